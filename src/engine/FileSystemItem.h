@@ -1,0 +1,95 @@
+#pragma once
+// One row of the item list: a file or folder on disk, its kind, a little image
+// data read when it is listed, and the new name (or status text) computed for it.
+// Items are shared by pointer; an item equals only itself.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class FileSystemItem;
+using FileSystemItemPtr = std::shared_ptr<FileSystemItem>;
+
+class FileSystemItem {
+public:
+    // The factory: none for an empty path or a name that begins with ".".
+    static FileSystemItemPtr initWithPath(const QString& path);
+
+    FileSystemItem() = default;
+
+    // Fields
+    const QString& fullPath() const { return m_fullPath; }
+    void setFullPath(const QString& p) { m_fullPath = p; }
+    const QString& newFilename() const { return m_newFilename; }
+    void setNewFilename(const QString& name); // clears errorMessage unless "Rename Failed"
+    bool isFile() const { return m_isFile; }
+    void setIsFile(bool v) { m_isFile = v; }
+    bool isFolder() const { return m_isFolder; }
+    void setIsFolder(bool v) { m_isFolder = v; }
+    bool isAlias() const { return m_isAlias; }
+    void setIsAlias(bool v) { m_isAlias = v; }
+    bool isPackageAtpath() const { return false; } // Linux has no bundles
+    bool isHidden() const { return m_isHidden; }
+    void setIsHidden(bool v) { m_isHidden = v; }
+    int itemType() const { return m_itemType; } // 0 file, 1 folder, 2 alias
+    void setItemType(int t) { m_itemType = t; }
+    const QString& make() const { return m_make; }
+    void setMake(const QString& v) { m_make = v; }
+    const QString& model() const { return m_model; }
+    void setModel(const QString& v) { m_model = v; }
+    const QString& dimensions() const { return m_dimensions; }
+    void setDimensions(const QString& v) { m_dimensions = v; }
+    const QDateTime& pictureTaken() const { return m_pictureTaken; } // invalid when unset
+    void setPictureTaken(const QDateTime& v) { m_pictureTaken = v; }
+    int dimensionValue() const { return m_dimensionValue; }
+    void setDimensionValue(int v) { m_dimensionValue = v; }
+    const QString& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const QString& v) { m_errorMessage = v; }
+
+    // Derived getters (file-system form).
+    QString filename() const;              // last component without extension
+    QString filenameWithExtension() const; // last component
+    QString fileLocation() const;          // parent folder path
+    QString fileExtension() const;         // "" when none
+    QString fileWithPath() const { return m_fullPath; }
+    QString fileType() const;              // "FILE", "FOLDER" or ""
+
+    // By key: "filename", "filenameWithExtension", "fileLocation", "fileExtension",
+    // "fileWithPath", "newFilename", "fileType"; an invalid QVariant for others.
+    QVariant objectForKey(const QString& key) const;
+    // Only "newFilename" is settable; stores the value unchanged.
+    void setObjectForKey(const QVariant& value, const QString& key);
+
+    // Value shown in the file table / written by the export, in display form.
+    // "icon" is produced by the application, not here. Invalid for unknown identifiers.
+    QVariant displayField(const QString& columnIdentifier) const;
+    static QString getDisplayFilePath(const QString& path);
+
+    // Files: anything exists at the path (links followed); others: a folder exists there.
+    bool isPathExists() const;
+
+    // The last path component is a symbolic link (a link in a parent folder does
+    // not count); *isFolder receives whether the object (links followed) is a folder.
+    static bool isPathAlias(const QString& path, bool* isFolder);
+
+    // Splits a name into base and extension by the rule shared with the transforms:
+    // the extension is the text behind the last "."; a name whose only "." is its
+    // first character has none.
+    static QString baseOfName(const QString& name);
+    static QString extensionOfName(const QString& name);
+
+private:
+    QString m_fullPath;
+    QString m_newFilename;
+    QString m_make;
+    QString m_model;
+    QString m_dimensions;
+    QString m_errorMessage;
+    QDateTime m_pictureTaken;
+    int m_itemType = 0;
+    int m_dimensionValue = 0;
+    bool m_isFile = false;
+    bool m_isFolder = false;
+    bool m_isAlias = false;
+    bool m_isHidden = false;
+};
