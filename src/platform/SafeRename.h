@@ -1,0 +1,66 @@
+#pragma once
+// The one move primitive of the program, and the checks every rename obeys:
+//  - a move never replaces anything (renameat2 RENAME_NOREPLACE; where the file
+//    system refuses the flag, link + unlink for regular files, else a refusal);
+//  - every "exists" test is an lstat (a dangling link exists);
+//  - a case-only change goes through a fresh temporary name in the same folder
+//    and succeeds only when the folder then holds the exact new name;
+//  - new names are checked before anything moves.
+#include <QString>
+#include <sys/types.h>
+
+namespace SafeRename {
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool valid = false;
+    bool operator==(const FileIdentity& o) const
+    {
+        return valid && o.valid && device == o.device && inode == o.inode;
+    }
+};
+
+// lstat identity of the path (the link itself for a symbolic link).
+FileIdentity identityOf(const QString& path);
+// Something exists at the path (lstat; a dangling link counts).
+bool existsNoFollow(const QString& path);
+
+enum class NameProblem { None, Empty, Dot, DotDot, HasNul, HasControl, HasSlash, TooLong };
+// Checks a new name (one path component): empty, ".", "..", NUL, control
+// characters, "/" or more than 255 bytes of UTF-8 are refused.
+NameProblem checkNewName(const QString& name);
+QString describe(NameProblem problem); // English reason, for error texts
+
+struct Result {
+    bool ok = false;
+    int errorNumber = 0;   // errno of the failing call, 0 when ok
+    QString errorText;     // human-readable reason, "" when ok
+};
+
+// Moves `from` to `to` without ever replacing an existing object.
+Result moveNoReplace(const QString& from, const QString& to);
+
+// A case-only change (names equal ignoring case, different exactly) of the
+// object at `from` to `to` in the same folder: two never-replace steps through
+// a fresh temporary name; verified by reading the folder. On failure of the
+// second step the object is moved back to `from`.
+Result changeCase(const QString& from, const QString& to);
+
+// True when `to` names another object than `from` (by identity), i.e. a
+// case-only rename onto it would clash with a distinct file.
+bool isDistinctObject(const QString& from, const QString& to);
+
+// Fault seam for tests: simulate a file system without RENAME_NOREPLACE, one
+// that ignores letter case (answers 0 without change), or a failure of the
+// second step of a case change. Process-wide; reset with Faults{}.
+struct Faults {
+    bool noRenameNoReplace = false;   // renameat2 answers EINVAL
+    bool caseInsensitiveNoop = false; // a rename whose names differ only in case answers 0 and does nothing
+    bool failCaseSecondStep = false;  // the second step of changeCase fails with EIO
+    int failAfterMoves = -1;          // >= 0: every move after this many succeeds fails with EIO
+};
+void setFaults(const Faults& faults);
+Faults faults();
+
+} // namespace SafeRename
