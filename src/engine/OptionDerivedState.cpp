@@ -1,0 +1,180 @@
+#include "engine/OptionDerivedState.h"
+
+#include <QHash>
+#include <array>
+
+namespace OptionDerivedState {
+
+namespace {
+
+struct PositionFlags {
+    bool RenameOptions::*atBeginning;
+    bool RenameOptions::*atEnd;
+    bool RenameOptions::*atPosition;
+    bool RenameOptions::*atBeforeText;
+    bool RenameOptions::*atAfterText;
+};
+
+// Exactly the flag of the index is set; an index outside 0-4 sets none.
+void setPositionFlags(RenameOptions& o, int index, const PositionFlags& f)
+{
+    o.*f.atBeginning = index == InsertAtBeginning;
+    o.*f.atEnd = index == InsertAtEnd;
+    o.*f.atPosition = index == InsertAtPosition;
+    o.*f.atBeforeText = index == InsertBeforeText;
+    o.*f.atAfterText = index == InsertAfterText;
+}
+
+// The flag of each general operation, by operation number.
+constexpr std::array<bool RenameOptions::*, 12> generalFlags = {
+    &RenameOptions::isGeneralConvertFilenameCase,     // 0
+    &RenameOptions::isGeneralConvertExtension,        // 1
+    &RenameOptions::isGeneralRemoveExtension,         // 2
+    &RenameOptions::isGeneralChangeExtension,         // 3
+    &RenameOptions::isGeneralReverseFileName,         // 4
+    &RenameOptions::isGeneralRemoveSpaces,            // 5
+    &RenameOptions::isGeneralSwapFromSeperator,       // 6
+    &RenameOptions::isGeneralSwapFromPostion,         // 7
+    &RenameOptions::isGeneralRemoveAfterString,       // 8
+    &RenameOptions::isGeneralRemoveFromString,        // 9
+    &RenameOptions::isGeneralFilenameMask,            // 10
+    &RenameOptions::isGeneralConvertWindowsCompatible, // 11
+};
+
+} // namespace
+
+void chooseFilesFolders(RenameOptions& o, int tag)
+{
+    o.isFiles = tag == 0;
+    o.isFolders = !o.isFiles;
+    o.fileFolderIndex = o.isFiles ? 0 : 1;
+}
+
+void chooseIncrementDecrement(RenameOptions& o, int tag)
+{
+    o.isAlphaNumericIncrement = tag == 0;
+    o.isAlphaNumericDecrement = !o.isAlphaNumericIncrement;
+    o.alphaNumericIncrementDecrementIndex = o.isAlphaNumericIncrement ? 0 : 1;
+}
+
+void chooseNumericAlphabetic(RenameOptions& o, int tag)
+{
+    o.isAlphaNumericNumeric = tag == 0;
+    o.isAlphaNumericAlphabetic = !o.isAlphaNumericNumeric;
+    o.alphaNumericNumericAlphabeticIndex = o.isAlphaNumericNumeric ? 0 : 1;
+}
+
+void chooseInsertDelete(RenameOptions& o, int tag)
+{
+    o.isInsertDeleteInsert = tag == 0;
+    o.isInsertDeleteDelete = !o.isInsertDeleteInsert;
+    o.insertDeleteIndex = o.isInsertDeleteInsert ? 0 : 1;
+}
+
+void choosePrefixSuffix(RenameOptions& o, int tag)
+{
+    o.isPrefixSuffixString = tag == 0;
+    o.isPrefixSuffixDate = !o.isPrefixSuffixString;
+    o.prefixSuffixIndex = o.isPrefixSuffixString ? 0 : 1;
+}
+
+bool chooseReplaceRemove(RenameOptions& o, int tag)
+{
+    if (tag < 0 || tag > 2)
+        return false;
+    o.isReplaceRemoveReplace = tag == 0;
+    o.isReplaceRemoveRemove = tag == 1;
+    o.isReplaceRemoveRemoveCharacters = tag == 2;
+    o.removeReplaceIndex = tag;
+    return true;
+}
+
+bool chooseGeneralOperation(RenameOptions& o, int operation)
+{
+    if (operation < 0 || operation >= int(generalFlags.size()))
+        return false;
+    o.generalOptionIndex = operation;
+    o.generalOptionsIndex = operation;
+    syncGeneralOperationFlags(o);
+    return true;
+}
+
+void syncInsertDeletePosition(RenameOptions& o)
+{
+    setPositionFlags(o, o.insertDeleteInsertOptionIndex,
+                     {&RenameOptions::isInsertDeleteInsertAtBeginning, &RenameOptions::isInsertDeleteInsertAtEnd,
+                      &RenameOptions::isInsertDeleteInsertAtPosition,
+                      &RenameOptions::isInsertDeleteInsertAtBeforeText,
+                      &RenameOptions::isInsertDeleteInsertAtAfterText});
+}
+
+void syncDateTimePosition(RenameOptions& o)
+{
+    setPositionFlags(o, o.dateTimeOptionsIndex,
+                     {&RenameOptions::isDateTimeAtBeginning, &RenameOptions::isDateTimeAtEnd,
+                      &RenameOptions::isDateTimeAtPosition, &RenameOptions::isDateTimeAtBeforeText,
+                      &RenameOptions::isDateTimeAtAfterText});
+}
+
+void syncPathComponentsPosition(RenameOptions& o)
+{
+    setPositionFlags(o, o.pathComponentsOptionsIndex,
+                     {&RenameOptions::isPathComponentsAtBeginning, &RenameOptions::isPathComponentsAtEnd,
+                      &RenameOptions::isPathComponentsAtPosition, &RenameOptions::isPathComponentsAtBeforeText,
+                      &RenameOptions::isPathComponentsAtAfterText});
+}
+
+void syncGeneralOperationFlags(RenameOptions& o)
+{
+    for (size_t i = 0; i < generalFlags.size(); ++i)
+        o.*generalFlags[i] = o.generalOptionIndex == int(i);
+}
+
+void syncCustomDateFlag(RenameOptions& o)
+{
+    o.hasDateTimeCustomDate = o.dateTimeDateOptionIndex == 2;
+}
+
+void syncDerivedFlags(RenameOptions& o)
+{
+    chooseFilesFolders(o, o.isFiles ? 0 : 1);
+    chooseIncrementDecrement(o, o.isAlphaNumericDecrement ? 1 : 0);
+    chooseNumericAlphabetic(o, !o.isAlphaNumericNumeric && o.isAlphaNumericAlphabetic ? 1 : 0);
+    chooseInsertDelete(o, !o.isInsertDeleteInsert && o.isInsertDeleteDelete ? 1 : 0);
+    chooseReplaceRemove(o, o.isReplaceRemoveReplace            ? 0
+                           : o.isReplaceRemoveRemoveCharacters ? 2
+                           : o.isReplaceRemoveRemove           ? 1
+                                                               : 0);
+    choosePrefixSuffix(o, o.isPrefixSuffixString ? 0 : 1);
+    syncInsertDeletePosition(o);
+    syncDateTimePosition(o);
+    syncPathComponentsPosition(o);
+    syncCustomDateFlag(o);
+    syncGeneralOperationFlags(o);
+    o.generalOptionsIndex = o.generalOptionIndex;
+}
+
+std::optional<IndexRange> indexRange(QStringView key)
+{
+    static const QHash<QString, IndexRange> ranges = {
+        {u"selectedTab"_qs, {0, 9}},
+        {u"insertDeleteInsertOptionIndex"_qs, {0, 4}},
+        {u"dateTimeOptionsIndex"_qs, {0, 4}},
+        {u"pathComponentsOptionsIndex"_qs, {0, 4}},
+        {u"dateTimeDateOptionIndex"_qs, {0, 2}},
+        {u"generalOptionIndex"_qs, {0, 11}},
+        {u"fileFolderIndex"_qs, {0, 1}},
+        {u"alphaNumericIncrementDecrementIndex"_qs, {0, 1}},
+        {u"alphaNumericNumericAlphabeticIndex"_qs, {0, 1}},
+        {u"insertDeleteIndex"_qs, {0, 1}},
+        {u"removeReplaceIndex"_qs, {0, 2}},
+        {u"prefixSuffixIndex"_qs, {0, 1}},
+        {u"generalOptionsIndex"_qs, {0, 11}},
+    };
+    const auto it = ranges.constFind(key.toString());
+    if (it == ranges.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+} // namespace OptionDerivedState
