@@ -38,8 +38,18 @@ struct Result {
     QString errorText;     // human-readable reason, "" when ok
 };
 
-// Moves `from` to `to` without ever replacing an existing object.
+// Moves `from` to `to` without ever replacing an existing object. The names
+// are taken byte for byte (no name check here: undo must be able to restore
+// any name the disk held); a path holding NUL is refused.
 Result moveNoReplace(const QString& from, const QString& to);
+
+// Checks `newName` with checkNewName (a refusal carries EINVAL and describe()),
+// then moves `from` to the sibling of that name, never replacing.
+Result renameInPlace(const QString& from, const QString& newName);
+
+// True when the two names (single components) differ exactly but are equal
+// when letter case is ignored: the kind of change changeCase makes.
+bool isCaseOnlyChange(const QString& fromName, const QString& toName);
 
 // A case-only change (names equal ignoring case, different exactly) of the
 // object at `from` to `to` in the same folder: two never-replace steps through
@@ -56,9 +66,15 @@ bool isDistinctObject(const QString& from, const QString& to);
 // second step of a case change. Process-wide; reset with Faults{}.
 struct Faults {
     bool noRenameNoReplace = false;   // renameat2 answers EINVAL
-    bool caseInsensitiveNoop = false; // a rename whose names differ only in case answers 0 and does nothing
+    // A mount that ignores letter case: a move within one folder between names
+    // that differ only in case answers 0 and does nothing, and changeCase's
+    // second step lands on the old spelling again (answering 0).
+    bool caseInsensitiveNoop = false;
     bool failCaseSecondStep = false;  // the second step of changeCase fails with EIO
-    int failAfterMoves = -1;          // >= 0: every move after this many succeeds fails with EIO
+    // >= 0: once this many moves succeeded since setFaults, every further move
+    // fails with EIO before touching anything. moveNoReplace, renameInPlace and
+    // changeCase (as a whole) each count as one move.
+    int failAfterMoves = -1;
 };
 void setFaults(const Faults& faults);
 Faults faults();

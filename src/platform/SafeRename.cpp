@@ -1,0 +1,380 @@
+#include "platform/SafeRename.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeRename {
+
+namespace {
+
+// The seam is read on every move of an apply run, so it is a handful of
+// relaxed atomics rather than a locked struct.
+std::atomic<bool> g_noRenameNoReplace{false};
+std::atomic<bool> g_caseInsensitiveNoop{false};
+std::atomic<bool> g_failCaseSecondStep{false};
+std::atomic<int> g_failAfterMoves{-1};
+std::atomic<int> g_movesDone{0};
+
+constexpr auto relaxed = std::memory_order_relaxed;
+
+QString errnoText(int e)
+{
+    char buf[256];
+    // GNU strerror_r: returns the text, which need not be in buf.
+    const char* text = strerror_r(e, buf, sizeof buf);
+    return QString::fromLocal8Bit(text);
+}
+
+Result failure(int e, const QString& text = QString())
+{
+    Result r;
+    r.errorNumber = e;
+    r.errorText = text.isEmpty() ? errnoText(e) : text;
+    return r;
+}
+
+Result success()
+{
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+struct Split {
+    QString folder; // "." when the path has no folder part
+    QString name;
+};
+
+Split splitPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {QStringLiteral("."), path};
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+FileIdentity identityOfBytes(const QByteArray& path)
+{
+    FileIdentity id;
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0) {
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        id.valid = true;
+    }
+    return id;
+}
+
+// A failed public move is reported before anything is touched once the
+// simulated failure point has been reached.
+bool injectedFailureDue()
+{
+    const int after = g_failAfterMoves.load(relaxed);
+    return after >= 0 && g_movesDone.load(relaxed) >= after;
+}
+
+void countMove()
+{
+    if (g_failAfterMoves.load(relaxed) >= 0)
+        g_movesDone.fetch_add(1, relaxed);
+}
+
+// The move itself, without the move-count fault: renameat2 with
+// RENAME_NOREPLACE, else link + unlink for a regular file.
+Result rawMove(const QString& from, const QString& to)
+{
+    if (from.contains(QChar(0)) || to.contains(QChar(0)))
+        return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
+
+    if (g_caseInsensitiveNoop.load(relaxed)) {
+        const Split a = splitPath(from);
+        const Split b = splitPath(to);
+        if (a.folder == b.folder && isCaseOnlyChange(a.name, b.name))
+            return success();
+    }
+
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+
+    int rc;
+    if (g_noRenameNoReplace.load(relaxed)) {
+        errno = EINVAL;
+        rc = -1;
+    } else {
+        rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE);
+    }
+    if (rc == 0)
+        return success();
+    if (errno != EINVAL)
+        return failure(errno);
+
+    // The file system refuses the flag. A hard link cannot replace anything
+    // (it fails with EEXIST), but it exists only for regular files.
+    struct stat st;
+    if (::lstat(src.constData(), &st) != 0)
+        return failure(errno);
+    if (!S_ISREG(st.st_mode)) {
+        return failure(EINVAL, QStringLiteral(
+            "The file system cannot move this item without the risk of replacing another"));
+    }
+    if (::link(src.constData(), dst.constData()) != 0)
+        return failure(errno);
+    if (::unlink(src.constData()) != 0) {
+        const int e = errno;
+        // Take the new name away again, but only if it is still our object.
+        const FileIdentity made = identityOfBytes(dst);
+        if (made.valid && made.device == st.st_dev && made.inode == st.st_ino)
+            ::unlink(dst.constData());
+        return failure(e);
+    }
+    return success();
+}
+
+// A name in the folder that does not exist yet, reserved by moving `path`
+// onto it. Answers the temporary path, or "" with the failure in `result`.
+QString moveToFreshName(const QString& path, const QString& folder, Result& result)
+{
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        const QString temp = joinPath(folder, QStringLiteral(".zv-case-%1")
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        result = rawMove(path, temp);
+        if (result.ok)
+            return temp;
+        if (result.errorNumber != EEXIST)
+            return QString();
+    }
+    return QString();
+}
+
+// Whether the folder lists an entry of exactly these bytes. Only a listing
+// can tell: on a mount that ignores case, lstat finds every spelling.
+bool folderListsExactly(const QString& folder, const QString& name)
+{
+    const QByteArray wanted = QFile::encodeName(name);
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (wanted == entry->d_name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+QString quoted(const QString& name)
+{
+    return u'\u201C' + name + u'\u201D';
+}
+
+} // namespace
+
+FileIdentity identityOf(const QString& path)
+{
+    if (path.contains(QChar(0)))
+        return {};
+    return identityOfBytes(QFile::encodeName(path));
+}
+
+bool existsNoFollow(const QString& path)
+{
+    return identityOf(path).valid;
+}
+
+NameProblem checkNewName(const QString& name)
+{
+    if (name.isEmpty())
+        return NameProblem::Empty;
+    if (name == u".")
+        return NameProblem::Dot;
+    if (name == u"..")
+        return NameProblem::DotDot;
+    bool control = false;
+    bool slash = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return NameProblem::HasNul;
+        // C0, DEL and the C1 block: all invisible in a file name.
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            control = true;
+        else if (u == u'/')
+            slash = true;
+    }
+    if (control)
+        return NameProblem::HasControl;
+    if (slash)
+        return NameProblem::HasSlash;
+    if (name.toUtf8().size() > 255)
+        return NameProblem::TooLong;
+    return NameProblem::None;
+}
+
+QString describe(NameProblem problem)
+{
+    switch (problem) {
+    case NameProblem::None:
+        return QString();
+    case NameProblem::Empty:
+        return QStringLiteral("The new name is empty");
+    case NameProblem::Dot:
+        return QStringLiteral("\".\" cannot be used as a name");
+    case NameProblem::DotDot:
+        return QStringLiteral("\"..\" cannot be used as a name");
+    case NameProblem::HasNul:
+        return QStringLiteral("The new name holds a NUL character");
+    case NameProblem::HasControl:
+        return QStringLiteral("The new name holds a control character");
+    case NameProblem::HasSlash:
+        return QStringLiteral("The new name holds a \"/\"");
+    case NameProblem::TooLong:
+        return QStringLiteral("The new name is longer than 255 bytes");
+    }
+    return QString();
+}
+
+bool isCaseOnlyChange(const QString& fromName, const QString& toName)
+{
+    return fromName != toName && fromName.compare(toName, Qt::CaseInsensitive) == 0;
+}
+
+bool isDistinctObject(const QString& from, const QString& to)
+{
+    const FileIdentity target = identityOf(to);
+    return target.valid && !(identityOf(from) == target);
+}
+
+Result moveNoReplace(const QString& from, const QString& to)
+{
+    if (injectedFailureDue())
+        return failure(EIO);
+    Result r = rawMove(from, to);
+    if (r.ok)
+        countMove();
+    return r;
+}
+
+Result renameInPlace(const QString& from, const QString& newName)
+{
+    const NameProblem problem = checkNewName(newName);
+    if (problem != NameProblem::None)
+        return failure(EINVAL, describe(problem));
+    return moveNoReplace(from, joinPath(splitPath(from).folder, newName));
+}
+
+Result changeCase(const QString& from, const QString& to)
+{
+    const Split a = splitPath(from);
+    const Split b = splitPath(to);
+    if (a.folder != b.folder || a.name.isEmpty() || !isCaseOnlyChange(a.name, b.name))
+        return failure(EINVAL, QStringLiteral("The new name is not a change of letter case"));
+    if (from.contains(QChar(0)) || to.contains(QChar(0)))
+        return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
+
+    const FileIdentity original = identityOf(from);
+    if (!original.valid)
+        return failure(errno ? errno : ENOENT);
+    // Another object under the new spelling (a case-sensitive folder): never
+    // touch either of them.
+    if (isDistinctObject(from, to))
+        return failure(EEXIST);
+    if (injectedFailureDue())
+        return failure(EIO);
+
+    Result step;
+    const QString temp = moveToFreshName(from, a.folder, step);
+    if (temp.isEmpty())
+        return step;
+
+    if (g_failCaseSecondStep.load(relaxed)) {
+        step = failure(EIO);
+    } else if (g_caseInsensitiveNoop.load(relaxed)) {
+        // The simulated mount keeps the spelling the folder held before.
+        step = rawMove(temp, from);
+    } else {
+        step = rawMove(temp, to);
+    }
+
+    if (!step.ok) {
+        const Result back = rawMove(temp, from);
+        if (!back.ok) {
+            step.errorText += QStringLiteral("; the item was left as %1 (%2)")
+                .arg(quoted(splitPath(temp).name), back.errorText);
+        }
+        return step;
+    }
+
+    // Verify. Cheap proof first: the old spelling no longer resolves and the
+    // new one resolves to our object, so lookups tell the two apart and the
+    // folder holds the exact new name. Otherwise read the folder.
+    const bool oldResolves = existsNoFollow(from);
+    if (!oldResolves && identityOf(to) == original) {
+        countMove();
+        return success();
+    }
+    const bool newListed = folderListsExactly(a.folder, b.name);
+    const bool oldListed = folderListsExactly(a.folder, a.name);
+    if (newListed && !oldListed && identityOf(to) == original) {
+        countMove();
+        return success();
+    }
+
+    Result r = failure(ENOTSUP, QStringLiteral("The file system did not store the new letter case"));
+    if (oldListed && identityOf(from) == original)
+        return r; // it kept its original name
+
+    // Stored under some other spelling: put it back under the original name
+    // through a fresh temporary name again.
+    if (identityOf(to) == original) {
+        Result hop;
+        const QString again = moveToFreshName(to, a.folder, hop);
+        if (!again.isEmpty()) {
+            hop = rawMove(again, from);
+            if (hop.ok && folderListsExactly(a.folder, a.name))
+                return r;
+            if (!hop.ok)
+                rawMove(again, to);
+        }
+    }
+    r.errorText += QStringLiteral("; the original name could not be restored");
+    return r;
+}
+
+void setFaults(const Faults& f)
+{
+    g_noRenameNoReplace.store(f.noRenameNoReplace, relaxed);
+    g_caseInsensitiveNoop.store(f.caseInsensitiveNoop, relaxed);
+    g_failCaseSecondStep.store(f.failCaseSecondStep, relaxed);
+    g_movesDone.store(0, relaxed);
+    g_failAfterMoves.store(f.failAfterMoves, relaxed);
+}
+
+Faults faults()
+{
+    Faults f;
+    f.noRenameNoReplace = g_noRenameNoReplace.load(relaxed);
+    f.caseInsensitiveNoop = g_caseInsensitiveNoop.load(relaxed);
+    f.failCaseSecondStep = g_failCaseSecondStep.load(relaxed);
+    f.failAfterMoves = g_failAfterMoves.load(relaxed);
+    return f;
+}
+
+} // namespace SafeRename

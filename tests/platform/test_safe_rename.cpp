@@ -1,0 +1,547 @@
+#include "platform/SafeRename.h"
+
+#include "common/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <dirent.h>
+#include <functional>
+#include <unistd.h>
+
+using namespace SafeRename;
+
+namespace {
+
+// Resets the fault seam whatever a test set.
+struct FaultGuard {
+    explicit FaultGuard(const Faults& f = Faults{}) { setFaults(f); }
+    ~FaultGuard() { setFaults(Faults{}); }
+};
+
+// The exact names in a folder, read byte for byte.
+QStringList listing(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* e = readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            names << QFile::decodeName(n);
+    }
+    closedir(dir);
+    names.sort();
+    return names;
+}
+
+QString readLinkTarget(const QString& path)
+{
+    char buf[4096];
+    const ssize_t n = readlink(QFile::encodeName(path).constData(), buf, sizeof buf);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buf, int(n)));
+}
+
+bool makeSymlink(const QString& target, const QString& link)
+{
+    return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+bool makeHardLink(const QString& existing, const QString& link)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// What a path holds, to prove that a refused move touched nothing.
+struct Snapshot {
+    FileIdentity id;
+    QByteArray content;
+    QString linkTarget;
+    QStringList children;
+};
+
+Snapshot snap(const QString& path)
+{
+    Snapshot s;
+    s.id = identityOf(path);
+    const QFileInfo fi(path);
+    if (fi.isSymLink())
+        s.linkTarget = readLinkTarget(path);
+    else if (fi.isDir())
+        s.children = listing(path);
+    else if (s.id.valid)
+        s.content = zvtest::readFile(path);
+    return s;
+}
+
+void expectUnchanged(const QString& path, const Snapshot& before)
+{
+    const Snapshot now = snap(path);
+    EXPECT_EQ(now.id.valid, before.id.valid) << qPrintable(path);
+    if (before.id.valid) {
+        EXPECT_TRUE(now.id == before.id) << qPrintable(path);
+    }
+    EXPECT_EQ(now.content, before.content) << qPrintable(path);
+    EXPECT_EQ(now.linkTarget, before.linkTarget) << qPrintable(path);
+    EXPECT_EQ(now.children, before.children) << qPrintable(path);
+}
+
+} // namespace
+
+// Every kind of object at the target stops the move, with and without the
+// file system's no-replace flag; both sides stay as they were.
+TEST(SafeRenameTest, NeverReplacesAnyExistingTarget)
+{
+    struct Case {
+        const char* label;
+        std::function<void(const QString& src, const QString& dst)> make;
+        bool samePath = false;
+    };
+    const std::vector<Case> cases = {
+        {"file onto file", [](const QString& s, const QString& d) {
+             zvtest::writeFile(s, "source");
+             zvtest::writeFile(d, "target");
+         }},
+        {"folder onto empty folder", [](const QString& s, const QString& d) {
+             QDir().mkpath(s + "/inner");
+             QDir().mkpath(d);
+         }},
+        {"file onto folder", [](const QString& s, const QString& d) {
+             zvtest::writeFile(s, "source");
+             QDir().mkpath(d);
+         }},
+        {"folder onto file", [](const QString& s, const QString& d) {
+             QDir().mkpath(s);
+             zvtest::writeFile(d, "target");
+         }},
+        {"file onto dangling link", [](const QString& s, const QString& d) {
+             zvtest::writeFile(s, "source");
+             ASSERT_TRUE(makeSymlink("nowhere", d));
+         }},
+        {"file onto link to a file", [](const QString& s, const QString& d) {
+             zvtest::writeFile(s, "source");
+             zvtest::writeFile(s + ".other", "other");
+             ASSERT_TRUE(makeSymlink(s + ".other", d));
+         }},
+        {"hard link onto its twin", [](const QString& s, const QString& d) {
+             zvtest::writeFile(s, "shared");
+             ASSERT_TRUE(makeHardLink(s, d));
+         }},
+        {"file onto itself", [](const QString& s, const QString&) { zvtest::writeFile(s, "source"); },
+         true},
+    };
+
+    for (const bool fallback : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (fallback ? " (link fallback)" : ""));
+            QTemporaryDir tmp;
+            ASSERT_TRUE(tmp.isValid());
+            const QString src = tmp.filePath("src");
+            const QString dst = c.samePath ? src : tmp.filePath("dst");
+            c.make(src, dst);
+            const QStringList namesBefore = listing(tmp.path());
+            const Snapshot srcBefore = snap(src);
+            const Snapshot dstBefore = snap(dst);
+            ASSERT_TRUE(dstBefore.id.valid);
+
+            FaultGuard guard([&] {
+                Faults f;
+                f.noRenameNoReplace = fallback;
+                return f;
+            }());
+            const Result r = moveNoReplace(src, dst);
+
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.errorNumber, 0);
+            EXPECT_FALSE(r.errorText.isEmpty());
+            EXPECT_EQ(listing(tmp.path()), namesBefore);
+            expectUnchanged(src, srcBefore);
+            expectUnchanged(dst, dstBefore);
+        }
+    }
+}
+
+TEST(SafeRenameTest, MovesKeepTheObjectAndTheExactName)
+{
+    struct Case {
+        const char* label;
+        QString newName;
+        bool folder;
+        bool fallback;
+    };
+    const std::vector<Case> cases = {
+        {"plain file", "b.txt", false, false},
+        {"plain folder", "b", true, false},
+        {"colon tab ampersand emoji", QString::fromUtf8("a:b\tc&d \xF0\x9F\x98\x80.txt"), false, false},
+        {"link fallback for a file", "b.txt", false, true},
+        {"link fallback, unusual name", QString::fromUtf8("x:\t&\xF0\x9F\x98\x80"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString src = tmp.filePath("a.txt");
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(src + "/inner"));
+        } else {
+            ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+        }
+        const FileIdentity before = identityOf(src);
+
+        Faults f;
+        f.noRenameNoReplace = c.fallback;
+        FaultGuard guard(f);
+        const QString dst = tmp.filePath(c.newName);
+        const Result r = moveNoReplace(src, dst);
+
+        ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
+        EXPECT_EQ(r.errorNumber, 0);
+        EXPECT_TRUE(r.errorText.isEmpty());
+        EXPECT_EQ(listing(tmp.path()), QStringList{c.newName});
+        EXPECT_TRUE(identityOf(dst) == before);
+        EXPECT_FALSE(existsNoFollow(src));
+        if (c.folder)
+            EXPECT_EQ(listing(dst), QStringList{"inner"});
+        else
+            EXPECT_EQ(zvtest::readFile(dst), QByteArray("payload"));
+    }
+}
+
+TEST(SafeRenameTest, LinkFallbackRefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inner"));
+    const QString link = tmp.filePath("link");
+    ASSERT_TRUE(makeSymlink("folder", link));
+    Faults f;
+    f.noRenameNoReplace = true;
+    FaultGuard guard(f);
+
+    for (const QString& src : {folder, link}) {
+        SCOPED_TRACE(qPrintable(src));
+        const Snapshot before = snap(src);
+        const Result r = moveNoReplace(src, tmp.filePath("free"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, EINVAL);
+        EXPECT_FALSE(r.errorText.isEmpty());
+        expectUnchanged(src, before);
+        EXPECT_FALSE(existsNoFollow(tmp.filePath("free")));
+    }
+}
+
+TEST(SafeRenameTest, MissingSourceFailsWithItsReason)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const Result r = moveNoReplace(tmp.filePath("missing"), tmp.filePath("b"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, ENOENT);
+    EXPECT_EQ(r.errorText, QString::fromLocal8Bit(strerror(ENOENT)));
+}
+
+// A NUL would cut the path short in the system call and create a wrong name.
+TEST(SafeRenameTest, PathWithNulIsRefusedBeforeTheSystemCall)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("src");
+    ASSERT_TRUE(zvtest::writeFile(src, "x"));
+    QString dst = tmp.filePath("b");
+    dst += QChar(0);
+    dst += "tail";
+    const Result r = moveNoReplace(src, dst);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, EINVAL);
+    EXPECT_EQ(listing(tmp.path()), QStringList{"src"});
+}
+
+TEST(SafeRenameTest, CheckNewNameJudgesEveryProblem)
+{
+    struct Case {
+        QString name;
+        NameProblem expected;
+    };
+    const QString nul = QString("a") + QChar(0) + "b";
+    const std::vector<Case> cases = {
+        {"", NameProblem::Empty},
+        {".", NameProblem::Dot},
+        {"..", NameProblem::DotDot},
+        {nul, NameProblem::HasNul},
+        {"a\tb", NameProblem::HasControl},
+        {"a\nb", NameProblem::HasControl},
+        {"a\x1f", NameProblem::HasControl},
+        {"a\x7f", NameProblem::HasControl},
+        {QString("a") + QChar(0x85) + "b", NameProblem::HasControl},
+        {QString("a") + QChar(0x9F), NameProblem::HasControl},
+        {"a/b", NameProblem::HasSlash},
+        {"/", NameProblem::HasSlash},
+        {QString(256, u'a'), NameProblem::TooLong},
+        {QString(128, QChar(0xE9)), NameProblem::TooLong},         // 2 bytes each: 256
+        {QString(255, u'a'), NameProblem::None},
+        {QString(85, QChar(0x20AC)), NameProblem::None},          // 3 bytes each: 255
+        {QString::fromUtf8("a:b&c \xF0\x9F\x98\x80"), NameProblem::None},
+        {"...", NameProblem::None},
+        {".hidden", NameProblem::None},
+        {"-rf", NameProblem::None},
+        {" ", NameProblem::None},
+        {QString(QChar(0xA0)), NameProblem::None},                 // first character after C1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(checkNewName(c.name), c.expected);
+    }
+    EXPECT_TRUE(describe(NameProblem::None).isEmpty());
+}
+
+// The checked rename refuses each bad name and leaves source and folder alone.
+TEST(SafeRenameTest, RenameInPlaceRefusesBadNamesAndTouchesNothing)
+{
+    const NameProblem problems[] = {NameProblem::Empty, NameProblem::Dot, NameProblem::DotDot,
+                                    NameProblem::HasNul, NameProblem::HasControl,
+                                    NameProblem::HasSlash, NameProblem::TooLong};
+    const QString names[] = {"", ".", "..", QString("x") + QChar(0) + "y", "x\ty", "sub/x",
+                             QString(256, u'x')};
+    QStringList reasons;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(int(i));
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString src = tmp.filePath("a.txt");
+        ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+        ASSERT_TRUE(QDir().mkpath(tmp.filePath("sub")));
+        ASSERT_TRUE(zvtest::writeFile(tmp.filePath("x"), "other"));
+        const Snapshot before = snap(src);
+        const QStringList namesBefore = listing(tmp.path());
+
+        ASSERT_EQ(checkNewName(names[i]), problems[i]);
+        const Result r = renameInPlace(src, names[i]);
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, EINVAL);
+        EXPECT_EQ(r.errorText, describe(problems[i]));
+        EXPECT_FALSE(r.errorText.isEmpty());
+        reasons << r.errorText;
+        expectUnchanged(src, before);
+        EXPECT_EQ(listing(tmp.path()), namesBefore);
+        EXPECT_TRUE(listing(tmp.filePath("sub")).isEmpty());
+        EXPECT_EQ(zvtest::readFile(tmp.filePath("x")), QByteArray("other"));
+    }
+    reasons.removeDuplicates();
+    EXPECT_EQ(reasons.size(), qsizetype(std::size(names)));
+}
+
+TEST(SafeRenameTest, RenameInPlaceMovesWithinTheFolderAndNeverReplaces)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("a.txt");
+    ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("taken"), "other"));
+
+    Result r = renameInPlace(src, "taken");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, EEXIST);
+    EXPECT_EQ(zvtest::readFile(tmp.filePath("taken")), QByteArray("other"));
+
+    r = renameInPlace(src, "b.txt");
+    ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
+    EXPECT_EQ(listing(tmp.path()), (QStringList{"b.txt", "taken"}));
+}
+
+TEST(SafeRenameTest, ExistenceAndIdentityDoNotFollowLinks)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString file = tmp.filePath("file");
+    ASSERT_TRUE(zvtest::writeFile(file, "x"));
+    ASSERT_TRUE(makeSymlink("nowhere", tmp.filePath("dangling")));
+    ASSERT_TRUE(makeSymlink("file", tmp.filePath("tofile")));
+    ASSERT_TRUE(makeHardLink(file, tmp.filePath("twin")));
+
+    EXPECT_TRUE(existsNoFollow(tmp.filePath("dangling")));
+    EXPECT_TRUE(identityOf(tmp.filePath("dangling")).valid);
+    EXPECT_FALSE(existsNoFollow(tmp.filePath("missing")));
+    EXPECT_FALSE(identityOf(tmp.filePath("missing")).valid);
+    EXPECT_FALSE(identityOf(tmp.filePath("missing")) == identityOf(tmp.filePath("missing")));
+    EXPECT_FALSE(identityOf(tmp.filePath("tofile")) == identityOf(file));
+    EXPECT_TRUE(identityOf(tmp.filePath("twin")) == identityOf(file));
+
+    EXPECT_TRUE(isDistinctObject(file, tmp.filePath("tofile")));
+    EXPECT_TRUE(isDistinctObject(file, tmp.filePath("dangling")));
+    EXPECT_FALSE(isDistinctObject(file, tmp.filePath("twin")));
+    EXPECT_FALSE(isDistinctObject(file, file));
+    EXPECT_FALSE(isDistinctObject(file, tmp.filePath("missing")));
+}
+
+TEST(SafeRenameTest, CaseOnlyChangeDetection)
+{
+    EXPECT_TRUE(isCaseOnlyChange("a.txt", "A.txt"));
+    EXPECT_TRUE(isCaseOnlyChange(QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\xC3\x89T\xC3\x89")));
+    EXPECT_FALSE(isCaseOnlyChange("a.txt", "a.txt"));
+    EXPECT_FALSE(isCaseOnlyChange("a.txt", "b.txt"));
+    EXPECT_FALSE(isCaseOnlyChange("a.txt", "A.txt "));
+}
+
+TEST(SafeRenameTest, ChangeCaseRenamesFilesAndFolders)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString src = tmp.filePath("a.txt");
+        if (folder) {
+            ASSERT_TRUE(QDir().mkpath(src + "/inner"));
+        } else {
+            ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+        }
+        const FileIdentity before = identityOf(src);
+
+        const Result r = changeCase(src, tmp.filePath("A.txt"));
+
+        ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
+        EXPECT_EQ(r.errorNumber, 0);
+        EXPECT_EQ(listing(tmp.path()), QStringList{"A.txt"});
+        EXPECT_TRUE(identityOf(tmp.filePath("A.txt")) == before);
+    }
+}
+
+// The folder ends as it began: the original object under its name, any other
+// object untouched, and no temporary name left behind.
+TEST(SafeRenameTest, ChangeCaseFailuresLeaveTheOriginalName)
+{
+    struct Case {
+        const char* label;
+        Faults faults;
+        bool distinctTarget;  // a different file already named A.txt
+        bool hardLinkTarget;  // A.txt is a second name of the same file
+        int expectedErrno;
+    };
+    Faults noop;
+    noop.caseInsensitiveNoop = true;
+    Faults second;
+    second.failCaseSecondStep = true;
+    Faults fallback;
+    fallback.noRenameNoReplace = true;
+    const std::vector<Case> cases = {
+        {"distinct file under the new name", {}, true, false, EEXIST},
+        {"distinct file, link fallback", fallback, true, false, EEXIST},
+        {"second name of the same file", {}, false, true, EEXIST},
+        {"mount that ignores letter case", noop, false, false, 0},
+        {"second step fails", second, false, false, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString src = tmp.filePath("a.txt");
+        const QString dst = tmp.filePath("A.txt");
+        ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+        if (c.distinctTarget) {
+            ASSERT_TRUE(zvtest::writeFile(dst, "other"));
+        }
+        if (c.hardLinkTarget) {
+            ASSERT_TRUE(makeHardLink(src, dst));
+        }
+        EXPECT_EQ(isDistinctObject(src, dst), c.distinctTarget);
+        const QStringList namesBefore = listing(tmp.path());
+        const Snapshot srcBefore = snap(src);
+        const Snapshot dstBefore = snap(dst);
+
+        FaultGuard guard(c.faults);
+        const Result r = changeCase(src, dst);
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.errorText.isEmpty());
+        if (c.expectedErrno != 0)
+            EXPECT_EQ(r.errorNumber, c.expectedErrno);
+        else
+            EXPECT_NE(r.errorNumber, 0);
+        EXPECT_EQ(listing(tmp.path()), namesBefore);
+        expectUnchanged(src, srcBefore);
+        expectUnchanged(dst, dstBefore);
+    }
+}
+
+TEST(SafeRenameTest, ChangeCaseRefusesWhatIsNotACaseChange)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("a.txt"), "payload"));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("sub")));
+    const QStringList namesBefore = listing(tmp.path());
+
+    const QString targets[] = {tmp.filePath("b.txt"), tmp.filePath("a.txt"), tmp.filePath("sub/A.txt")};
+    for (const QString& to : targets) {
+        SCOPED_TRACE(qPrintable(to));
+        const Result r = changeCase(tmp.filePath("a.txt"), to);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, EINVAL);
+        EXPECT_EQ(listing(tmp.path()), namesBefore);
+        EXPECT_TRUE(listing(tmp.filePath("sub")).isEmpty());
+    }
+    const Result missing = changeCase(tmp.filePath("m.txt"), tmp.filePath("M.txt"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.errorNumber, ENOENT);
+}
+
+TEST(SafeRenameTest, CaseInsensitiveMountMakesACaseOnlyMoveANoop)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("a.txt"), "payload"));
+    Faults f;
+    f.caseInsensitiveNoop = true;
+    FaultGuard guard(f);
+
+    // The simulated mount answers success, so callers must look for themselves.
+    EXPECT_TRUE(moveNoReplace(tmp.filePath("a.txt"), tmp.filePath("A.txt")).ok);
+    EXPECT_EQ(listing(tmp.path()), QStringList{"a.txt"});
+    // Any other move still happens.
+    EXPECT_TRUE(moveNoReplace(tmp.filePath("a.txt"), tmp.filePath("b.txt")).ok);
+    EXPECT_EQ(listing(tmp.path()), QStringList{"b.txt"});
+}
+
+TEST(SafeRenameTest, FailAfterMovesCountsSuccessfulMovesSinceSet)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("a"), "x"));
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("c"), "y"));
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("taken"), "z"));
+
+    Faults f;
+    f.failAfterMoves = 2;
+    FaultGuard guard(f);
+    EXPECT_EQ(faults().failAfterMoves, 2);
+
+    // A refused move does not count.
+    EXPECT_EQ(moveNoReplace(tmp.filePath("a"), tmp.filePath("taken")).errorNumber, EEXIST);
+    EXPECT_TRUE(moveNoReplace(tmp.filePath("a"), tmp.filePath("b")).ok);
+    // A case change counts once, though it takes two steps.
+    EXPECT_TRUE(changeCase(tmp.filePath("c"), tmp.filePath("C")).ok);
+
+    const QStringList namesBefore = listing(tmp.path());
+    Result r = moveNoReplace(tmp.filePath("b"), tmp.filePath("d"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, EIO);
+    r = changeCase(tmp.filePath("C"), tmp.filePath("c"));
+    EXPECT_EQ(r.errorNumber, EIO);
+    r = renameInPlace(tmp.filePath("b"), "d");
+    EXPECT_EQ(r.errorNumber, EIO);
+    EXPECT_EQ(listing(tmp.path()), namesBefore);
+
+    // Setting the faults again starts the count afresh.
+    setFaults(f);
+    EXPECT_TRUE(moveNoReplace(tmp.filePath("b"), tmp.filePath("d")).ok);
+    setFaults(Faults{});
+    EXPECT_EQ(faults().failAfterMoves, -1);
+    EXPECT_TRUE(moveNoReplace(tmp.filePath("d"), tmp.filePath("e")).ok);
+}
