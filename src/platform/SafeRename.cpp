@@ -68,7 +68,7 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-FileIdentity identityOfBytes(const QByteArray& path)
+FileIdentity identityOfBytes(const QByteArray& path, int* error = nullptr)
 {
     FileIdentity id;
     struct stat st;
@@ -76,6 +76,8 @@ FileIdentity identityOfBytes(const QByteArray& path)
         id.device = st.st_dev;
         id.inode = st.st_ino;
         id.valid = true;
+    } else if (error) {
+        *error = errno;
     }
     return id;
 }
@@ -289,9 +291,10 @@ Result changeCase(const QString& from, const QString& to)
     if (from.contains(QChar(0)) || to.contains(QChar(0)))
         return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
 
-    const FileIdentity original = identityOf(from);
+    int lstatError = ENOENT;
+    const FileIdentity original = identityOfBytes(QFile::encodeName(from), &lstatError);
     if (!original.valid)
-        return failure(errno ? errno : ENOENT);
+        return failure(lstatError);
     // Another object under the new spelling (a case-sensitive folder): never
     // touch either of them.
     if (isDistinctObject(from, to))
