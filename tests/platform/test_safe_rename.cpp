@@ -384,7 +384,8 @@ TEST(SafeRenameTest, ExistenceAndIdentityDoNotFollowLinks)
 TEST(SafeRenameTest, CaseOnlyChangeDetection)
 {
     EXPECT_TRUE(isCaseOnlyChange("a.txt", "A.txt"));
-    EXPECT_TRUE(isCaseOnlyChange(QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\xC3\x89T\xC3\x89")));
+    EXPECT_TRUE(isCaseOnlyChange(QString::fromUtf8("\xC3\xA9t\xC3\xA9"),
+                                 QString::fromUtf8("\xC3\x89T\xC3\x89")));
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "a.txt"));
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "b.txt"));
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "A.txt "));
