@@ -1,0 +1,220 @@
+#include "engine/FileSystemItem.h"
+
+#include "engine/Constants.h"
+#include "engine/ImageProperties.h"
+#include "engine/StatusText.h"
+#include "platform/DateFormat.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <limits>
+
+namespace {
+
+// The path without trailing slashes (the root stays "/").
+QStringView trimmedPath(const QString& path)
+{
+    QStringView p(path);
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+QString lastComponent(const QString& path)
+{
+    const QStringView p = trimmedPath(path);
+    if (p == u"/")
+        return QString();
+    return p.mid(p.lastIndexOf(u'/') + 1).toString();
+}
+
+bool statPath(const QString& path, struct stat* st, bool followLinks)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return (followLinks ? ::stat(native.constData(), st) : ::lstat(native.constData(), st)) == 0;
+}
+
+} // namespace
+
+FileSystemItemPtr FileSystemItem::initWithPath(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    // Dot-files are never listed; decided before touching the disk.
+    if (lastComponent(path).startsWith(u'.'))
+        return nullptr;
+
+    auto item = std::make_shared<FileSystemItem>();
+    item->m_newFilename = QString();
+    item->m_fullPath = path;
+    bool folder = false;
+    item->m_isAlias = isPathAlias(path, &folder);
+    item->m_isFolder = folder;
+    item->m_isFile = !item->m_isAlias && !item->m_isFolder;
+    item->m_itemType = item->m_isFile ? 0 : (item->m_isFolder ? 1 : 2);
+    item->m_isHidden = false;
+
+    const ImageProperties image = ImageProperties::read(path);
+    if (!image.dateTaken.isEmpty()) {
+        try {
+            if (const std::optional<QDateTime> d = Constants::stringToFormattedDate(image.dateTaken))
+                item->m_pictureTaken = *d;
+        } catch (const ZVRangeError&) {
+            // A date too short to be an image date is just no date: the maker, model
+            // and size that follow are still worth having.
+        }
+    }
+    item->m_make = image.make;
+    item->m_model = image.model;
+    if (image.hasSize()) {
+        item->m_dimensions = QStringLiteral("%1 x %2").arg(image.width).arg(image.height);
+        const long sum = image.width + image.height;
+        item->m_dimensionValue = sum > long(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                              : int(sum);
+    }
+    return item;
+}
+
+void FileSystemItem::setNewFilename(const QString& name)
+{
+    m_newFilename = name;
+    if (name != StatusText::RenameFailed)
+        m_errorMessage = QString();
+}
+
+QString FileSystemItem::filename() const
+{
+    return baseOfName(lastComponent(m_fullPath));
+}
+
+QString FileSystemItem::filenameWithExtension() const
+{
+    return lastComponent(m_fullPath);
+}
+
+QString FileSystemItem::fileLocation() const
+{
+    const QStringView p = trimmedPath(m_fullPath);
+    const qsizetype slash = p.lastIndexOf(u'/');
+    if (slash < 0 || p == u"/")
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return p.left(slash).toString();
+}
+
+QString FileSystemItem::fileExtension() const
+{
+    return extensionOfName(lastComponent(m_fullPath));
+}
+
+QString FileSystemItem::fileType() const
+{
+    if (m_itemType == 0)
+        return QStringLiteral("FILE");
+    if (m_itemType == 1)
+        return QStringLiteral("FOLDER");
+    return QString();
+}
+
+QVariant FileSystemItem::objectForKey(const QString& key) const
+{
+    if (key == u"filename")
+        return filename();
+    if (key == u"filenameWithExtension")
+        return filenameWithExtension();
+    if (key == u"fileLocation")
+        return fileLocation();
+    if (key == u"fileExtension")
+        return fileExtension();
+    if (key == u"fileWithPath")
+        return fileWithPath();
+    if (key == u"newFilename")
+        return Constants::toFileSystemForm(m_newFilename);
+    if (key == u"fileType") {
+        const QString t = fileType();
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    }
+    return QVariant();
+}
+
+void FileSystemItem::setObjectForKey(const QVariant& value, const QString& key)
+{
+    if (key == u"newFilename")
+        m_newFilename = value.toString(); // unchanged, and the error text stays
+}
+
+// On Linux a name is shown as it is stored, ":" included: the display form of a
+// name is the name itself (a "/" can never be part of a stored name).
+QVariant FileSystemItem::displayField(const QString& id) const
+{
+    if (id == u"filename")
+        return filename();
+    if (id == u"filenameWithExtension")
+        return filenameWithExtension();
+    if (id == u"newFilename")
+        return m_newFilename;
+    if (id == u"fileLocation")
+        return fileLocation();
+    if (id == u"fileExtension")
+        return fileExtension();
+    if (id == u"fileWithPath")
+        return m_fullPath;
+    if (id == u"fileType")
+        return objectForKey(id);
+    if (id == u"make")
+        return m_make;
+    if (id == u"model")
+        return m_model;
+    if (id == u"dimensions")
+        return m_dimensions;
+    if (id == u"pictureTaken") {
+        if (!m_pictureTaken.isValid())
+            return QVariant();
+        return DateFormat::format(m_pictureTaken, QStringLiteral("dd-MMM-yyyy hh:mm:ss a"));
+    }
+    return QVariant(); // "icon" included: the application draws icons
+}
+
+QString FileSystemItem::getDisplayFilePath(const QString& path)
+{
+    return path;
+}
+
+bool FileSystemItem::isPathExists() const
+{
+    struct stat st;
+    if (!statPath(m_fullPath, &st, true))
+        return false;
+    return m_isFile || S_ISDIR(st.st_mode);
+}
+
+bool FileSystemItem::isPathAlias(const QString& path, bool* isFolder)
+{
+    struct stat st;
+    const bool folder = statPath(path, &st, true) && S_ISDIR(st.st_mode);
+    if (isFolder)
+        *isFolder = folder;
+    // Only the last component counts: lstat of the path itself. A trailing slash
+    // would make lstat follow a link, so it is taken off first.
+    const QString own = trimmedPath(path).toString();
+    return statPath(own, &st, false) && S_ISLNK(st.st_mode);
+}
+
+QString FileSystemItem::baseOfName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return name;
+    return name.left(dot);
+}
+
+QString FileSystemItem::extensionOfName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return QString();
+    return name.mid(dot + 1);
+}
