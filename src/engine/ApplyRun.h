@@ -1,0 +1,54 @@
+#pragma once
+// The apply run: every item that carries a new name is renamed in place, in
+// its own folder, through the never-replace move; each attempt is logged ahead
+// of the rename; the paths of listed items below a renamed folder follow it;
+// the count goes to usage reporting at the end.
+#include "engine/FileSystemItem.h"
+#include "engine/ProgressSink.h"
+#include "engine/RenameOptions.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+
+class Prompter;
+class UsageReporter;
+
+struct ApplyContext {
+    QString logFolder;                  // where the rename log goes
+    Prompter* prompter = nullptr;       // the log-creation question; without one the run goes on
+    ProgressSink* sink = nullptr;       // null: no progress shown
+    UsageReporter* usage = nullptr;     // null: nothing reported
+    int previewType = 0;                // 0 the tab was previewed, 1 the rule chain
+    QList<QVariantMap> rules;           // a copy of the rule chain (for previewType 1)
+    // Seam for crash tests: called right after each successful move with the
+    // number of items renamed so far.
+    std::function<void(int)> afterEachMove;
+};
+
+struct ApplyResult {
+    int renamed = 0;        // items renamed by the run
+    QString logPath;        // the run's log as left on disk ("" when none could be written)
+    bool logSaved = false;  // the final log was written
+    bool aborted = false;   // the log could not be created and the user chose to stop
+};
+
+struct ApplyInput {
+    QList<FileSystemItemPtr>& files;
+    std::atomic<bool>& isCancelProcess;
+};
+
+namespace ApplyRun {
+
+ApplyResult run(ApplyInput in, const RenameOptions& options, const ApplyContext& context);
+
+// The usage-feature name of a tab ("" when the tab reports none); tab 5 by its operation.
+QString featureNameForTab(int tab, int generalOptionIndex);
+// The usage-feature name of a rule kind ("rule" value of a rule dictionary).
+QString featureNameForRule(const QString& ruleKind, int generalOptionIndex);
+// The names a run reports, in order.
+QStringList reportedFeatures(const RenameOptions& options, int previewType, const QList<QVariantMap>& rules);
+
+} // namespace ApplyRun

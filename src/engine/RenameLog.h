@@ -1,0 +1,121 @@
+#pragma once
+// The rename log: one XML file per apply run in the log folder, read back by
+// undo. A run writes its log ahead: the file "Log <start>-#.xml" exists from
+// the start of the run and receives each entry before the rename it records
+// is made, so a run killed at any point leaves a log that undo can use. At the
+// end the complete log is written under "Log <start>-<count>.xml", never over
+// another file, and the "#" file is removed.
+//
+// Document: <files appversion=".." type="FILES|FOLDERS"> with one
+// <file srclocation tarlocation srcfilename tarfilename error device inode/>
+// per attempted rename, in order. Names are written in display form (":" as
+// "/"); folders as they are. device/inode identify the renamed object; older
+// readers ignore them. Characters XML cannot hold are written as U+FFFD, with
+// the exact text percent-encoded in an extra "...raw" attribute.
+#include "platform/SafeRename.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct RenameLogEntry {
+    // All in file-system form.
+    QString srcLocation;
+    QString tarLocation;
+    QString srcFilename;
+    QString tarFilename;
+    std::optional<QString> error;      // absent attribute: nullopt
+    SafeRename::FileIdentity identity; // invalid when the log does not hold it
+    bool complete = true;              // all four location and name attributes were present
+
+    QString oldPath() const { return srcLocation + QLatin1Char('/') + srcFilename; }
+    QString newPath() const { return tarLocation + QLatin1Char('/') + tarFilename; }
+    bool failed() const { return error.has_value() && !error->isEmpty(); }
+
+    // From two full paths.
+    static RenameLogEntry fromPaths(const QString& source, const QString& target);
+};
+
+namespace RenameLog {
+
+inline const QString TypeFiles = QStringLiteral("FILES");
+inline const QString TypeFolders = QStringLiteral("FOLDERS");
+
+// "Log dd-MM-yyyy HH-mm-ss-#.xml" for the local time `start`.
+QString getNewLogFileName(const QDateTime& start);
+// The name with its "#" (the last "-" part) replaced by the count.
+QString finalLogFileName(const QString& placeholderName, int count);
+// The same name with a number that sets it apart: "Log ... HH-mm-ss (2)-#.xml".
+QString variantLogFileName(const QString& name, int variant);
+// Whether the file name has the shape of a log: extension "xml" in any case,
+// six "-" separated parts; *count receives the last part as a number and
+// *unfinished whether it is the "#" placeholder.
+bool isLogFileName(const QString& fileName, int* count = nullptr, bool* unfinished = nullptr);
+
+// One <file> element (with its line end), as written in the log.
+QByteArray entryXml(const RenameLogEntry& entry);
+QByteArray headerXml(const QString& type);
+QByteArray footerXml();
+
+struct ReadResult {
+    QList<RenameLogEntry> entries; // the <file> children of the root, in document order
+    bool readable = false;         // a root element was found
+    QString type;
+};
+// Lenient: a log cut short (a run that was killed) gives the entries written
+// before the cut; damaged markup ends the reading there.
+ReadResult read(const QString& path);
+
+// Writes a complete log atomically (used when undo keeps the entries it could
+// not restore). Replaces `path`.
+bool write(const QString& path, const QString& type, const QList<RenameLogEntry>& entries);
+
+} // namespace RenameLog
+
+// The log of one apply run, written ahead of its renames.
+class RenameLogWriter {
+public:
+    RenameLogWriter() = default;
+    ~RenameLogWriter();
+    RenameLogWriter(const RenameLogWriter&) = delete;
+    RenameLogWriter& operator=(const RenameLogWriter&) = delete;
+
+    // Creates the "#" file in `folder` (never over an existing file). False
+    // when it could not be created; entries are then kept in memory only.
+    bool create(const QString& folder, const QString& type, const QDateTime& start);
+    bool isOnDisk() const { return m_fd >= 0; }
+    // The current log: the "#" file while the run works, the final file after finish().
+    QString path() const { return m_path; }
+
+    // Before a rename: the entry reaches the "#" file (a write(2) per entry:
+    // it survives a killed process; the file is synced at most once a second
+    // and at the end, which bounds what a power cut can take).
+    void recordAttempt(const RenameLogEntry& entry);
+    // After the rename of the last recorded entry failed.
+    void recordFailure(const QString& errorText);
+
+    int entryCount() const { return m_entries; }
+
+    // Writes the complete log as "Log <start>-<count>.xml" (never replacing a
+    // file: a name taken by another log gets a variant), syncs it and then
+    // removes the "#" file. False when the final log could not be written; the
+    // "#" file is then completed and kept so that the run can still be undone.
+    bool finish(int count, QString* errorText = nullptr);
+
+private:
+    void appendToJournal(const QByteArray& bytes);
+    void syncJournal();
+
+    QString m_folder;
+    QString m_type;
+    QString m_path;
+    QString m_placeholderName;
+    QByteArray m_body;        // the entries in their final form
+    qsizetype m_lastEntryAt = -1;
+    int m_entries = 0;
+    int m_fd = -1;
+    bool m_journalFailed = false;
+    qint64 m_lastSyncMs = 0;
+};

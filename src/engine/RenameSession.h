@@ -1,0 +1,64 @@
+#pragma once
+// The state of the rename engine that the application controller owns: the
+// item list, the set of listed paths and the run state, with the runs that
+// work on them (collection, preview, live preview, apply).
+//
+// The runs are plain synchronous functions. The application calls them on a
+// worker thread with a copy of the options, after setting its own busy flag
+// on the main thread; while a run works it is the only one that touches
+// `files` and `filesDic`. `isCancelProcess` may be set from any thread.
+#include "engine/ApplyRun.h"
+#include "engine/FileSystemItem.h"
+#include "engine/PreviewPass.h"
+#include "engine/ProgressSink.h"
+#include "engine/RenameOptions.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+class MetadataCache;
+
+class RenameSession {
+public:
+    QList<FileSystemItemPtr> files;
+    QSet<QString> filesDic;               // fullPath of every item of `files`
+    std::atomic<bool> isCancelProcess{false};
+    bool isHasFilesForRenaming = false;
+    int previewType = 0;                  // 0 the tab was previewed, 1 the rule chain
+    bool isRulePreview = false;
+    double startTime = 0;                 // seconds since 1970, set by the run frame
+    double endTime = 0;
+    QString currLogFile;                  // the current or last run's log
+    int importType = 0;                   // 0 files, 1 folders (rename from a list)
+    int searchFilesCount = 0;             // items added by the current load run
+    MetadataCache* metadataCache = nullptr; // optional; metadata is read uncached without it
+
+    // Collection (the load run's work): clears the cancel flag and the count,
+    // walks the paths, and in folders mode with subfolders replaces each folder
+    // handed in by what was found inside it. True when the run added an item.
+    bool addFiles(const QStringList& paths, const RenameOptions& options,
+                  ProgressSink& sink = NullProgressSink::instance());
+    // The walk alone.
+    bool addFilesToList(const QStringList& paths, const RenameOptions& options,
+                        ProgressSink& sink = NullProgressSink::instance());
+    // `filesDic` rebuilt from the items' current paths; call after every removal.
+    void resetFilesDic();
+
+    // One preview pass over the list (see PreviewPass.h). The options must
+    // have been validated (OptionValidation::validate) on the main thread.
+    bool preview(const RenameOptions& options, QString& error,
+                 ProgressSink& sink = NullProgressSink::instance(),
+                 const TransformDispatch& dispatch = applyTabTransform);
+    // The live-preview pass, on the main thread (see PreviewPass.h).
+    bool quickPreview(RenameOptions& options, const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles,
+                      QString& error, const TransformDispatch& dispatch = applyTabTransform);
+
+    // The apply run (see ApplyRun.h).
+    ApplyResult applyRenames(const RenameOptions& options, const ApplyContext& context);
+
+    // Some item still carries a new name that is not a status text.
+    bool hasPendingRenames() const;
+};
