@@ -1,0 +1,151 @@
+#include "engine/TransformFrame.h"
+
+#include "engine/Constants.h"
+#include "platform/Strings.h"
+
+#include <exception>
+
+namespace TransformFrame {
+
+OldName oldName(const FileSystemItem& item)
+{
+    const QString& chained = item.newFilename();
+    if (!chained.isEmpty()) {
+        const QString name = Constants::toFileSystemForm(chained);
+        return {FileSystemItem::baseOfName(name), FileSystemItem::extensionOfName(name)};
+    }
+    return {item.filename(), item.fileExtension()};
+}
+
+QString userText(const QString& text)
+{
+    return Constants::toFileSystemForm(text);
+}
+
+QString composeName(const QString& base, const QString& extension)
+{
+    if (extension.isEmpty())
+        return base;
+    QString name;
+    name.reserve(base.size() + 1 + extension.size());
+    name += base;
+    name += u'.';
+    name += extension;
+    return name;
+}
+
+void storeName(FileSystemItem& item, const QString& wholeName)
+{
+    QString name = wholeName;
+    name.replace(u'/', u':');
+    if (hasLoneSurrogate(name))
+        fail(zvText("TRANSFORMSPLITCHARACTER"));
+    item.setObjectForKey(name, QStringLiteral("newFilename"));
+}
+
+void store(FileSystemItem& item, const QString& base, const QString& extension)
+{
+    storeName(item, composeName(base, extension));
+}
+
+void fail(const QString& reason)
+{
+    throw TransformFailure(reason);
+}
+
+QString errorText(const QString& reason)
+{
+    const QString format = zvText("UNABLETOGENERATENEWFILENAMEERROR");
+    // A table without the placeholder must still show the reason.
+    if (!format.contains(QLatin1String("%1")))
+        return format + QStringLiteral(": ") + reason;
+    return format.arg(reason);
+}
+
+QString applyMask(const QString& text, const QString& mask, bool keepLast)
+{
+    if (mask.isEmpty())
+        return text;
+    if (text.size() > mask.size())
+        return keepLast ? text.right(mask.size()) : text.left(mask.size());
+    return mask.left(mask.size() - text.size()) + text;
+}
+
+bool hasLoneSurrogate(QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= n || !text[i + 1].isLowSurrogate())
+                return true;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+QString insertAtPosition(const QString& base, const QString& text, int position)
+{
+    // Position p puts the text before character p; p = length + 1 appends.
+    if (position < 1 || position - 1 > base.size())
+        return base;
+    const qsizetype at = position - 1;
+    QString result;
+    result.reserve(base.size() + text.size());
+    result += QStringView(base).left(at);
+    result += text;
+    result += QStringView(base).mid(at);
+    return result;
+}
+
+} // namespace
+
+std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition,
+                                 int characterPosition, int direction, const QString& beforeText,
+                                 int beforeOccurrence, const QString& afterText, int afterOccurrence)
+{
+    switch (insertPosition) {
+    case 0:
+        return text + base;
+    case 1:
+        return base + text;
+    case 2:
+        if (direction == 1) {
+            // From the end: work on the mirrored name so the text still reads forwards.
+            return Constants::reverseString(insertAtPosition(Constants::reverseString(base),
+                                                             Constants::reverseString(text),
+                                                             characterPosition));
+        }
+        return insertAtPosition(base, text, characterPosition);
+    case 3:
+        return Constants::insertString(base, beforeText, text, beforeOccurrence, true, true);
+    case 4:
+        return Constants::insertString(base, afterText, text, afterOccurrence, false, true);
+    default:
+        return std::nullopt;
+    }
+}
+
+namespace detail {
+
+void catchCurrent(QString& error)
+{
+    try {
+        throw;
+    } catch (const TransformFailure& f) {
+        error = errorText(f.reason());
+    } catch (const std::exception& e) {
+        error = errorText(QString::fromUtf8(e.what()));
+    } catch (...) {
+        error = errorText(zvText("TRANSFORMUNEXPECTEDFAILURE"));
+    }
+}
+
+} // namespace detail
+
+} // namespace TransformFrame
