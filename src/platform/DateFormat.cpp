@@ -64,8 +64,14 @@ std::shared_ptr<icu::SimpleDateFormat> formatter(const QString& pattern, const Q
     if (U_FAILURE(status))
         return nullptr;
     fmt->adoptTimeZone(makeZone(zoneId).release());
-    if (forParsing)
+    if (forParsing) {
+        // Strict: valid fields only, literals matched in full, the one pattern only.
         fmt->setLenient(false);
+        fmt->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
+        fmt->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
+        if (U_FAILURE(status))
+            return nullptr;
+    }
     if (cache.size() > 64)
         cache.clear();
     cache.insert(key, fmt);
@@ -143,6 +149,10 @@ QString quoteLiteral(const QString& text)
         return QString();
     QString s = text;
     s.replace(u'\'', QStringLiteral("''"));
+    // ICU reads every "''" as one quote, inside or outside a quoted part: quotes
+    // alone must not be wrapped, or the wrapping quotes pair up into one more.
+    if (s.size() == 2 * text.size())
+        return s;
     return u'\'' + s + u'\'';
 }
 

@@ -1,6 +1,6 @@
 #include "engine/Constants.h"
 
-#include "TestEnv.h"
+#include "common/TestEnv.h"
 
 #include <QDir>
 #include <QFile>

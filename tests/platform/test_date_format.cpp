@@ -1,0 +1,176 @@
+#include "platform/CaseMap.h"
+#include "platform/DateFormat.h"
+
+#include "common/TestEnv.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QDateTime kMoment(QDate(2010, 5, 17), QTime(11, 45, 10, 250), Qt::UTC);
+}
+
+TEST(DateFormat, FormatsWithIcuPatterns)
+{
+    struct Case {
+        const char* pattern;
+        const char* zone;
+        const char* locale;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"yyyy-MM-dd HH:mm:ss", "UTC", "", "2010-05-17 11:45:10"},
+        {"dd-MMM-yyyy hh:mm:ss a", "Europe/Berlin", "", "17-May-2010 01:45:10 PM"},
+        {"yyyy-MM-dd HH:mm:ss Z", "America/New_York", "", "2010-05-17 07:45:10 -0400"},
+        {"EEEE, d MMMM yy", "UTC", "", "Monday, 17 May 10"},
+        {"EEEE d. MMMM", "UTC", "de_DE", "Montag 17. Mai"},
+        {"h:mm a, SSS", "Asia/Tokyo", "", "8:45 PM, 250"},
+        {"D w", "UTC", "", "137 21"},
+        {"'at' HH'h'", "UTC", "", "at 11h"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateFormat::format(kMoment, QString::fromUtf8(c.pattern), QString::fromUtf8(c.zone),
+                                     QString::fromUtf8(c.locale)).toStdString(),
+                  c.expected)
+            << c.pattern << " " << c.zone << " " << c.locale;
+    }
+    EXPECT_EQ(DateFormat::format(QDateTime(), u"yyyy"_qs), u""_qs);
+}
+
+TEST(DateFormat, LocalZoneFollowsTz)
+{
+    const QString pattern = u"HH:mm zzzz"_qs;
+    QString berlin, tokyo;
+    {
+        zvtest::ScopedTimeZone tz("Europe/Berlin");
+        berlin = DateFormat::format(kMoment, pattern);
+    }
+    {
+        zvtest::ScopedTimeZone tz("Asia/Tokyo");
+        tokyo = DateFormat::format(kMoment, pattern);
+        // Parsing in the local zone follows the same change.
+        EXPECT_EQ(DateFormat::parse(u"2010-05-17 20:45:10"_qs, u"yyyy-MM-dd HH:mm:ss"_qs).toUTC(),
+                  QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
+    }
+    EXPECT_EQ(berlin, u"13:45 Central European Summer Time"_qs);
+    EXPECT_EQ(tokyo, u"20:45 Japan Standard Time"_qs);
+    {
+        zvtest::ScopedTimeZone tz("Europe/Berlin"); // back again: no stale cache entry
+        EXPECT_EQ(DateFormat::format(kMoment, pattern), berlin);
+    }
+}
+
+TEST(DateFormat, ParsesStrictly)
+{
+    const QString p = u"yyyy-MM-dd HH:mm:ss"_qs;
+    EXPECT_EQ(DateFormat::parse(u"2010-05-17 11:45:10"_qs, p, u"UTC"_qs),
+              QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
+    for (const char* bad : {"2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17", "2010-05-17 11:45:10 x",
+                            "", "May 17 2010", "2010-05-17T11:45:10"})
+        EXPECT_FALSE(DateFormat::parse(QString::fromUtf8(bad), p, u"UTC"_qs).isValid()) << bad;
+    EXPECT_TRUE(DateFormat::parse(u"2010 open"_qs, u"yyyy 'open'"_qs, u"UTC"_qs).isValid());
+
+    // An offset in the text wins over the zone of the call.
+    EXPECT_EQ(DateFormat::parse(u"2010-05-17T13:45:10+0200"_qs, u"yyyy-MM-dd'T'HH:mm:ssZ"_qs, u"Asia/Tokyo"_qs)
+                  .toUTC(),
+              QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
+}
+
+TEST(DateFormat, WallTimesInADaylightSavingGapMoveForward)
+{
+    const QString p = u"yyyy-MM-dd HH:mm:ss"_qs;
+    const QDateTime gap = DateFormat::parse(u"2010-03-28 02:30:00"_qs, p, u"Europe/Berlin"_qs);
+    ASSERT_TRUE(gap.isValid());
+    EXPECT_EQ(gap.toUTC(), QDateTime(QDate(2010, 3, 28), QTime(1, 30), Qt::UTC));
+    EXPECT_EQ(DateFormat::format(gap, p, u"Europe/Berlin"_qs), u"2010-03-28 03:30:00"_qs);
+    // The repeated hour in autumn reads, too; invalid fields still do not.
+    EXPECT_TRUE(DateFormat::parse(u"2010-10-31 02:30:00"_qs, p, u"Europe/Berlin"_qs).isValid());
+    EXPECT_FALSE(DateFormat::parse(u"2010-03-28 02:61:00"_qs, p, u"Europe/Berlin"_qs).isValid());
+}
+
+TEST(DateFormat, QuoteLiteral)
+{
+    struct Case {
+        const char* text;
+        const char* quoted;
+    };
+    const std::vector<Case> cases = {
+        {"", ""}, {"abc", "'abc'"}, {"it's", "'it''s'"}, {"'", "''"}, {"y-M", "'y-M'"}, {"''", "''''"},
+        {"'a", "'''a'"}, {"a'", "'a'''"}, {"' '", "''' '''"}};
+    for (const Case& c : cases) {
+        const QString quoted = DateFormat::quoteLiteral(QString::fromUtf8(c.text));
+        EXPECT_EQ(quoted.toStdString(), c.quoted) << c.text;
+        // Inside a pattern the quoted text comes out exactly as written.
+        EXPECT_EQ(DateFormat::format(kMoment, quoted + u"yyyy"_qs, u"UTC"_qs).toStdString(),
+                  std::string(c.text) + "2010")
+            << c.text;
+    }
+}
+
+TEST(DateFormat, EachThreadFormatsOnItsOwn)
+{
+    QString other;
+    QThread* t = QThread::create([&other] {
+        for (int i = 0; i < 200; ++i)
+            other = DateFormat::format(kMoment, u"yyyy-MM-dd HH:mm"_qs, u"UTC"_qs);
+    });
+    t->start();
+    QString here;
+    for (int i = 0; i < 200; ++i)
+        here = DateFormat::format(kMoment, u"yyyy-MM-dd HH:mm"_qs, u"UTC"_qs);
+    t->wait();
+    delete t;
+    EXPECT_EQ(here, u"2010-05-17 11:45"_qs);
+    EXPECT_EQ(other, here);
+}
+
+TEST(CaseMap, UpperAndLower)
+{
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const std::vector<Case> cases = {
+        {"straße", "STRASSE", "straße"},
+        {"ǆemal", "ǄEMAL", "ǆemal"},
+        {"ﬁle", "FILE", "ﬁle"},
+        {"İstanbul", "İSTANBUL", "i̇stanbul"}, // root locale, not Turkish
+        {"ΟΔΟΣ", "ΟΔΟΣ", "οδος"},              // final sigma
+        {"Mixed 123 ÄÖÜ", "MIXED 123 ÄÖÜ", "mixed 123 äöü"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(CaseMap::toUpper(t).toStdString(), c.upper) << c.text;
+        EXPECT_EQ(CaseMap::toLower(t).toStdString(), c.lower) << c.text;
+    }
+    const QString outsideBmp = QString::fromUcs4(U"\U00010428"); // DESERET SMALL LONG I
+    EXPECT_EQ(CaseMap::toUpper(outsideBmp), QString::fromUcs4(U"\U00010400"));
+}
+
+TEST(CaseMap, CapitalizeWhiteSpaceWords)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"hello world", "Hello World"},
+        {"HELLO wORLD", "Hello World"},
+        {"  two  blanks\tand\ttabs\nnew line", "  Two  Blanks\tAnd\tTabs\nNew Line"},
+        {"hello-world o'neil", "Hello-world O'neil"}, // only white space separates words
+        // The first character is the one capitalised: a digit or a bracket stays, the rest is lowered.
+        {"1ST place (THE best)", "1st Place (the Best)"},
+        {"élan VITAL", "Élan Vital"},
+        {"ßtraße", "Sstraße"},
+        {"ǆemal", "ǅemal"}, // title case, not upper case
+        {"ΟΔΟΣ ΟΔΟΣ", "Οδος Οδος"},
+        {"a\u00a0b", "A\u00a0B"},
+        {"", ""},
+        {"   ", "   "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaseMap::capitalize(QString::fromUtf8(c.text)).toStdString(), c.expected) << c.text;
+}

@@ -1,0 +1,130 @@
+#include "platform/TextReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace TextReaders;
+
+namespace {
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+constexpr int kMinInt = std::numeric_limits<int>::min();
+} // namespace
+
+TEST(TextReaders, LeadingInteger)
+{
+    struct Case {
+        const char* text;
+        int64_t as64;
+        int asInt;
+    };
+    const std::vector<Case> cases = {
+        {"42", 42, 42},
+        {"  42abc", 42, 42},
+        {"\t\r\n-7", -7, -7},
+        {"+5", 5, 5},
+        {" +0001", 1, 1},
+        {"12 34", 12, 12},
+        {"007", 7, 7},
+        {"-0", 0, 0},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"- 5", 0, 0}, // a blank between sign and digits ends the number
+        {"--5", 0, 0},
+        {"+", 0, 0},
+        {"0x1F", 0, 0},
+        {"1e5", 1, 1},
+        {"3.9", 3, 3},
+        {"2147483647", 2147483647, kMaxInt},
+        {"2147483648", 2147483648LL, kMaxInt},
+        {"-2147483648", -2147483648LL, kMinInt},
+        {"-2147483649", -2147483649LL, kMinInt},
+        {"9223372036854775807", kMax64, kMaxInt},
+        {"9223372036854775808", kMax64, kMaxInt},
+        {"-9223372036854775808", kMin64, kMinInt},
+        {"-9223372036854775809", kMin64, kMinInt},
+        {"99999999999999999999999999999", kMax64, kMaxInt},
+        {"-99999999999999999999999999999x", kMin64, kMinInt},
+        {"\u0663", 0, 0}, // only ASCII digits count
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(leadingInteger64(t), c.as64) << '"' << c.text << '"';
+        EXPECT_EQ(leadingInteger(t), c.asInt) << '"' << c.text << '"';
+    }
+}
+
+TEST(TextReaders, FlagTexts)
+{
+    struct Case {
+        const char* text;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"1", true},     {"Y", true},      {"y", true},     {"T", true},      {"t", true},
+        {"yes", true},   {"true", true},   {"TRUE", true},  {" +0001", true}, {"-5", true},
+        {"9", true},     {"\n\t 1", true}, {"0t", true},    {"00y", true},    {"-0000009", true},
+        {"0", false},    {"000", false},   {"-0", false},   {"no", false},    {"N", false},
+        {"false", false}, {"", false},     {"   ", false},  {"+", false},     {"x1", false},
+        {"+-1", false},  {"0.5", false},   {"0x1", false},  {"\u00a01", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readFlag(QStringView(QString::fromUtf8(c.text))), c.expected) << '"' << c.text << '"';
+}
+
+TEST(TextReaders, FlagValues)
+{
+    struct Case {
+        QVariant value;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {QVariant(true), true},
+        {QVariant(false), false},
+        {QVariant(0), false},
+        {QVariant(5), true},
+        {QVariant(-1), true},
+        {QVariant(qlonglong(1) << 40), true},
+        {QVariant(uint(0)), false},
+        {QVariant(qulonglong(1) << 63), true},
+        {QVariant(0.0), false},
+        {QVariant(0.25), true},
+        {QVariant(u"Yes"_qs), true},
+        {QVariant(u"0"_qs), false},
+        {QVariant(), false},
+        {QVariant(QByteArray("1")), false}, // only numbers and texts carry flags
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readFlag(c.value), c.expected) << c.value.typeName() << " " << c.value.toString().toStdString();
+}
+
+TEST(TextReaders, IntegerValues)
+{
+    struct Case {
+        QVariant value;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {QVariant(true), 1},
+        {QVariant(false), 0},
+        {QVariant(-17), -17},
+        {QVariant(qlonglong(1) << 40), kMaxInt},
+        {QVariant(-(qlonglong(1) << 40)), kMinInt},
+        {QVariant(uint(4294967295u)), kMaxInt},
+        {QVariant(qulonglong(12)), 12},
+        {QVariant(3.9), 3},
+        {QVariant(-3.9), -3},
+        {QVariant(1e300), kMaxInt},
+        {QVariant(-1e300), kMinInt},
+        {QVariant(std::nan("")), 0},
+        {QVariant(u"  12x"_qs), 12},
+        {QVariant(u"99999999999"_qs), kMaxInt},
+        {QVariant(u""_qs), 0},
+        {QVariant(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readInteger(c.value), c.expected) << c.value.typeName() << " " << c.value.toString().toStdString();
+}
