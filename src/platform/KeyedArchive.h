@@ -24,9 +24,14 @@ struct Record {
 // (the readers accept the binary and the XML form).
 QByteArray archiveStrings(const QStringList& strings);
 // Archive an array of objects of class `className` whose fields are strings.
+// Each field is its own string object; a field name starting with "$" would
+// collide with the archive's own keys and is left out (with a warning).
 QByteArray archiveRecords(const QList<Record>& records, const QString& className);
 
-// Unarchive; false (with *error set) on anything that is not such an archive.
+// Unarchive; false (with *error set, when error is not null) on anything that is
+// not such an archive; *out is left untouched then. A record field that refers to
+// nil ("$null") reads as the empty string. Strings archived as NSString or
+// NSMutableString objects ({"NS.string": ...}) are read too.
 bool unarchiveStrings(const QByteArray& data, QStringList* out, QString* error);
 bool unarchiveRecords(const QByteArray& data, const QString& className, QList<Record>* out, QString* error);
 
