@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
-#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -90,7 +89,7 @@ bool parseInteger(const QString& raw, QVariant* out)
     return true;
 }
 
-bool parseReal(const QString& raw, double* out)
+bool parseReal(const QString& raw, QVariant* out)
 {
     const QString s = trimmedXml(raw);
     const QString lower = s.toLower();
@@ -106,13 +105,12 @@ bool parseReal(const QString& raw, double* out)
         *out = -std::numeric_limits<double>::infinity();
         return true;
     }
-    // Only plain decimal notation; toDouble alone would also take "nan" spelled
-    // in other ways and leading blanks inside the sign.
+    // Otherwise decimal notation only: toDouble would take other spellings too.
     if (s.isEmpty())
         return false;
     for (QChar c : s) {
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'e' && c != u'E' && c != u'+'
-            && c != u'-')
+        const char16_t u = c.unicode();
+        if (!(u >= u'0' && u <= u'9') && u != u'.' && u != u'e' && u != u'E' && u != u'+' && u != u'-')
             return false;
     }
     bool ok = false;
@@ -137,7 +135,7 @@ bool parseFixedDigits(const QString& s, qsizetype pos, int count, int* out)
 }
 
 // "YYYY-MM-DDTHH:MM:SSZ", years 0001 to 9999, always UTC.
-bool parseDate(const QString& raw, QDateTime* out)
+bool parseDate(const QString& raw, QVariant* out)
 {
     const QString s = trimmedXml(raw);
     if (s.size() != 20 || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':'
@@ -158,7 +156,7 @@ bool parseDate(const QString& raw, QDateTime* out)
 }
 
 // Base64 as the platform writes it: blanks anywhere, padding only at the end.
-bool parseData(const QString& raw, QByteArray* out)
+bool parseData(const QString& raw, QVariant* out)
 {
     QByteArray packed;
     packed.reserve(raw.size());
@@ -184,9 +182,39 @@ bool parseData(const QString& raw, QByteArray* out)
                                                              | QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return false;
-    *out = result.decoded;
+    *out = std::move(result.decoded);
     return true;
 }
+
+bool parseString(const QString& raw, QVariant* out)
+{
+    *out = raw;
+    return true;
+}
+
+// <true/> and <false/> hold nothing but blanks.
+bool parseTrue(const QString& raw, QVariant* out)
+{
+    *out = true;
+    return trimmedXml(raw).isEmpty();
+}
+
+bool parseFalse(const QString& raw, QVariant* out)
+{
+    *out = false;
+    return trimmedXml(raw).isEmpty();
+}
+
+// The elements that hold text, and how that text becomes a value.
+struct ScalarElement {
+    QStringView tag;
+    bool (*parse)(const QString& text, QVariant* out);
+};
+
+const ScalarElement kScalars[] = {
+    {u"string", parseString}, {u"integer", parseInteger}, {u"real", parseReal}, {u"date", parseDate},
+    {u"data", parseData},     {u"true", parseTrue},       {u"false", parseFalse},
+};
 
 // The platform's writer puts raw control characters into the text; XML 1.0
 // refuses them. They become the same processing instruction our writer uses, so
@@ -203,7 +231,10 @@ QByteArray escapeRawControls(const QByteArray& data)
             break;
         }
     }
-    if (!any || data.contains("<![CDATA["))
+    // A UTF-16 or UTF-32 document is full of such bytes; leave it to the XML reader.
+    const bool wide = data.startsWith("\xFE\xFF") || data.startsWith("\xFF\xFE")
+                      || (data.size() >= 2 && (data[0] == '\0' || data[1] == '\0'));
+    if (!any || wide || data.contains("<![CDATA["))
         return data;
     QByteArray out;
     out.reserve(data.size() + 64);
@@ -349,54 +380,16 @@ private:
                 return fail(QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
             return name == u"dict" ? readDict(out, depth + 1) : readArray(out, depth + 1);
         }
-        if (name == u"true" || name == u"false") {
+        for (const ScalarElement& scalar : kScalars) {
+            if (name != scalar.tag)
+                continue;
             QString text;
             if (!readText(&text))
                 return false;
-            if (!trimmedXml(text).isEmpty())
-                return fail(QStringLiteral("<%1> holds text").arg(name));
-            *out = name == u"true";
-            return true;
-        }
-        QString text;
-        if (name == u"string") {
-            if (!readText(&text))
-                return false;
-            *out = std::move(text);
-            return true;
-        }
-        if (name == u"integer") {
-            if (!readText(&text))
-                return false;
-            if (!parseInteger(text, out))
-                return fail(QStringLiteral("bad integer \"%1\"").arg(text.left(40)));
-            return true;
-        }
-        if (name == u"real") {
-            double d = 0;
-            if (!readText(&text))
-                return false;
-            if (!parseReal(text, &d))
-                return fail(QStringLiteral("bad real \"%1\"").arg(text.left(40)));
-            *out = d;
-            return true;
-        }
-        if (name == u"date") {
-            QDateTime dt;
-            if (!readText(&text))
-                return false;
-            if (!parseDate(text, &dt))
-                return fail(QStringLiteral("bad date \"%1\"").arg(text.left(40)));
-            *out = dt;
-            return true;
-        }
-        if (name == u"data") {
-            QByteArray bytes;
-            if (!readText(&text))
-                return false;
-            if (!parseData(text, &bytes))
-                return fail(QStringLiteral("bad base64 data"));
-            *out = bytes;
+            QVariant value;
+            if (!scalar.parse(text, &value))
+                return fail(QStringLiteral("bad <%1> \"%2\"").arg(name, text.left(40)));
+            *out = std::move(value);
             return true;
         }
         if (name == u"key")

@@ -145,6 +145,19 @@ TEST(KeyedArchive, RecordsRoundTrip)
     }
 }
 
+TEST(KeyedArchive, ReservedFieldNamesAreLeftOut)
+{
+    Record r = field(QStringLiteral("EXIF"), QStringLiteral("Date"), QStringLiteral("<EXIF_Date>"), QString());
+    Record withReserved = r;
+    withReserved.fields.insert(QStringLiteral("$class"), QStringLiteral("Other"));
+    QList<Record> back;
+    QString error;
+    ASSERT_TRUE(KeyedArchive::unarchiveRecords(KeyedArchive::archiveRecords({withReserved}, QStringLiteral("F")),
+                                               QStringLiteral("F"), &back, &error))
+        << error.toStdString();
+    EXPECT_EQ(back, QList<Record>{r});
+}
+
 TEST(KeyedArchive, WrittenInThePlatformLayout)
 {
     const QByteArray data = KeyedArchive::archiveRecords(

@@ -62,6 +62,18 @@ Plist::Document sentinel()
     return doc;
 }
 
+// A read that must fail: false, an error text, and the document as it was.
+void expectRefused(bool (*readFn)(const QByteArray&, Plist::Document*, Plist::Error*), const QByteArray& data)
+{
+    Plist::Document doc = sentinel();
+    Plist::Error error;
+    EXPECT_FALSE(readFn(data, &doc, &error));
+    EXPECT_TRUE(error.isError());
+    EXPECT_EQ(doc.root, QVariant(QStringLiteral("untouched")));
+    EXPECT_EQ(doc.rootAttributes.size(), 1);
+    EXPECT_FALSE(readFn(data, &doc, nullptr)); // a null error is fine
+}
+
 } // namespace
 
 TEST(PlistXml, WritesThePlatformLayout)
@@ -246,6 +258,13 @@ TEST(PlistXml, ReadsRawControlCharactersAndOtherSpellings)
         else
             EXPECT_EQ(v.toString(), c.text);
     }
+    // Other encodings are the XML reader's business.
+    const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                             "<plist version=\"1.0\"><string>\u00e9t\u00e9</string></plist>");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    EXPECT_EQ(fromXml(utf16), QVariant(QStringLiteral("\u00e9t\u00e9")));
+
     // The DOCTYPE, comments and blanks around the value do not matter.
     EXPECT_EQ(fromXml("<?xml version=\"1.0\"?>\n<!-- c --><!DOCTYPE plist SYSTEM \"x.dtd\">\n"
                       "<plist version=\"1.0\">\n<!-- c -->\n<array>\n<!-- c -->\n</array>\n</plist>\n<!-- c -->\n"),
@@ -361,16 +380,18 @@ TEST(PlistXml, MalformedInputIsAnError)
         {"escape instruction outside text", wrap("<array><?zv-char 0041?></array>")},
         {"raw control outside text", wrap("<array>\x01</array>")},
         {"nesting bomb", wrap(deep)},
+        {"entity expansion bomb",
+         "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+         "<plist version=\"1.0\"><string>&e;&e;&e;&e;&e;&e;&e;&e;</string></plist>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Plist::Document doc = sentinel();
-        Plist::Error error;
-        EXPECT_FALSE(Plist::readXml(c.xml, &doc, &error));
-        EXPECT_TRUE(error.isError());
-        EXPECT_EQ(doc.root, QVariant(QStringLiteral("untouched")));
-        EXPECT_EQ(doc.rootAttributes.size(), 1);
-        EXPECT_FALSE(Plist::read(c.xml, &doc, nullptr)); // a null error is fine
+        expectRefused(Plist::readXml, c.xml);
+        expectRefused(Plist::read, c.xml);
     }
 }
 
@@ -654,12 +675,8 @@ TEST(PlistBinary, CorruptFilesAreErrors)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Plist::Document doc = sentinel();
-        Plist::Error error;
-        EXPECT_FALSE(Plist::readBinary(c.data, &doc, &error));
-        EXPECT_TRUE(error.isError());
-        EXPECT_EQ(doc.root, QVariant(QStringLiteral("untouched")));
-        EXPECT_EQ(doc.rootAttributes.size(), 1);
+        expectRefused(Plist::readBinary, c.data);
+        expectRefused(Plist::read, c.data);
     }
 }
 
