@@ -1,6 +1,7 @@
 #include "engine/Constants.h"
 
 #include "platform/DateFormat.h"
+#include "platform/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,8 +86,8 @@ QString replaceString(const QString& text, const QString& find, const QString& r
     return out;
 }
 
-QString removeString(const QString& text, const QString& find, const QString& keepMarker, int start, int count,
-                     bool caseSensitive)
+QString removeString(const QString& text, const QString& find, const QString& keepMarker, int start,
+                     int count, bool caseSensitive)
 {
     const QString rest = restFrom(text, start);
     if (count == 0)
@@ -325,7 +326,7 @@ bool createApplicationUsersFolder(const QString& folderName, QString* error)
     const QString app = getAppPath();
     if (app.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The application folder cannot be located (no absolute data folder).");
+            *error = zvText("APPFOLDERNOTFOUND");
         return false;
     }
     const QString path = folderName.isEmpty() ? app : app + u'/' + folderName;
@@ -338,7 +339,7 @@ bool createApplicationUsersFolder(const QString& folderName, QString* error)
     if (error) {
         const QString reason = ec ? QString::fromLocal8Bit(ec.message().c_str())
                                   : QStringLiteral("something that is not a folder is in the way");
-        *error = QStringLiteral("Could not create the folder %1: %2").arg(path, reason);
+        *error = zvText("APPFOLDERCREATEFAILED").arg(path, reason);
     }
     return false;
 }

@@ -147,23 +147,12 @@ void FileSystemItem::setObjectForKey(const QVariant& value, const QString& key)
 }
 
 // On Linux a name is shown as it is stored, ":" included: the display form of a
-// name is the name itself (a "/" can never be part of a stored name).
+// name is the name itself (a "/" can never be part of a stored name), so the
+// name fields show what objectForKey gives, and the new name as it is held.
 QVariant FileSystemItem::displayField(const QString& id) const
 {
-    if (id == u"filename")
-        return filename();
-    if (id == u"filenameWithExtension")
-        return filenameWithExtension();
     if (id == u"newFilename")
         return m_newFilename;
-    if (id == u"fileLocation")
-        return fileLocation();
-    if (id == u"fileExtension")
-        return fileExtension();
-    if (id == u"fileWithPath")
-        return m_fullPath;
-    if (id == u"fileType")
-        return objectForKey(id);
     if (id == u"make")
         return m_make;
     if (id == u"model")
@@ -175,7 +164,7 @@ QVariant FileSystemItem::displayField(const QString& id) const
             return QVariant();
         return DateFormat::format(m_pictureTaken, QStringLiteral("dd-MMM-yyyy hh:mm:ss a"));
     }
-    return QVariant(); // "icon" included: the application draws icons
+    return objectForKey(id); // "icon" included: none here, the application draws icons
 }
 
 QString FileSystemItem::getDisplayFilePath(const QString& path)

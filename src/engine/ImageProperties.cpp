@@ -55,14 +55,26 @@ long positiveLong(const Exiv2::Exifdatum* d)
     return v > 0 ? v : 0;
 }
 
+// Exiv2's XMP toolkit is not thread-safe on its own; it takes this lock when
+// images are read on several threads at once (a background run and the main thread).
+void xmpLock(void* data, bool lock)
+{
+    auto* m = static_cast<std::recursive_mutex*>(data);
+    if (lock)
+        m->lock();
+    else
+        m->unlock();
+}
+
 } // namespace
 
 void ImageProperties::prepareExiv2()
 {
     static std::once_flag once;
+    static std::recursive_mutex xmpMutex;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(xmpLock, &xmpMutex);
 #ifdef EXV_ENABLE_BMFF
         Exiv2::enableBMFF(true);
 #endif

@@ -59,8 +59,8 @@ std::shared_ptr<icu::SimpleDateFormat> formatter(const QString& pattern, const Q
         return *it;
 
     UErrorCode status = U_ZERO_ERROR;
-    auto fmt = std::make_shared<icu::SimpleDateFormat>(toIcu(pattern), icu::Locale(loc.toLatin1().constData()),
-                                                       status);
+    const icu::Locale icuLocale(loc.toLatin1().constData());
+    auto fmt = std::make_shared<icu::SimpleDateFormat>(toIcu(pattern), icuLocale, status);
     if (U_FAILURE(status))
         return nullptr;
     fmt->adoptTimeZone(makeZone(zoneId).release());
@@ -99,7 +99,8 @@ bool parseWhole(icu::SimpleDateFormat& fmt, const icu::UnicodeString& text, UDat
 
 namespace DateFormat {
 
-QString format(const QDateTime& moment, const QString& icuPattern, const QString& zoneId, const QString& locale)
+QString format(const QDateTime& moment, const QString& icuPattern, const QString& zoneId,
+               const QString& locale)
 {
     if (!moment.isValid())
         return QString();

@@ -88,7 +88,8 @@ TEST(Constants, LeftAndMidString)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {5, 10, "ef"}, {7, 1, ""}, {0, 3, ""}, {-2, 3, ""}, {1, 0, ""}, {2, -1, ""}, {6, 1, "f"}, {2, 3, "bcd"},
+        {5, 10, "ef"}, {7, 1, ""}, {0, 3, ""}, {-2, 3, ""},
+        {1, 0, ""},    {2, -1, ""}, {6, 1, "f"}, {2, 3, "bcd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(s(midString(u"abcdef"_qs, c.start, c.length)), c.expected) << c.start << "," << c.length;
@@ -220,7 +221,8 @@ TEST(Constants, SwapStrings)
         int position;
         const char* expected;
     };
-    const std::vector<Case> cases = {{3, "defcab"}, {1, "bcdefa"}, {6, "fabcde"}, {7, "abcdef"}, {0, "abcdef"}};
+    const std::vector<Case> cases = {
+        {3, "defcab"}, {1, "bcdefa"}, {6, "fabcde"}, {7, "abcdef"}, {0, "abcdef"}};
     for (const Case& c : cases)
         EXPECT_EQ(s(swapStringByPosition(u"abcdef"_qs, c.position)), c.expected) << c.position;
     EXPECT_EQ(swapStringByPosition(u"abc"_qs, 4), u"abc"_qs);
@@ -275,7 +277,8 @@ TEST(Constants, DateFromString)
 TEST(Constants, CompareFilesOrdersNaturally)
 {
     QStringList names = {u"img10"_qs, u"IMG2"_qs, u"img1"_qs};
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return compareFiles(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return compareFiles(a, b) < 0; });
     EXPECT_EQ(names, (QStringList{u"img1"_qs, u"IMG2"_qs, u"img10"_qs}));
 
     struct Case {
@@ -360,7 +363,7 @@ TEST(Constants, CreateApplicationUsersFolder)
     ASSERT_TRUE(zvtest::writeFile(app + u"/Profiles"_qs, "keep"));
     error.clear();
     EXPECT_FALSE(createApplicationUsersFolder(u"Profiles"_qs, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(app + u"/Profiles"_qs)) << s(error);
     EXPECT_EQ(zvtest::readFile(app + u"/Profiles"_qs), QByteArray("keep"));
     error.clear();
     EXPECT_FALSE(createApplicationUsersFolder(u"Profiles/Sub"_qs, &error));

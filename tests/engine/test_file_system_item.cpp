@@ -70,7 +70,10 @@ protected:
         m_root = QDir(m_dir.path()).canonicalPath();
     }
     QString path(const QString& rel) const { return m_root + u'/' + rel; }
-    void file(const QString& rel, const QByteArray& content = "x") { ASSERT_TRUE(zvtest::writeFile(path(rel), content)); }
+    void file(const QString& rel, const QByteArray& content = "x")
+    {
+        ASSERT_TRUE(zvtest::writeFile(path(rel), content));
+    }
     void folder(const QString& rel) { ASSERT_TRUE(QDir().mkpath(path(rel))); }
     void link(const QString& target, const QString& rel) { ASSERT_TRUE(QFile::link(target, path(rel))); }
 
@@ -152,7 +155,8 @@ TEST(FileSystemItem, EmptyItem)
     const FileSystemItem item;
     EXPECT_EQ(item.fullPath(), u""_qs);
     EXPECT_EQ(item.newFilename(), u""_qs);
-    EXPECT_FALSE(item.isFile() || item.isFolder() || item.isAlias() || item.isHidden() || item.isPackageAtpath());
+    EXPECT_FALSE(item.isFile() || item.isFolder() || item.isAlias());
+    EXPECT_FALSE(item.isHidden() || item.isPackageAtpath());
     EXPECT_EQ(item.itemType(), 0);
     EXPECT_EQ(item.dimensionValue(), 0);
     EXPECT_FALSE(item.pictureTaken().isValid());
@@ -290,10 +294,13 @@ TEST_F(FileSystemItemTest, PhotoData)
     const QDateTime may17(QDate(2010, 5, 17), QTime(13, 45, 10));
     const std::vector<Case> cases = {
         {u"full.jpg"_qs,
-         {{"Exif.Image.Make", " Canon \n"}, {"Exif.Image.Model", "EOS 5D"},
-          {"Exif.Photo.DateTimeOriginal", "2010:05:17 13:45:10"}, {"Exif.Image.DateTime", "2011:01:01 00:00:00"}},
+         {{"Exif.Image.Make", " Canon \n"},
+          {"Exif.Image.Model", "EOS 5D"},
+          {"Exif.Photo.DateTimeOriginal", "2010:05:17 13:45:10"},
+          {"Exif.Image.DateTime", "2011:01:01 00:00:00"}},
          may17, u"Canon"_qs, u"EOS 5D"_qs},
-        {u"zero-date.JPG"_qs, {{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"}, {"Exif.Image.Make", "Nikon"}},
+        {u"zero-date.JPG"_qs,
+         {{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"}, {"Exif.Image.Make", "Nikon"}},
          QDateTime(), u"Nikon"_qs, u""_qs},
         {u"tiff-date.jpeg"_qs, {{"Exif.Image.DateTime", "2010:05:17 13:45:10"}}, may17, u""_qs, u""_qs},
         // A date too short to be one is no date; maker, model and size are still read.
@@ -361,7 +368,9 @@ TEST_F(FileSystemItemTest, ThingsThatAreNoImagesKeepTheDefaults)
     // A real JPEG under another name is not opened either (listing text files stays cheap).
     file(u"photo.txt"_qs, makeJpeg(8, 8));
 
-    for (const QString& name : {u"fake.jpg"_qs, u"empty.png"_qs, u"folder.jpg"_qs, u"x.jpg"_qs, u"photo.txt"_qs}) {
+    const QStringList names = {u"fake.jpg"_qs, u"empty.png"_qs, u"folder.jpg"_qs, u"x.jpg"_qs,
+                               u"photo.txt"_qs};
+    for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const FileSystemItemPtr item = FileSystemItem::initWithPath(path(name));
         ASSERT_TRUE(item);

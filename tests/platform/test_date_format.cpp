@@ -66,14 +66,14 @@ TEST(DateFormat, ParsesStrictly)
     const QString p = u"yyyy-MM-dd HH:mm:ss"_qs;
     EXPECT_EQ(DateFormat::parse(u"2010-05-17 11:45:10"_qs, p, u"UTC"_qs),
               QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
-    for (const char* bad : {"2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17", "2010-05-17 11:45:10 x",
-                            "", "May 17 2010", "2010-05-17T11:45:10"})
+    for (const char* bad : {"2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17",
+                            "2010-05-17 11:45:10 x", "", "May 17 2010", "2010-05-17T11:45:10"})
         EXPECT_FALSE(DateFormat::parse(QString::fromUtf8(bad), p, u"UTC"_qs).isValid()) << bad;
     EXPECT_TRUE(DateFormat::parse(u"2010 open"_qs, u"yyyy 'open'"_qs, u"UTC"_qs).isValid());
 
     // An offset in the text wins over the zone of the call.
-    EXPECT_EQ(DateFormat::parse(u"2010-05-17T13:45:10+0200"_qs, u"yyyy-MM-dd'T'HH:mm:ssZ"_qs, u"Asia/Tokyo"_qs)
-                  .toUTC(),
+    const QString iso = u"yyyy-MM-dd'T'HH:mm:ssZ"_qs;
+    EXPECT_EQ(DateFormat::parse(u"2010-05-17T13:45:10+0200"_qs, iso, u"Asia/Tokyo"_qs).toUTC(),
               QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
 }
 

@@ -98,7 +98,8 @@ TEST(TextReaders, FlagValues)
         {QVariant(QByteArray("1")), false}, // only numbers and texts carry flags
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readFlag(c.value), c.expected) << c.value.typeName() << " " << c.value.toString().toStdString();
+        EXPECT_EQ(readFlag(c.value), c.expected)
+            << c.value.typeName() << " " << c.value.toString().toStdString();
 }
 
 TEST(TextReaders, IntegerValues)
@@ -126,5 +127,6 @@ TEST(TextReaders, IntegerValues)
         {QVariant(), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readInteger(c.value), c.expected) << c.value.typeName() << " " << c.value.toString().toStdString();
+        EXPECT_EQ(readInteger(c.value), c.expected)
+            << c.value.typeName() << " " << c.value.toString().toStdString();
 }
