@@ -16,7 +16,10 @@
 
 namespace Transforms {
 
-// Sequence (tab 0). Counters and steps are 64-bit and saturate.
+// Sequence (tab 0). Counters and steps are 64-bit and saturate. The counter is
+// in/out: the value for this item in, the value for the next item out (left
+// as it was when the call fails). A letter counter that holds characters
+// outside a-z is stepped straight to the in-range value the counting reaches.
 bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
                      bool seperator, const QString& seperatorString, const QString& addingMask,
                      int64_t& numericStartWith, int64_t incrementBy, int64_t decrementBy, QString& error);
@@ -37,6 +40,9 @@ bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromChara
                     int numberOfCharacters, QString& error);
 
 // Replace and remove (tab 2).
+// 1-based position of the n-th occurrence of `find` (from the left, without
+// overlap), 0 when there are fewer or n is below 1.
+int findLocationInString(const QString& text, const QString& find, int occurrence, bool caseSensitive);
 bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, const QString& replaceWith,
                            bool caseSensitive, bool removeCharacters, int startFromCharacter,
                            int startOnOccurrence, int occurrenceCount, int replaceRemovePositionDirection,

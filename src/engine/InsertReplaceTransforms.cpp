@@ -1,0 +1,165 @@
+// Inserting a text, deleting characters, replacing or removing a text and
+// removing characters or the text between two occurrences.
+#include "engine/Transforms.h"
+
+#include "engine/Constants.h"
+#include "engine/TransformFrame.h"
+#include "platform/Strings.h"
+
+#include <QList>
+#include <cstdint>
+
+namespace Transforms {
+
+namespace {
+
+using Constants::reverseString;
+
+// 0-based starts of the occurrences of `find` in `text`, from the left without overlap.
+QList<qsizetype> occurrencesOf(const QString& text, const QString& find, bool caseSensitive)
+{
+    QList<qsizetype> found;
+    if (find.isEmpty())
+        return found;
+    for (int at = Constants::instrString(text, find, 1, caseSensitive); at > 0;
+         at = Constants::instrString(text, find, at + int(find.size()), caseSensitive))
+        found.append(at - 1);
+    return found;
+}
+
+// Removes every character of the set, a character being a whole code point so
+// that a pair of surrogates is never split.
+QString removeCharacterSet(QString text, const QString& set, bool caseSensitive)
+{
+    for (qsizetype i = 0; i < set.size(); ++i) {
+        qsizetype len = 1;
+        if (set[i].isHighSurrogate() && i + 1 < set.size() && set[i + 1].isLowSurrogate())
+            len = 2;
+        text = Constants::replaceString(text, set.mid(i, len), QString(), 1, -1, caseSensitive);
+        i += len - 1;
+    }
+    return text;
+}
+
+// Removes the text between occurrence `occurrence` and occurrence `occurrence + count`
+// of `find`: keeping both (type 1) or with both (any other type).
+QString cutBetweenOccurrences(const QString& text, const QString& find, int occurrence, int count, int type,
+                              bool caseSensitive)
+{
+    const QList<qsizetype> found = occurrencesOf(text, find, caseSensitive);
+    if (found.isEmpty() || occurrence < 0 || found.size() < occurrence)
+        return text;
+    if (occurrence == 0)
+        TransformFrame::fail(zvText("TRANSFORMOCCURRENCEZERO"));
+    // A count below 1 would make the cut end before it starts.
+    if (count < 1)
+        TransformFrame::fail(zvText("TRANSFORMCOUNTBELOWONE").arg(count));
+    const bool keepBoth = type == 1;
+    const qsizetype first = found[occurrence - 1];
+    const qsizetype cutStart = keepBoth ? first + find.size() : first;
+    const int64_t endOccurrence = int64_t(occurrence) + count; // no int overflow
+    if (endOccurrence > found.size())
+        return text.left(cutStart);
+    const qsizetype second = found[qsizetype(endOccurrence - 1)];
+    const qsizetype cutEnd = keepBoth ? second : second + find.size();
+    return text.left(cutStart) + text.mid(cutEnd);
+}
+
+} // namespace
+
+int findLocationInString(const QString& text, const QString& find, int occurrence, bool caseSensitive)
+{
+    if (occurrence < 1)
+        return 0;
+    int p = Constants::instrString(text, find, 1, caseSensitive);
+    for (int i = 1; i < occurrence && p != 0; ++i)
+        p = Constants::instrString(text, find, p + int(find.size()), caseSensitive);
+    return p;
+}
+
+bool renameByInsert(FileSystemItem& item, const QString& insertText, int insertOptionIndex,
+                    int atCharacterPositions, int atPostionDirection, const QString& atBeforeText,
+                    int atBeforeOccurrence, const QString& atAfterText, int atAfterOccurrence, QString& error)
+{
+    return TransformFrame::run(error, [&] {
+        const TransformFrame::OldName old = TransformFrame::oldName(item);
+        const std::optional<QString> base = TransformFrame::placeText(
+            old.base, TransformFrame::userText(insertText), insertOptionIndex, atCharacterPositions,
+            atPostionDirection, TransformFrame::userText(atBeforeText), atBeforeOccurrence,
+            TransformFrame::userText(atAfterText), atAfterOccurrence);
+        if (base) // an unknown position (an edited profile or rule) gives no new name
+            TransformFrame::store(item, *base, old.extension);
+    });
+}
+
+bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromCharacterPosition,
+                    int numberOfCharacters, QString& error)
+{
+    return TransformFrame::run(error, [&] {
+        const TransformFrame::OldName old = TransformFrame::oldName(item);
+        const int64_t n = numberOfCharacters;
+        if (n < 1) {
+            TransformFrame::store(item, old.base, old.extension);
+            return;
+        }
+        // Positions count from 1; 0 would delete one character fewer than asked.
+        if (fromCharacterPosition == 0)
+            TransformFrame::fail(zvText("TRANSFORMPOSITIONOUTOFRANGE").arg(fromCharacterPosition));
+        const QString work = deleteFromBackward ? reverseString(old.base) : old.base;
+        const int64_t length = work.size();
+        int64_t p = fromCharacterPosition;
+        if (p < 0 || p > length) // a position past the end deletes nothing
+            p = length + 1;
+        QString result = work.left(qsizetype(p - 1));
+        if (p + n - 1 < length)
+            result += QStringView(work).mid(qsizetype(p + n - 1));
+        TransformFrame::store(item, deleteFromBackward ? reverseString(result) : result, old.extension);
+    });
+}
+
+bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, const QString& replaceWith,
+                           bool caseSensitive, bool removeCharacters, int startFromCharacter,
+                           int startOnOccurrence, int occurrenceCount, int replaceRemovePositionDirection,
+                           int replaceRemoveRemoveType, QString& error)
+{
+    return TransformFrame::run(error, [&] {
+        const TransformFrame::OldName old = TransformFrame::oldName(item);
+        const bool fromEnd = replaceRemovePositionDirection == 1;
+        QString find = TransformFrame::userText(replaceThis);
+        QString replacement = TransformFrame::userText(replaceWith);
+        QString base = old.base;
+        if (fromEnd) {
+            // From the end: the mirrored name, searched for the mirrored texts.
+            base = reverseString(base);
+            find = reverseString(find);
+            replacement = reverseString(replacement);
+        }
+        // The first s - 1 characters are held back from the work.
+        const int s = startFromCharacter;
+        QString held;
+        QString rest = base;
+        if (s > 1 && s < base.size()) {
+            held = base.left(s - 1);
+            rest = base.mid(s - 1);
+        }
+        if (removeCharacters) {
+            if (replaceRemoveRemoveType == 0)
+                rest = removeCharacterSet(rest, find, caseSensitive);
+            else
+                rest = cutBetweenOccurrences(rest, find, startOnOccurrence, occurrenceCount,
+                                             replaceRemoveRemoveType, caseSensitive);
+        } else {
+            int from = 1;
+            if (startOnOccurrence > 1)
+                from = findLocationInString(rest, find, startOnOccurrence, caseSensitive);
+            if (from > 0) {
+                rest = Constants::leftString(rest, from - 1)
+                     + Constants::replaceString(rest, find, replacement, from, occurrenceCount, caseSensitive);
+            }
+        }
+        const QString result = held + rest;
+        TransformFrame::store(item, fromEnd ? reverseString(result) : result, old.extension);
+    });
+}
+
+} // namespace Transforms

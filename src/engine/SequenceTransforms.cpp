@@ -1,0 +1,240 @@
+// Numeric and alphabetic sequences: a running counter placed before, after or
+// instead of the name, stepped once per item.
+#include "engine/Transforms.h"
+
+#include "engine/TransformFrame.h"
+#include "platform/Strings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Transforms {
+
+namespace {
+
+constexpr int kLetterA = u'a';
+constexpr int kLetterZ = u'z';
+constexpr int kMaxCode = 0xFFFF;
+
+int clampCode(int64_t code)
+{
+    return int(std::clamp<int64_t>(code, 0, kMaxCode));
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return r;
+}
+
+QString placeCounter(const QString& base, const QString& counter, bool prefix, bool suffix, bool separator,
+                     const QString& separatorText)
+{
+    if (!prefix && !suffix)
+        return counter; // the counter replaces the name
+    QString result;
+    if (prefix) {
+        result += counter;
+        if (separator)
+            result += separatorText;
+    }
+    result += base;
+    if (suffix) {
+        if (separator)
+            result += separatorText;
+        result += counter;
+    }
+    return result;
+}
+
+int64_t stepNumber(int64_t c, bool increment, bool decrement, int64_t incrementBy, int64_t decrementBy)
+{
+    if (decrement)
+        c = saturatingAdd(c, -std::max<int64_t>(1, decrementBy));
+    else if (increment)
+        c = saturatingAdd(c, std::max<int64_t>(1, incrementBy));
+    return std::max<int64_t>(0, c);
+}
+
+int letterStep(int64_t step)
+{
+    return int(std::clamp<int64_t>(step, 1, 26));
+}
+
+// Counting a value that holds characters outside a-z steps on until the value
+// is in range. Done one step at a time that can take astronomically many steps
+// (a character below "a" that is not the last only moves on a carry from all
+// the characters behind it), so the value those steps end at is computed
+// directly. Only values that would still be out of range are skipped.
+QString settleOutOfRange(const QString& value, int step, bool decrement)
+{
+    const qsizetype n = value.size();
+    if (n == 0)
+        return value;
+    std::vector<int> codes(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        codes[size_t(i)] = value[i].unicode();
+    const size_t last = size_t(n) - 1;
+    // After a step up no code is above "z", after a step down none is below "a"
+    // (the walk resets those); the remaining ones only move by carries or borrows.
+    const auto waiting = [&](int code) { return decrement ? code > kLetterZ : code < kLetterA; };
+    size_t inner = last;
+    for (size_t i = 0; i < last; ++i) {
+        if (waiting(codes[i])) {
+            inner = i;
+            break;
+        }
+    }
+    if (inner < last) {
+        // The value when that character finally reaches "a" (or "z"): everything
+        // behind it has just rolled over.
+        codes[inner] = decrement ? kLetterZ : kLetterA;
+        for (size_t i = inner + 1; i < last; ++i)
+            codes[i] = decrement ? kLetterZ : kLetterA;
+        codes[last] = decrement ? kLetterZ - step + 1 : kLetterA + step - 1;
+    } else if (waiting(codes[last])) {
+        // The last character moves by the step until it lands in a-z.
+        const int c = codes[last];
+        if (decrement)
+            codes[last] = c - ((c - kLetterZ + step - 1) / step) * step;
+        else
+            codes[last] = c + ((kLetterA - c + step - 1) / step) * step;
+    }
+    QString result(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        result[i] = QChar(char16_t(clampCode(codes[size_t(i)])));
+    return result;
+}
+
+QString stepLetters(QString value, bool increment, bool decrement, int64_t incrementBy, int64_t decrementBy)
+{
+    if (!decrement && !increment)
+        return value;
+    const int step = letterStep(decrement ? decrementBy : incrementBy);
+    // Two rounds always suffice (the wrap below "a" takes the second); the bound
+    // only guards against a mistake turning into an endless loop on the main thread.
+    for (int round = 0; round < 4; ++round) {
+        if (decrement) {
+            value = previousAlphabeticNumber(value, step);
+            if (value.isEmpty()) // below "a": wrap to the last letters on the next round
+                value = QStringLiteral("a") + QChar(u'\0');
+        } else {
+            value = nextAlphabeticNumber(value, step);
+        }
+        if (isAlphabeticNumericInRange(value))
+            return value;
+        value = settleOutOfRange(value, step, decrement);
+        if (isAlphabeticNumericInRange(value))
+            return value;
+    }
+    TransformFrame::fail(zvText("TRANSFORMCOUNTERSTEP").arg(value));
+}
+
+} // namespace
+
+bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
+                     bool seperator, const QString& seperatorString, const QString& addingMask,
+                     int64_t& numericStartWith, int64_t incrementBy, int64_t decrementBy, QString& error)
+{
+    const int64_t c = std::max<int64_t>(0, numericStartWith);
+    int64_t next = c; // a failed call leaves the counter where it was
+    const bool ok = TransformFrame::run(error, [&] {
+        const TransformFrame::OldName old = TransformFrame::oldName(item);
+        const QString counter = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(addingMask));
+        TransformFrame::store(item,
+                              placeCounter(old.base, counter, prefix, subffix, seperator,
+                                           TransformFrame::userText(seperatorString)),
+                              old.extension);
+        next = stepNumber(c, increment, decrement, incrementBy, decrementBy);
+    });
+    numericStartWith = next;
+    return ok;
+}
+
+bool renameByAlphabetic(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
+                        bool seperator, const QString& seperatorString, const QString& addingMask,
+                        QString& alphabeticStartWith, int64_t incrementBy, int64_t decrementBy, QString& error)
+{
+    QString value = alphabeticStartWith.isEmpty() ? QStringLiteral("a") : alphabeticStartWith;
+    const bool ok = TransformFrame::run(error, [&] {
+        const TransformFrame::OldName old = TransformFrame::oldName(item);
+        const QString mask = TransformFrame::userText(addingMask);
+        // A value longer than the mask is cut, and counting goes on from the cut value.
+        if (!mask.isEmpty() && value.size() > mask.size())
+            value = value.left(mask.size());
+        const QString counter = TransformFrame::applyMask(value, mask);
+        TransformFrame::store(item,
+                              placeCounter(old.base, counter, prefix, subffix, seperator,
+                                           TransformFrame::userText(seperatorString)),
+                              old.extension);
+        value = stepLetters(value, increment, decrement, incrementBy, decrementBy);
+    });
+    alphabeticStartWith = value; // the value reached, also after a failure
+    return ok;
+}
+
+QString nextAlphabeticNumber(const QString& value, int incrementBy)
+{
+    // Slot 0 is the carry in front of the first character.
+    const size_t n = size_t(value.size());
+    std::vector<int> digits(n + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        digits[i + 1] = value[qsizetype(i)].unicode();
+    const size_t last = n;
+    digits[last] = clampCode(int64_t(digits[last]) + incrementBy);
+    const int wrapped = clampCode(int64_t(kLetterA) + incrementBy - 1);
+    QString result(qsizetype(n), Qt::Uninitialized);
+    for (size_t i = last; i >= 1; --i) {
+        if (digits[i] > kLetterZ) {
+            digits[i] = i == last ? wrapped : kLetterA;
+            if (i == 1)
+                digits[0] = kLetterA;
+            else
+                digits[i - 1] = clampCode(int64_t(digits[i - 1]) + 1);
+        }
+        result[qsizetype(i - 1)] = QChar(char16_t(digits[i]));
+    }
+    if (digits[0] != 0)
+        result.prepend(QChar(char16_t(digits[0])));
+    return result;
+}
+
+QString previousAlphabeticNumber(const QString& value, int decrementBy)
+{
+    const size_t n = size_t(value.size());
+    std::vector<int64_t> digits(n + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        digits[i + 1] = value[qsizetype(i)].unicode();
+    const size_t last = n;
+    digits[last] -= decrementBy;
+    const int wrapped = clampCode(int64_t(kLetterZ) - decrementBy + 1);
+    QString result;
+    result.reserve(qsizetype(n));
+    for (size_t i = last; i >= 1; --i) {
+        if (digits[i] < kLetterA) {
+            digits[i] = i == last ? wrapped : kLetterZ;
+            if (i == 1)
+                digits[1] = 0; // the first letter disappears
+            else
+                digits[i - 1] -= 1;
+        }
+        if (digits[i] > 0)
+            result.prepend(QChar(char16_t(clampCode(digits[i]))));
+    }
+    return result;
+}
+
+bool isAlphabeticNumericInRange(const QString& value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < kLetterA || c.unicode() > kLetterZ)
+            return false;
+    }
+    return true;
+}
+
+} // namespace Transforms

@@ -1,0 +1,235 @@
+// Insert, delete, replace, remove and remove characters.
+#include "engine/Transforms.h"
+#include "TransformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+using namespace Transforms;
+using transformtest::named;
+using transformtest::Outcome;
+
+namespace {
+
+const QString kEmoji = QStringLiteral("\U0001F600");
+const QString kEmoji2 = QStringLiteral("\U0001F601"); // same high surrogate as kEmoji
+
+// A failed call leaves the item's new name untouched (empty here) and says why.
+void expectOutcome(const Outcome& got, bool ok, const QString& name, const char* what)
+{
+    EXPECT_EQ(got.ok, ok) << what << ": " << got;
+    if (ok)
+        EXPECT_EQ(got.newName, name) << what;
+    else
+        EXPECT_TRUE(got.newName.isEmpty() && !got.error.isEmpty()) << what << ": " << got;
+}
+
+} // namespace
+
+TEST(InsertTransform, Positions)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString text;
+        int index;
+        int position;
+        int direction;
+        QString beforeText;
+        int beforeOccurrence;
+        QString afterText;
+        int afterOccurrence;
+        bool ok;
+        QString expected; // "" with ok: no new name at all
+    };
+    const std::vector<Case> cases = {
+        {"at the beginning", "abc.txt", "X", 0, 1, 0, "", 1, "", 1, true, "Xabc.txt"},
+        {"at the end", "abc.txt", "X", 1, 1, 0, "", 1, "", 1, true, "abcX.txt"},
+        {"position 1 from the start", "abc.txt", "XY", 2, 1, 0, "", 1, "", 1, true, "XYabc.txt"},
+        {"position 1 from the end", "abc.txt", "XY", 2, 1, 1, "", 1, "", 1, true, "abcXY.txt"},
+        {"position length + 1 appends", "abc.txt", "XY", 2, 4, 0, "", 1, "", 1, true, "abcXY.txt"},
+        {"position 0 changes nothing", "abc.txt", "XY", 2, 0, 0, "", 1, "", 1, true, "abc.txt"},
+        {"position length + 2 changes nothing", "abc.txt", "XY", 2, 5, 0, "", 1, "", 1, true, "abc.txt"},
+        {"from the end at 3", "abcdef", "XY", 2, 3, 1, "", 1, "", 1, true, "abcdXYef"},
+        {"before the 2nd hyphen", "a-b-c", "X", 3, 1, 0, "-", 2, "", 1, true, "a-bX-c"},
+        {"before a 3rd hyphen that is not there", "a-b-c", "X", 3, 1, 0, "-", 3, "", 1, true, "a-b-c"},
+        {"after the 2nd hyphen", "a-b-c", "X", 4, 1, 0, "", 1, "-", 2, true, "a-b-Xc"},
+        {"occurrence 0", "a-b-c", "X", 4, 1, 0, "", 1, "-", 0, true, "a-b-c"},
+        {"empty search text", "a-b-c", "X", 3, 1, 0, "", 1, "", 1, true, "a-b-c"},
+        {"search is exact", "aBc", "X", 3, 1, 0, "b", 1, "", 1, true, "aBc"},
+        {"slash in texts", "a:b", "/", 3, 1, 0, "/", 1, "", 1, true, "a::b"},
+        {"unknown position gives no new name", "abc", "X", 7, 1, 0, "", 1, "", 1, true, ""},
+        {"inside a character fails", "a" + kEmoji + "b", "X", 2, 3, 0, "", 1, "", 1, false, ""},
+        {"around a character from the end", "a" + kEmoji + "b", "XY", 2, 2, 1, "", 1, "", 1, true,
+         "a" + kEmoji + "XYb"},
+    };
+    for (const Case& c : cases) {
+        FileSystemItem item = named(c.name);
+        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+            return renameByInsert(i, c.text, c.index, c.position, c.direction, c.beforeText, c.beforeOccurrence,
+                                  c.afterText, c.afterOccurrence, e);
+        });
+        expectOutcome(got, c.ok, c.expected, c.what);
+    }
+}
+
+TEST(DeleteTransform, Ranges)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        bool fromEnd;
+        int position;
+        int count;
+        bool ok;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"3 from 2", "abcdef.txt", false, 2, 3, true, "aef.txt"},
+        {"3 from 2 from the end", "abcdef.txt", true, 2, 3, true, "abf.txt"},
+        {"2 from 1 from the end", "abcdef", true, 1, 2, true, "abcd"},
+        {"more than there are", "abcdef", false, 4, 10, true, "abc"},
+        {"count 0", "abcdef", false, 2, 0, true, "abcdef"},
+        {"negative count", "abcdef", false, 2, -3, true, "abcdef"},
+        {"position past the end", "abcdef", false, 7, 2, true, "abcdef"},
+        {"negative position counts as past the end", "abcdef", false, -2, 2, true, "abcdef"},
+        {"everything from 1", "abcdef", false, 1, 6, true, ""},
+        {"huge count does not wrap", "abcdef", false, 2, INT_MAX, true, "a"},
+        {"huge count from the end", "abcdef", true, 2, INT_MAX, true, "f"},
+        {"position 0 is out of range", "abcdef", false, 0, 2, false, ""},
+        {"a cut inside a character fails", "a" + kEmoji + "b", false, 3, 1, false, ""},
+        {"a whole character", "a" + kEmoji + "b", false, 2, 2, true, "ab"},
+    };
+    for (const Case& c : cases) {
+        FileSystemItem item = named(c.name);
+        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+            return renameByDelete(i, c.fromEnd, c.position, c.count, e);
+        });
+        expectOutcome(got, c.ok, c.expected, c.what);
+    }
+}
+
+TEST(ReplaceTransform, OccurrencesStartAndDirection)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString find;
+        QString with;
+        bool caseSensitive;
+        int start;
+        int occurrence;
+        int count;
+        int direction;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"from the 2nd, one", "banana", "a", "x", true, 1, 2, 1, 0, "banxna"},
+        {"all", "banana", "a", "x", true, 1, 1, -1, 0, "bxnxnx"},
+        {"ignoring case", "banana", "A", "x", false, 1, 1, -1, 0, "bxnxnx"},
+        {"exact case finds nothing", "banana", "A", "x", true, 1, 1, -1, 0, "banana"},
+        {"from the 2nd, all after it", "banana", "a", "x", true, 1, 2, -1, 0, "banxnx"},
+        {"occurrence past the last", "banana", "a", "x", true, 1, 5, 1, 0, "banana"},
+        {"count 0 keeps the name", "banana", "a", "x", true, 1, 1, 0, 0, "banana"},
+        {"from the end", "abcab", "ab", "X", true, 1, 1, 1, 1, "abcX"},
+        {"from the end, start 2 holds the last back", "abcab", "ab", "X", true, 2, 1, 1, 1, "Xcab"},
+        {"start 3 holds two back", "banana", "a", "x", true, 3, 1, -1, 0, "banxnx"},
+        {"start equal to the length: whole name", "banana", "a", "x", true, 6, 1, -1, 0, "bxnxnx"},
+        {"start past the length: whole name", "banana", "a", "x", true, 40, 1, -1, 0, "bxnxnx"},
+        {"remove is a replacement by nothing", "banana", "a", "", true, 1, 1, -1, 0, "bnn"},
+        {"empty search text", "banana", "", "x", true, 1, 1, -1, 0, "banana"},
+        {"slash becomes colon", "a-b", "-", "/", true, 1, 1, -1, 0, "a:b"},
+        {"the replacement is not searched again", "aa", "a", "aa", true, 1, 1, -1, 0, "aaaa"},
+        {"a whole character", "a" + kEmoji + "b", kEmoji, "-", true, 1, 1, -1, 0, "a-b"},
+    };
+    for (const Case& c : cases) {
+        FileSystemItem item = named(c.name + ".txt");
+        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+            return renameByReplaceRemove(i, c.find, c.with, c.caseSensitive, false, c.start, c.occurrence, c.count,
+                                         c.direction, 0, e);
+        });
+        expectOutcome(got, true, c.expected + ".txt", c.what);
+    }
+}
+
+TEST(RemoveCharactersTransform, SetsAndCuts)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString find;
+        bool caseSensitive;
+        int type;
+        int occurrence;
+        int count;
+        int direction;
+        int start;
+        bool ok;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"set xyz", "axbyczd", "xyz", true, 0, 1, 1, 0, 1, true, "abcd"},
+        {"set ignoring case", "aXxb", "x", false, 0, 1, 1, 0, 1, true, "ab"},
+        {"set exact case", "aXxb", "x", true, 0, 1, 1, 0, 1, true, "aXb"},
+        {"set with a character outside the BMP", "a" + kEmoji + "b" + kEmoji2, kEmoji, true, 0, 1, 1, 0, 1, true,
+         "ab" + kEmoji2},
+        {"set after the start character", "xaxbx", "x", true, 0, 1, 1, 0, 3, true, "xab"},
+        {"type 1 keeps both", "a-b-c", "-", true, 1, 1, 1, 0, 1, true, "a--c"},
+        {"type 2 removes both", "a-b-c", "-", true, 2, 1, 1, 0, 1, true, "ac"},
+        {"type 1, no second occurrence", "a-b", "-", true, 1, 1, 1, 0, 1, true, "a-"},
+        {"type 2, no second occurrence", "a-b", "-", true, 2, 1, 1, 0, 1, true, "a"},
+        {"type 1, count 2", "a-b-c-d", "-", true, 1, 1, 2, 0, 1, true, "a--d"},
+        {"type 1 from the end", "a-b-c-d", "-", true, 1, 1, 1, 1, 1, true, "a-b--d"},
+        {"type 2 from the end", "a-b-c-d", "-", true, 2, 1, 1, 1, 1, true, "a-bd"},
+        {"type 1 ignoring case", "aXbxc", "x", false, 1, 1, 1, 0, 1, true, "aXxc"},
+        {"no occurrence", "abc", "-", true, 1, 1, 1, 0, 1, true, "abc"},
+        {"occurrence past the last", "a-b", "-", true, 1, 3, 1, 0, 1, true, "a-b"},
+        {"negative occurrence", "a-b", "-", true, 1, -1, 1, 0, 1, true, "a-b"},
+        {"huge count removes to the end", "a-b-c", "-", true, 1, 1, INT_MAX, 0, 1, true, "a-"},
+        {"occurrence 0 fails", "a-b", "-", true, 1, 0, 1, 0, 1, false, ""},
+        {"count 0 fails", "a-b-c", "-", true, 1, 1, 0, 0, 1, false, ""},
+        {"negative count fails", "a-b-c", "-", true, 2, 2, -1, 0, 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        FileSystemItem item = named(c.name + ".txt");
+        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+            return renameByReplaceRemove(i, c.find, QString(), c.caseSensitive, true, c.start, c.occurrence, c.count,
+                                         c.direction, c.type, e);
+        });
+        expectOutcome(got, c.ok, c.expected + ".txt", c.what);
+    }
+}
+
+TEST(ReplaceTransform, FindLocation)
+{
+    struct Case {
+        QString text;
+        QString find;
+        int occurrence;
+        bool caseSensitive;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"banana", "a", 1, true, 2}, {"banana", "a", 2, true, 4}, {"banana", "a", 3, true, 6},
+        {"banana", "a", 4, true, 0}, {"banana", "a", 0, true, 0}, {"banana", "A", 2, false, 4},
+        {"aaa", "aa", 2, true, 0},   {"", "a", 1, true, 0},       {"abc", "", 1, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findLocationInString(c.text, c.find, c.occurrence, c.caseSensitive), c.expected)
+            << c.text.toStdString() << " " << c.find.toStdString() << " #" << c.occurrence;
+}
+
+TEST(ReplaceTransform, ChainedNameAndFailureKeepThePreviousName)
+{
+    FileSystemItem item = named(QStringLiteral("y.doc"));
+    item.setNewFilename(QStringLiteral("a-b-c.txt"));
+    QString error;
+    EXPECT_TRUE(renameByReplaceRemove(item, "-", "+", true, false, 1, 1, -1, 0, 0, error));
+    EXPECT_EQ(item.newFilename(), QStringLiteral("a+b+c.txt"));
+    // A failing cut leaves the name the previous rule made.
+    EXPECT_FALSE(renameByReplaceRemove(item, "+", "", true, true, 1, 0, 1, 0, 1, error));
+    EXPECT_EQ(item.newFilename(), QStringLiteral("a+b+c.txt"));
+    EXPECT_FALSE(error.isEmpty());
+}
