@@ -1,6 +1,5 @@
 #include "engine/ListExport.h"
 
-#include "engine/Constants.h"
 #include "engine/RenameListFile.h"
 
 #include <QDir>
@@ -58,11 +57,11 @@ Output build(const QList<FileSystemItemPtr>& files, const Options& o,
         ++done;
         QStringList values;
         if (o.isFilename)
-            values << (o.isIncludeLocation ? item->fileWithPath()
-                                           : Constants::toDisplayForm(item->filenameWithExtension()));
+            values << (o.isIncludeLocation ? item->fileWithPath() : item->filenameWithExtension());
         if (o.isNewFilename) {
-            const QString shown = Constants::toDisplayForm(item->newFilename());
-            values << (o.isIncludeLocation ? joinPath(item->fileLocation(), shown) : shown);
+            // Names are written as stored (a ":" stays a ":"), as the list shows them.
+            const QString& name = item->newFilename();
+            values << (o.isIncludeLocation ? joinPath(item->fileLocation(), name) : name);
         }
         if (locationColumn)
             values << item->fileLocation();

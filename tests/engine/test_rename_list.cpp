@@ -136,9 +136,9 @@ TEST(ListExport, ColumnsStayInPlaceAndNamesReadBack)
     const QStringList lines = QString::fromUtf8(out.text).split(u'\n');
     ASSERT_EQ(lines.size(), 4); // header, two rows, empty piece after the last "\n"
     EXPECT_EQ(lines[1], "one.txt\t\t" + folder);
-    EXPECT_EQ(lines[2], "a/b.txt\tc/d.txt\t" + folder);
+    EXPECT_EQ(lines[2], "a:b.txt\tc:d.txt\t" + folder);
 
-    // Read back: same rows, ":" restored, the never-previewed item keeps its name.
+    // Read back: the same rows; the never-previewed item keeps its name.
     const auto back = parse(out.text);
     EXPECT_TRUE(back.hadHeader);
     ASSERT_EQ(back.rows.size(), 2);
@@ -152,13 +152,13 @@ TEST(ListExport, ColumnsStayInPlaceAndNamesReadBack)
     onlyNew.isFilename = false;
     onlyNew.isLocation = false;
     onlyNew.addColumnNamesInHeader = false;
-    EXPECT_EQ(ListExport::build({one, colon}, onlyNew).text, QByteArray("\nc/d.txt\n"));
+    EXPECT_EQ(ListExport::build({one, colon}, onlyNew).text, QByteArray("\nc:d.txt\n"));
 
     ListExport::Options merged;
     merged.isIncludeLocation = true;
     const QStringList m = QString::fromUtf8(ListExport::build({colon}, merged).text).split(u'\n');
     EXPECT_EQ(m[0], RenameListFile::headerName() + u'\t' + RenameListFile::headerNewName());
-    EXPECT_EQ(m[1], folder + "/a:b.txt\t" + folder + "/c/d.txt");
+    EXPECT_EQ(m[1], folder + "/a:b.txt\t" + folder + "/c:d.txt");
 }
 
 TEST(ListExport, ColumnChecksAndAtomicWrite)

@@ -1,0 +1,106 @@
+#include "engine/ImportRun.h"
+#include "engine/ListExport.h"
+#include "engine/RenameListFile.h"
+#include "engine/RenameSession.h"
+#include "engine/StatusText.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Imported {
+    RenameSession session;
+    bool added = false;
+};
+
+void importText(Imported& into, const QByteArray& text, int importType)
+{
+    const auto parsed = RenameListFile::parse(text);
+    const auto batch = RenameListFile::buildBatch(parsed.rows, importType);
+    into.added = ImportRun::importFiles(into.session, batch.item);
+}
+
+QString newNameOf(const RenameSession& s, const QString& path)
+{
+    for (const auto& item : s.files)
+        if (item->fullPath() == path)
+            return item->newFilename();
+    return QStringLiteral("<not listed>");
+}
+
+} // namespace
+
+TEST(ImportRun, RowsBecomeItemsWithNamesOrStatuses)
+{
+    QTemporaryDir dir;
+    const QString f = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(zvtest::writeFile(f + "/a.txt"));
+    ASSERT_TRUE(zvtest::writeFile(f + "/b.txt"));
+    ASSERT_TRUE(zvtest::writeFile(f + "/taken.txt"));
+    ASSERT_TRUE(QDir().mkpath(f + "/sub"));
+    const QByteArray F = f.toUtf8();
+
+    Imported files;
+    importText(files,
+               "a.txt\tA.txt\t" + F + "\n"          // case-only change: pending
+               "b.txt\ttaken.txt\t" + F + "\n"      // target taken
+               "taken.txt\t\t" + F + "\n"           // empty new name: unchanged
+               "gone.txt\tnew.txt\t" + F + "\n"     // missing: listed as not found
+               "sub\tsub2\t" + F + "\n",            // a folder in a files import: left out
+               0);
+    EXPECT_TRUE(files.added);
+    EXPECT_EQ(files.session.files.size(), 4);
+    EXPECT_EQ(newNameOf(files.session, f + "/a.txt"), "A.txt");
+    EXPECT_EQ(newNameOf(files.session, f + "/b.txt"), StatusText::FileAlreadyExists);
+    EXPECT_EQ(newNameOf(files.session, f + "/taken.txt"), StatusText::NoChanges);
+    EXPECT_EQ(newNameOf(files.session, f + "/gone.txt"), StatusText::FileNotFound);
+    EXPECT_EQ(newNameOf(files.session, f + "/sub"), "<not listed>");
+    EXPECT_TRUE(files.session.isHasFilesForRenaming);
+    EXPECT_EQ(files.session.filesDic.size(), files.session.files.size());
+
+    Imported folders;
+    importText(folders, "sub\tsub2\t" + F + "\n" "a.txt\tx\t" + F + "\n" "gone\tx\t" + F + "\n", 1);
+    EXPECT_EQ(folders.session.files.size(), 2);
+    EXPECT_EQ(newNameOf(folders.session, f + "/sub"), "sub2");
+    EXPECT_EQ(newNameOf(folders.session, f + "/gone"), StatusText::FolderNotFound);
+    ASSERT_EQ(folders.session.files.size(), 2);
+    EXPECT_EQ(folders.session.files.last()->itemType(), 1);
+
+    // A path already listed keeps its item and its new name.
+    importText(files, "a.txt\tzzz.txt\t" + F + "\n", 0);
+    EXPECT_FALSE(files.added);
+    EXPECT_EQ(newNameOf(files.session, f + "/a.txt"), "A.txt");
+}
+
+TEST(ImportRun, ExportedListImportsAndAppliesBack)
+{
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    const QString f = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(zvtest::writeFile(f + "/one.txt", "1"));
+    ASSERT_TRUE(zvtest::writeFile(f + "/two.txt", "2"));
+
+    Imported first;
+    importText(first, "one.txt\tuno.txt\t" + f.toUtf8() + "\n" "two.txt\ta/b.txt\t" + f.toUtf8() + "\n", 0);
+    ASSERT_EQ(first.session.files.size(), 2);
+
+    // Export the imported list, read it back: the same rows.
+    const auto exported = ListExport::build(first.session.files, ListExport::Options{});
+    Imported second;
+    importText(second, exported.text, 0);
+    ASSERT_EQ(second.session.files.size(), 2);
+    EXPECT_EQ(newNameOf(second.session, f + "/one.txt"), "uno.txt");
+    EXPECT_EQ(newNameOf(second.session, f + "/two.txt"), "a:b.txt");
+
+    RenameOptions options;
+    options.selectedTab = TabRenameFromList;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    const ApplyResult result = second.session.applyRenames(options, context);
+    EXPECT_EQ(result.renamed, 2);
+    EXPECT_EQ(zvtest::readFile(f + "/uno.txt"), "1");
+    EXPECT_EQ(zvtest::readFile(f + "/a:b.txt"), "2");
+}
