@@ -69,10 +69,14 @@ bool readFlag(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
         return value.toLongLong() != 0;
+    case QMetaType::ULongLong:
+        return value.toULongLong() != 0;
     case QMetaType::Double:
-        return value.toDouble() != 0.0;
+    {
+        const double d = value.toDouble();
+        return d == d && d != 0.0; // NaN is no number, so no flag
+    }
     case QMetaType::QString:
         return readFlag(QStringView(value.toString()));
     default:
@@ -87,9 +91,12 @@ int readInteger(const QVariant& value)
         return value.toBool() ? 1 : 0;
     case QMetaType::Int:
         return value.toInt();
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
     case QMetaType::ULongLong: {
+        const qulonglong u = value.toULongLong();
+        return u > qulonglong(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(u);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::UInt: {
         const qlonglong v = value.toLongLong();
         if (v > std::numeric_limits<int>::max())
             return std::numeric_limits<int>::max();
