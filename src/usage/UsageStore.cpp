@@ -1,0 +1,295 @@
+#include "usage/UsageStore.h"
+
+#include "platform/TextReaders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimeZone>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+const QString RootPath = QStringLiteral("usagesreporting/");
+const QString FeaturePath = QStringLiteral("usagesreporting/features/featureusages");
+
+QString flagText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+UsageStore::UsageStore(const QString& folder, const Product& product)
+    : m_folder(folder), m_productName(product.name), m_version(product.version), m_buildDate(product.buildDate)
+{
+    setReviewFileCountLimit(1000);
+    m_lastReviewAskDate = QDateTime::currentDateTime();
+    m_nextReviewTargetValue = 0;
+    m_lastReportSentOn = QDateTime::currentDateTime();
+}
+
+QString UsageStore::path() const
+{
+    return m_folder + QLatin1Char('/') + QLatin1String(fileName);
+}
+
+void UsageStore::open()
+{
+    if (!load())
+        save();
+}
+
+bool UsageStore::seedFeatureNamesIfEmpty()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_features.isEmpty())
+        return false;
+    for (const QString& name : FeatureUsages::featureNames())
+        m_features.append(FeatureUsages::initWithName(name));
+    saveLocked();
+    return true;
+}
+
+bool UsageStore::load()
+{
+    QMutexLocker lock(&m_mutex);
+    return loadLocked();
+}
+
+bool UsageStore::save()
+{
+    QMutexLocker lock(&m_mutex);
+    return saveLocked();
+}
+
+void UsageStore::updateUsages(const QString& featureName, int64_t totalFiles)
+{
+    QMutexLocker lock(&m_mutex);
+    try {
+        FeatureUsages* record = nullptr;
+        for (FeatureUsages& f : m_features) {
+            if (f.name() == featureName)
+                record = &f; // the last of equal names
+        }
+        if (record) {
+            record->setUsagesCount(record->usagesCount() + 1);
+            record->setFilesCount(record->filesCount() + totalFiles);
+        } else {
+            m_features.append(FeatureUsages::initWithName(featureName, 1, totalFiles));
+        }
+        saveLocked();
+    } catch (const std::exception& e) {
+        qWarning("Error in updateUsages : %s", e.what());
+    }
+}
+
+bool UsageStore::saveLocked()
+{
+    try {
+        if (!QDir().mkpath(m_folder)) {
+            qWarning("Error in save : the folder %s cannot be created", qPrintable(m_folder));
+            return false;
+        }
+        QByteArray body;
+        QXmlStreamWriter xml(&body);
+        xml.setAutoFormatting(false);
+        xml.writeComment(QStringLiteral("%1 %2 Usages Reporting File").arg(m_productName, m_version));
+        xml.writeStartElement(QStringLiteral("usagesreporting"));
+        xml.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+        xml.writeAttribute(QStringLiteral("xmlns:xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema"));
+        xml.writeTextElement(QStringLiteral("productname"), m_productName);
+        xml.writeTextElement(QStringLiteral("productversion"), m_version);
+        xml.writeTextElement(QStringLiteral("builddate"), formatStoreDate(m_buildDate));
+        xml.writeTextElement(QStringLiteral("hardwareUUID"), m_hardwareUUID);
+        xml.writeTextElement(QStringLiteral("enabled"), flagText(m_isEnabled));
+        xml.writeTextElement(QStringLiteral("lastreportsenton"), formatStoreDate(m_lastReportSentOn));
+        xml.writeTextElement(QStringLiteral("lastReviewAskDate"), formatStoreDate(m_lastReviewAskDate));
+        xml.writeTextElement(QStringLiteral("neverAskForReview"), flagText(m_neverAskForReview));
+        xml.writeTextElement(QStringLiteral("nextReviewTargetValue"), QString::number(m_nextReviewTargetValue));
+        xml.writeStartElement(QStringLiteral("features"));
+        for (const FeatureUsages& f : std::as_const(m_features)) {
+            xml.writeStartElement(QStringLiteral("featureusages"));
+            xml.writeTextElement(QStringLiteral("name"), f.name());
+            xml.writeTextElement(QStringLiteral("usagescount"), QString::number(f.usagesCount()));
+            xml.writeTextElement(QStringLiteral("filescount"), QString::number(f.filesCount()));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+        xml.writeEndElement();
+        // Written by hand: the writer's own declaration spells the encoding "UTF-8".
+        const QByteArray doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body;
+
+        QSaveFile file(path());
+        if (!file.open(QIODevice::WriteOnly) || file.write(doc) != doc.size() || !file.commit()) {
+            qWarning("Error in save : %s", qPrintable(file.errorString()));
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        qWarning("Error in save : %s", e.what());
+        return false;
+    }
+}
+
+bool UsageStore::loadLocked()
+{
+    QFile file(path());
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Error in load : %s", qPrintable(file.errorString()));
+        return false;
+    }
+    try {
+        // Lenient: what was read before a markup error is kept. The last of
+        // several elements of one name wins.
+        QHash<QString, QString> values;
+        QList<FeatureUsages> features;
+        QHash<QString, QString> feature; // child texts of the current featureusages
+        QStringList path;
+        QString text;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                path.append(xml.name().toString());
+                text.clear();
+                if (path.join(QLatin1Char('/')) == FeaturePath)
+                    feature.clear();
+            } else if (token == QXmlStreamReader::Characters) {
+                text += xml.text();
+            } else if (token == QXmlStreamReader::EndElement) {
+                const QString here = path.join(QLatin1Char('/'));
+                if (path.size() == 2 && here.startsWith(RootPath))
+                    values.insert(path.last(), text);
+                else if (path.size() == 4 && here.startsWith(FeaturePath + QLatin1Char('/')))
+                    feature.insert(path.last(), text);
+                else if (here == FeaturePath)
+                    features.append(FeatureUsages::initWithName(
+                        feature.value(QStringLiteral("name"), QStringLiteral("")),
+                        TextReaders::leadingInteger64(feature.value(QStringLiteral("usagescount"))),
+                        TextReaders::leadingInteger64(feature.value(QStringLiteral("filescount")))));
+                path.removeLast();
+                text.clear();
+            }
+        }
+        if (xml.hasError())
+            qWarning("Error in load : %s", qPrintable(xml.errorString()));
+
+        auto has = [&](const char* key) { return values.contains(QLatin1String(key)); };
+        auto value = [&](const char* key) { return values.value(QLatin1String(key)); };
+        if (has("productname"))
+            m_productName = value("productname");
+        if (has("productversion"))
+            m_version = value("productversion");
+        if (has("builddate"))
+            m_buildDate = parseStoreDate(value("builddate"));
+        if (has("enabled"))
+            m_isEnabled = value("enabled") == QLatin1String("true");
+        if (has("lastreportsenton"))
+            m_lastReportSentOn = parseStoreDate(value("lastreportsenton"));
+        if (has("lastReviewAskDate"))
+            m_lastReviewAskDate = parseStoreDate(value("lastReviewAskDate"));
+        if (has("neverAskForReview"))
+            m_neverAskForReview = value("neverAskForReview") == QLatin1String("true");
+        if (has("nextReviewTargetValue"))
+            m_nextReviewTargetValue = TextReaders::leadingInteger64(value("nextReviewTargetValue"));
+        m_features.append(features);
+        return true;
+    } catch (const std::exception& e) {
+        qWarning("Error in load : %s", e.what());
+        return false;
+    }
+}
+
+QString UsageStore::formatStoreDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QString();
+    const QDateTime local = date.toLocalTime();
+    QString text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QStringLiteral("000");
+    const int offset = local.offsetFromUtc();
+    if (offset == 0)
+        return text + QLatin1Char('Z');
+    const int minutes = std::abs(offset) / 60;
+    return text + QLatin1Char(offset < 0 ? '-' : '+')
+        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QDateTime UsageStore::parseStoreDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|([+-])(\\d{2}):?(\\d{2}))?$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return QDateTime();
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int ms = m.captured(7).isEmpty() ? 0 : (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    if (m.captured(8).isEmpty())
+        return QDateTime(date, time);
+    int offset = 0;
+    if (m.captured(8) != QLatin1String("Z")) {
+        offset = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
+        if (m.captured(9) == QLatin1String("-"))
+            offset = -offset;
+    }
+    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+}
+
+void UsageStore::setReviewFileCountLimit(int64_t limit)
+{
+    QMutexLocker lock(&m_mutex);
+    m_reviewFileCountLimit = limit;
+    if (m_nextReviewTargetValue == 0)
+        m_nextReviewTargetValue = limit;
+}
+
+#define ZV_LOCKED_GET(type, name, member)          \
+    type UsageStore::name() const                  \
+    {                                              \
+        QMutexLocker lock(&m_mutex);               \
+        return member;                             \
+    }
+#define ZV_LOCKED_SET(type, name, member)          \
+    void UsageStore::name(type value)              \
+    {                                              \
+        QMutexLocker lock(&m_mutex);               \
+        member = value;                            \
+    }
+
+ZV_LOCKED_GET(int64_t, reviewFileCountLimit, m_reviewFileCountLimit)
+ZV_LOCKED_GET(QList<FeatureUsages>, features, m_features)
+ZV_LOCKED_SET(const QList<FeatureUsages>&, setFeatures, m_features)
+ZV_LOCKED_GET(QString, productName, m_productName)
+ZV_LOCKED_GET(QString, version, m_version)
+ZV_LOCKED_GET(QDateTime, buildDate, m_buildDate)
+ZV_LOCKED_GET(QString, hardwareUUID, m_hardwareUUID)
+ZV_LOCKED_GET(bool, isEnabled, m_isEnabled)
+ZV_LOCKED_GET(QDateTime, lastReportSentOn, m_lastReportSentOn)
+ZV_LOCKED_GET(QDateTime, lastReviewAskDate, m_lastReviewAskDate)
+ZV_LOCKED_SET(const QDateTime&, setLastReviewAskDate, m_lastReviewAskDate)
+ZV_LOCKED_GET(bool, neverAskForReview, m_neverAskForReview)
+ZV_LOCKED_SET(bool, setNeverAskForReview, m_neverAskForReview)
+ZV_LOCKED_GET(int64_t, nextReviewTargetValue, m_nextReviewTargetValue)
+ZV_LOCKED_SET(int64_t, setNextReviewTargetValue, m_nextReviewTargetValue)
+ZV_LOCKED_GET(bool, isReviewEnabled, m_isReviewEnabled)
+ZV_LOCKED_SET(bool, setIsReviewEnabled, m_isReviewEnabled)
+ZV_LOCKED_GET(QString, reviewURL, m_reviewURL)
+ZV_LOCKED_SET(const QString&, setReviewURL, m_reviewURL)
+
+int64_t UsageStore::totalFilesCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    int64_t total = 0;
+    for (const FeatureUsages& f : m_features)
+        total += f.filesCount();
+    return total;
+}
