@@ -1,0 +1,34 @@
+#include "engine/MediaMetadata.h"
+
+#include <QStringDecoder>
+
+namespace MediaMetadata {
+
+QString cleanText(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].category() != QChar::Other_Control)
+        ++i;
+    if (i == n)
+        return text; // the usual case: nothing to remove, no copy
+    QString out;
+    out.reserve(n);
+    out.append(QStringView(text).left(i));
+    for (; i < n; ++i) {
+        if (text[i].category() != QChar::Other_Control)
+            out.append(text[i]);
+    }
+    return out;
+}
+
+QString decodeText(const char* data, qsizetype size)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(QByteArrayView(data, size));
+    if (utf8.hasError())
+        s = QString::fromLatin1(data, size);
+    return cleanText(s);
+}
+
+} // namespace MediaMetadata

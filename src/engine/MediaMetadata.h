@@ -1,0 +1,55 @@
+#pragma once
+// What the photo and audio methods read from a file, as plain values. Texts are
+// already cleaned of control characters (NUL included): they end up in names.
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+struct PhotoMetadata {
+    bool opened = false; // the file could be read as an image
+
+    // Top-level pixel size of the image; "" when unknown.
+    QString pixelWidth;
+    QString pixelHeight;
+
+    // EXIF ("{Exif}") and TIFF ("{TIFF}") entries; nullopt when absent.
+    std::optional<QString> dateTimeOriginal;
+    std::optional<QString> pixelXDimension;
+    std::optional<QString> pixelYDimension;
+    std::optional<QString> userComment;
+    std::optional<QString> make;
+    std::optional<QString> model;
+    std::optional<QString> dateTime;
+
+    // The IPTC properties under their conventional names ("ObjectName",
+    // "Keywords", "CreatorContactInfo" ...): QString, QStringList, or a QVariantMap
+    // of QStrings for the nested contact record. Taken from the IIM record, with
+    // the IPTC Core XMP properties where the record lacks a value. nullopt when
+    // the image holds no IPTC data at all.
+    std::optional<QVariantMap> iptc;
+
+    // The XMP properties that no IPTC dictionary holds; nullopt when absent.
+    std::optional<QString> xmpRightsMarked;       // xmpRights:Marked
+    std::optional<QString> xmpRightsWebStatement; // xmpRights:WebStatement
+    std::optional<QString> xmpDateCreated;        // photoshop:DateCreated
+};
+
+struct AudioMetadata {
+    bool opened = false; // the file could be read by the tag reader
+    QStringList artists;
+    QStringList composers;
+    QString title;
+    QString album;
+    QString genre;
+    QString comment;
+    unsigned int year = 0;  // 0 when none
+    unsigned int track = 0; // 0 when none
+};
+
+namespace MediaMetadata {
+// Removes every control character (C0, DEL, C1; NUL included).
+QString cleanText(const QString& text);
+// Decodes bytes from a file: UTF-8 when they are valid UTF-8, else Latin-1; then cleaned.
+QString decodeText(const char* data, qsizetype size);
+} // namespace MediaMetadata

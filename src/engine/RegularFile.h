@@ -1,0 +1,34 @@
+#pragma once
+// A regular file opened for reading without ever blocking: the open is
+// non-blocking and anything but a regular file (a FIFO, a device, a socket, a
+// folder) is refused before a byte is read, so a FIFO named "x.jpg" cannot hang
+// a pass. The descriptor is closed with the object unless it is released.
+#include <QString>
+
+#include <sys/stat.h>
+
+class RegularFile {
+public:
+    explicit RegularFile(const QString& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    const struct stat& status() const { return m_stat; }
+
+    // A path that opens this very file again (the descriptor's entry under
+    // /proc), for readers that insist on a path; "" when there is none.
+    QString reopenPath() const;
+
+    // Hands the descriptor over to the caller, who closes it.
+    int release();
+
+    // stat() of the path, links followed; false when nothing is there.
+    static bool statPath(const QString& path, struct stat* st);
+
+private:
+    int m_fd = -1;
+    struct stat m_stat {};
+};
