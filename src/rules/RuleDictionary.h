@@ -1,0 +1,84 @@
+#pragma once
+// A rule: one rename step, the options of one method frozen when the user
+// added it. Held as a dictionary keyed by option name plus "rule" (the kind),
+// "type" (the sub-kind), "isActive", and for some kinds "sequence" and
+// "MetaDataList". The same dictionary is what the chain holds, what rule files
+// store and what "LASTRULE" keeps.
+//
+// Values: flags and integers as decimal text, texts as they are, the custom
+// date as a date, the audio and photo lists as arrays of texts, "sequence" as
+// an integer (numeric) or a text (alphabetic), "MetaDataList" as data (the
+// photo mask fields in keyed-archive form). Readers take flags and integers
+// with the program's text readers; a missing key reads as false, 0 or no text.
+#include "engine/RenameOptions.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+using RuleDictionary = QVariantMap;
+// The chain, in order. Rules are values: the worker of a rule-chain preview
+// gets a copy, and changes (the active box, an update, the counters) are made
+// on the chain held by the application on the main thread.
+using RuleChain = QList<RuleDictionary>;
+
+namespace RuleKey {
+inline const QString Rule = QStringLiteral("rule");
+inline const QString Type = QStringLiteral("type");
+inline const QString IsActive = QStringLiteral("isActive");
+inline const QString Sequence = QStringLiteral("sequence");
+inline const QString MetaDataList = QStringLiteral("MetaDataList");
+} // namespace RuleKey
+
+// The kinds and sub-kinds, as stored under "rule" and "type".
+namespace RuleKind {
+inline const QString AlphaNumeric = QStringLiteral("AlphaNumeric");
+inline const QString InsertDelete = QStringLiteral("InsertDelete");
+inline const QString ReplaceRemove = QStringLiteral("ReplaceRemove");
+inline const QString PrefixSuffix = QStringLiteral("PrefixSuffix");
+inline const QString DateTime = QStringLiteral("Date & Time");
+inline const QString General = QStringLiteral("General");
+inline const QString ID3 = QStringLiteral("ID3");
+inline const QString Photo = QStringLiteral("Photo");
+inline const QString PathComponents = QStringLiteral("PathComponents");
+
+inline const QString Numeric = QStringLiteral("Numeric");
+inline const QString Alphabetic = QStringLiteral("Alphabetic");
+inline const QString Insert = QStringLiteral("Insert");
+inline const QString Delete = QStringLiteral("Delete");
+inline const QString Replace = QStringLiteral("Replace");
+inline const QString Remove = QStringLiteral("Remove");
+inline const QString RemoveCharacters = QStringLiteral("Remove Characters");
+inline const QString AsString = QStringLiteral("As String");
+inline const QString AsDate = QStringLiteral("As Date");
+inline const QString DateTimeType = QStringLiteral("DateTime");
+inline const QString GeneralType = QStringLiteral("General");
+inline const QString ID3Tag = QStringLiteral("ID3Tag");
+inline const QString PhotoType = QStringLiteral("Photo");
+inline const QString PathComponentsType = QStringLiteral("Path Components");
+
+// The tab of a kind; nullopt for a text that names no kind.
+std::optional<int> tabOfKind(const QString& kind);
+} // namespace RuleKind
+
+namespace RuleValues {
+// The readers every user of a rule goes through.
+QString kind(const RuleDictionary& rule); // "" when missing or not a text
+QString type(const RuleDictionary& rule);
+bool flag(const RuleDictionary& rule, const QString& key);
+int number(const RuleDictionary& rule, const QString& key);
+bool isActive(const RuleDictionary& rule);
+// A list of texts; nullopt when the key is missing or does not hold an array of texts.
+std::optional<QStringList> textList(const RuleDictionary& rule, const QString& key);
+} // namespace RuleValues
+
+namespace RuleKeys {
+// The option keys a rule of this kind and sub-kind carries, in the order the
+// builder writes them (besides "rule", "type", "isActive" and the special keys
+// "sequence" and "MetaDataList"). Empty for an unknown kind or sub-kind.
+const QStringList& optionKeys(const QString& kind, const QString& type);
+// Every key the builder writes for the kind and sub-kind, the three common keys included.
+QStringList allKeys(const QString& kind, const QString& type);
+} // namespace RuleKeys
