@@ -32,6 +32,9 @@ bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOp
 // The load run's work around the walk (see RenameSession::addFiles).
 bool addFiles(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink);
 
+// `filesDic` rebuilt from the items' current paths.
+void resetFilesDic(QSet<QString>& filesDic, const QList<FileSystemItemPtr>& files);
+
 // Whether the item is a real folder: exists, a folder, not an alias or package.
 bool isRealFolder(const FileSystemItem& item);
 

@@ -9,6 +9,7 @@
 // `files` and `filesDic`. `isCancelProcess` may be set from any thread.
 #include "engine/ApplyRun.h"
 #include "engine/FileSystemItem.h"
+#include "engine/MetadataCache.h"
 #include "engine/PreviewPass.h"
 #include "engine/ProgressSink.h"
 #include "engine/RenameOptions.h"
@@ -18,8 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-
-class MetadataCache;
+#include <memory>
 
 class RenameSession {
 public:
@@ -34,7 +34,8 @@ public:
     QString currLogFile;                  // the current or last run's log
     int importType = 0;                   // 0 files, 1 folders (rename from a list)
     int searchFilesCount = 0;             // items added by the current load run
-    MetadataCache* metadataCache = nullptr; // optional; metadata is read uncached without it
+    // Photo and audio metadata read once per file, shared by the previews.
+    std::unique_ptr<MetadataCache> metadataCache = std::make_unique<MetadataCache>();
 
     // Collection (the load run's work): clears the cancel flag and the count,
     // walks the paths, and in folders mode with subfolders replaces each folder

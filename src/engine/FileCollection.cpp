@@ -1,0 +1,180 @@
+#include "engine/FileCollection.h"
+
+#include "engine/ProgressSink.h"
+#include "engine/StatusText.h"
+#include "platform/Strings.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+enum class Want { Everything, FoldersOnly };
+
+// The entries of a folder in the order the directory returns them. Only the
+// folder itself is opened (never following a link, never blocking), so a FIFO
+// or socket inside is never touched. Names that are not valid UTF-8 cannot be
+// renamed safely through text, so they are left out with a log line.
+QStringList listFolder(const QString& folder, Want want, const std::atomic<bool>& cancel)
+{
+    QStringList paths;
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return paths; // a folder that cannot be listed yields nothing
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return paths;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (cancel)
+            break;
+        const char* name = entry->d_name;
+        // Dot names are never listed nor entered; "." and ".." are among them.
+        if (name[0] == '.')
+            continue;
+        if (want == Want::FoldersOnly) {
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+            }
+            // A real folder: a directory that is not reached through a link.
+            if (type != DT_DIR)
+                continue;
+        }
+        const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+        QString text;
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+            text = QString::fromLatin1(bytes);
+        } else {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            text = decoder(bytes);
+            if (decoder.hasError()) {
+                qWarning("Error in addFilesToList : a name that is not valid UTF-8 was skipped in %s",
+                         qPrintable(folder));
+                continue;
+            }
+        }
+        paths.append(joinPath(folder, text));
+    }
+    ::closedir(dir);
+    return paths;
+}
+
+struct Walk {
+    CollectionInput& in;
+    const RenameOptions& options;
+    ProgressSink& sink;
+    bool filesMode;
+
+    void addItem(const FileSystemItemPtr& item, const char* countKey)
+    {
+        if (options.selectedTab == TabRenameFromList)
+            item->setNewFilename(StatusText::NoChanges);
+        in.files.append(item);
+        ++in.searchFilesCount;
+        sink.runningCount(zvText(countKey).arg(in.searchFilesCount));
+    }
+
+    // true when the path was new to the list
+    bool claim(const QString& path)
+    {
+        const qsizetype before = in.filesDic.size();
+        in.filesDic.insert(path);
+        return in.filesDic.size() != before;
+    }
+
+    void walk(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            if (in.isCancelProcess)
+                return;
+            const FileSystemItemPtr item = FileSystemItem::initWithPath(path);
+            if (!item)
+                continue;
+            sink.progressPath(FileSystemItem::getDisplayFilePath(path));
+
+            if (FileCollection::isRealFolder(*item)) {
+                if (filesMode) {
+                    if (options.isIncludeSubFolders)
+                        walk(listFolder(path, Want::Everything, in.isCancelProcess));
+                    continue;
+                }
+                if (claim(path))
+                    addItem(item, "TOTALFOLDERSFOUND");
+                // Entered even when it was listed before, so that what lies
+                // inside is found and can take its place.
+                if (options.isIncludeSubFolders)
+                    walk(listFolder(path, Want::FoldersOnly, in.isCancelProcess));
+                continue;
+            }
+            if (filesMode && claim(path))
+                addItem(item, "TOTALFILESFOUND");
+        }
+    }
+};
+
+} // namespace
+
+namespace FileCollection {
+
+void resetFilesDic(QSet<QString>& filesDic, const QList<FileSystemItemPtr>& files)
+{
+    filesDic = QSet<QString>();
+    filesDic.reserve(files.size());
+    for (const FileSystemItemPtr& item : files)
+        filesDic.insert(item->fullPath());
+}
+
+bool isRealFolder(const FileSystemItem& item)
+{
+    return item.isFolder() && !item.isAlias() && !item.isPackageAtpath() && item.isPathExists();
+}
+
+bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options,
+                    ProgressSink& sink)
+{
+    Walk walk{in, options, sink, options.isFiles};
+    try {
+        walk.walk(paths);
+    } catch (const std::exception& e) {
+        qWarning("Error in addFilesToList : %s", e.what());
+    }
+    return in.searchFilesCount > 0;
+}
+
+bool addFiles(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
+{
+    in.searchFilesCount = 0;
+    in.isCancelProcess = false;
+    sink.progressMessage(zvText("LOADINGMESSAGE").arg(zvText(options.isFiles ? "FILES" : "FOLDERS")));
+
+    const bool added = addFilesToList(in, paths, options, sink);
+    if (added && !options.isFiles && options.isIncludeSubFolders) {
+        // A folder handed in is replaced by the folders found inside it.
+        const QSet<QString> handedIn(paths.cbegin(), paths.cend());
+        in.files.removeIf([&](const FileSystemItemPtr& item) { return handedIn.contains(item->fullPath()); });
+        resetFilesDic(in.filesDic, in.files);
+    }
+    return added;
+}
+
+} // namespace FileCollection

@@ -1,0 +1,121 @@
+#include "engine/PreviewPass.h"
+
+#include "engine/OptionValidation.h"
+#include "engine/PerFolderOrder.h"
+#include "engine/ProgressSink.h"
+#include "engine/StatusRule.h"
+#include "engine/StatusText.h"
+#include "platform/TextReaders.h"
+
+#include <QDateTime>
+
+namespace {
+
+TransformPassState startState(const RenameOptions& options, MetadataCache* cache)
+{
+    TransformPassState state;
+    state.resetCounters(options);
+    state.currentFolder = QString();
+    state.now = QDateTime::currentDateTime();
+    state.metadataCache = cache;
+    return state;
+}
+
+// In per-folder mode the counters start again at every change of folder
+// (exact comparison: folders "A" and "a" are two folders).
+void enterFolder(TransformPassState& state, const RenameOptions& options, const FileSystemItem& item)
+{
+    const QString folder = item.fileLocation();
+    if (folder != state.currentFolder) {
+        state.currentFolder = folder;
+        state.resetCounters(options);
+    }
+}
+
+} // namespace
+
+namespace PreviewPass {
+
+bool run(PreviewInput in, const RenameOptions& options, QString& error, ProgressSink& sink,
+         const TransformDispatch& dispatch)
+{
+    const int tab = options.selectedTab;
+    const bool keepsImportedNames = tab == TabRenameFromList;
+    in.isCancelProcess = false;
+    in.isHasFilesForRenaming = false;
+    TransformPassState state = startState(options, in.metadataCache);
+    bool result = keepsImportedNames;
+
+    const bool perFolder = isPerFolderMode(options);
+    if (perFolder)
+        PerFolderOrder::sort(in.files);
+
+    for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
+        if (in.isCancelProcess)
+            break;
+        FileSystemItem& item = *itemPtr;
+        if (perFolder)
+            enterFolder(state, options, item);
+        if (!keepsImportedNames)
+            item.setNewFilename(zvEmptyText());
+        sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
+
+        if (!StatusRule::isFileExistsOnDisk(item.fullPath())) {
+            // Not computed, so a missing item takes no number of a sequence.
+            item.setNewFilename(StatusRule::notFoundStatus(item));
+        } else {
+            if (!keepsImportedNames) {
+                if (const std::optional<bool> r = dispatch(item, options, state, error))
+                    result = *r;
+            }
+            if (StatusRule::apply(item))
+                in.isHasFilesForRenaming = true;
+        }
+        if (in.isCancelProcess)
+            break;
+    }
+    return result;
+}
+
+bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameOptions& options,
+           const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles, QString& error,
+           const TransformDispatch& dispatch, MetadataCache* metadataCache)
+{
+    const int tab = options.selectedTab;
+    // The names on this tab come from the imported list; computing would wipe them.
+    if (tab == TabRenameFromList)
+        return true;
+
+    for (const FileSystemItemPtr& item : std::as_const(files))
+        item->setNewFilename(StatusText::NoNewName);
+
+    if (OptionValidation::prepareQuietly(options, tab))
+        return true;
+
+    isHasFilesForRenaming = false;
+    TransformPassState state = startState(options, metadataCache);
+    bool result = false;
+
+    const bool perFolder = isPerFolderMode(options);
+    if (perFolder)
+        PerFolderOrder::sort(files);
+
+    // A limit that is not a positive number never stops the pass.
+    const int64_t limit = isLivePreviewAllFiles ? 0 : TextReaders::leadingInteger64(livePreviewFilesLimit);
+    int64_t processed = 0;
+    for (const FileSystemItemPtr& itemPtr : std::as_const(files)) {
+        FileSystemItem& item = *itemPtr;
+        item.setNewFilename(zvEmptyText());
+        if (perFolder)
+            enterFolder(state, options, item);
+        if (const std::optional<bool> r = dispatch(item, options, state, error))
+            result = *r;
+        ++processed;
+        if (limit > 0 && processed == limit)
+            break;
+    }
+    isHasFilesForRenaming = result;
+    return result;
+}
+
+} // namespace PreviewPass

@@ -1,0 +1,205 @@
+#include "engine/RenameSession.h"
+#include "engine/StatusText.h"
+#include "platform/Strings.h"
+
+#include "test_apply_tree.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using namespace applytest;
+
+namespace {
+
+RenameOptions mode(bool files, bool subfolders, int tab = TabSequence)
+{
+    RenameOptions o;
+    o.isFiles = files;
+    o.isFolders = !files;
+    o.isIncludeSubFolders = subfolders;
+    o.selectedTab = tab;
+    return o;
+}
+
+// Listed paths relative to the root, in list order.
+QStringList listed(const RenameSession& s, const QString& root)
+{
+    QStringList out;
+    for (const FileSystemItemPtr& item : s.files)
+        out.append(item->fullPath().mid(root.size() + 1));
+    return out;
+}
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+void expectDicMatchesList(const RenameSession& s)
+{
+    QSet<QString> paths;
+    for (const FileSystemItemPtr& item : s.files)
+        paths.insert(item->fullPath());
+    EXPECT_EQ(s.filesDic, paths);
+    EXPECT_EQ(qsizetype(paths.size()), s.files.size()) << "a path is listed twice";
+}
+
+} // namespace
+
+class Collection : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root;
+    void SetUp() override
+    {
+        root = dir.path();
+        build(root, {"top.txt", "A/a1.txt", "A/.hidden", "A/B/b1.txt", "A/B/C/", "A/.dotdir/inner.txt",
+                     "D/d1.txt", "E/"});
+        ::symlink(QFile::encodeName(root + QStringLiteral("/D")).constData(),
+                  QFile::encodeName(root + QStringLiteral("/A/linkToD")).constData());
+    }
+    QString p(const char* rel) const { return root + QLatin1Char('/') + QLatin1String(rel); }
+};
+
+TEST_F(Collection, FilesModeWithSubfoldersListsEveryFileAtAnyDepth)
+{
+    RenameSession s;
+    EXPECT_TRUE(s.addFiles({p("top.txt"), p("A"), p("E")}, mode(true, true)));
+    // Depth first; a link to a folder is one item and is not entered; dot names never.
+    EXPECT_EQ(sorted(listed(s, root)), QStringList({"A/B/b1.txt", "A/a1.txt", "A/linkToD", "top.txt"}));
+    EXPECT_EQ(listed(s, root).first(), "top.txt");
+    EXPECT_EQ(s.searchFilesCount, 4);
+    expectDicMatchesList(s);
+}
+
+TEST_F(Collection, FilesModeWithoutSubfoldersIgnoresFolders)
+{
+    RenameSession s;
+    EXPECT_FALSE(s.addFiles({p("A"), p("E")}, mode(true, false)));
+    EXPECT_TRUE(s.files.isEmpty());
+    EXPECT_TRUE(s.addFiles({p("A"), p("top.txt"), p("A/.hidden")}, mode(true, false)));
+    EXPECT_EQ(listed(s, root), QStringList({"top.txt"}));
+}
+
+TEST_F(Collection, APathIsListedOnce)
+{
+    RenameSession s;
+    WatchingSink sink;
+    EXPECT_TRUE(s.addFiles({p("top.txt"), p("top.txt"), p("D")}, mode(true, true), sink));
+    EXPECT_EQ(listed(s, root), QStringList({"top.txt", "D/d1.txt"}));
+    EXPECT_EQ(sink.counts, QStringList({zvText("TOTALFILESFOUND").arg(1), zvText("TOTALFILESFOUND").arg(2)}));
+
+    // Handing in listed paths again adds nothing, and the count label stays as it was.
+    sink.counts.clear();
+    EXPECT_FALSE(s.addFiles({p("top.txt"), p("D")}, mode(true, true), sink));
+    EXPECT_EQ(s.searchFilesCount, 0);
+    EXPECT_TRUE(sink.counts.isEmpty());
+    EXPECT_EQ(s.files.size(), 2);
+    expectDicMatchesList(s);
+}
+
+TEST_F(Collection, FoldersModeWithSubfoldersReplacesTheFolderHandedIn)
+{
+    RenameSession s;
+    // Listed before: A stays out afterwards all the same.
+    EXPECT_TRUE(s.addFiles({p("A")}, mode(false, false)));
+    EXPECT_EQ(listed(s, root), QStringList({"A"}));
+
+    EXPECT_TRUE(s.addFiles({p("A"), p("top.txt")}, mode(false, true)));
+    // Real folders only (the link is not one), a folder before its contents.
+    EXPECT_EQ(listed(s, root), QStringList({"A/B", "A/B/C"}));
+    expectDicMatchesList(s);
+
+    // A folder without subfolders: added, then removed again.
+    EXPECT_TRUE(s.addFiles({p("E")}, mode(false, true)));
+    EXPECT_EQ(listed(s, root), QStringList({"A/B", "A/B/C"}));
+    expectDicMatchesList(s);
+}
+
+TEST_F(Collection, FoldersModeWithoutSubfoldersListsTheFolderAlone)
+{
+    RenameSession s;
+    EXPECT_TRUE(s.addFiles({p("A"), p("top.txt"), p("A/linkToD"), p("missing")}, mode(false, false)));
+    EXPECT_EQ(listed(s, root), QStringList({"A"}));
+}
+
+TEST_F(Collection, OnTheListTabNewItemsShowNoChanges)
+{
+    RenameSession s;
+    s.addFiles({p("top.txt"), p("D")}, mode(true, true, TabRenameFromList));
+    ASSERT_EQ(s.files.size(), 2);
+    for (const FileSystemItemPtr& item : s.files)
+        EXPECT_EQ(applytest::s(item->newFilename()), "No Changes");
+    EXPECT_FALSE(s.isHasFilesForRenaming);
+}
+
+TEST_F(Collection, AMissingPathIsListedAsAFileInFilesMode)
+{
+    RenameSession s;
+    EXPECT_TRUE(s.addFiles({p("gone.txt")}, mode(true, true)));
+    EXPECT_EQ(listed(s, root), QStringList({"gone.txt"}));
+    EXPECT_EQ(s.files[0]->itemType(), 0);
+}
+
+TEST_F(Collection, CancelKeepsWhatWasAddedSoFar)
+{
+    RenameSession s;
+    s.isCancelProcess = true; // a cancel while idle does not stop the next run
+    WatchingSink sink;
+    sink.onPath = [&](const QString& path) {
+        if (path == p("A"))
+            s.isCancelProcess = true;
+    };
+    EXPECT_TRUE(s.addFiles({p("top.txt"), p("A"), p("D")}, mode(true, true), sink));
+    EXPECT_EQ(listed(s, root), QStringList({"top.txt"}));
+    expectDicMatchesList(s);
+}
+
+TEST_F(Collection, SpecialFilesAreListedButNeverOpened)
+{
+    const QString fifo = p("D/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray sockPath = QFile::encodeName(p("D/sock"));
+    ASSERT_LT(size_t(sockPath.size()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, sockPath.constData(), size_t(sockPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    RenameSession s;
+    // Opening the FIFO for reading would block this test for good.
+    EXPECT_TRUE(s.addFiles({p("D")}, mode(true, true)));
+    EXPECT_EQ(sorted(listed(s, root)), QStringList({"D/d1.txt", "D/pipe", "D/sock"}));
+    ::close(sock);
+}
+
+TEST_F(Collection, NamesThatAreNotUtf8AreSkipped)
+{
+    const QByteArray bad = QFile::encodeName(p("D")) + "/bad\xff\xfe.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    build(root, {QString::fromUtf8("D/caf\xc3\xa9 \xf0\x9f\x98\x80.txt")});
+
+    RenameSession s;
+    s.addFiles({p("D")}, mode(true, true));
+    EXPECT_EQ(sorted(listed(s, root)), QStringList({QString::fromUtf8("D/caf\xc3\xa9 \xf0\x9f\x98\x80.txt"), "D/d1.txt"}));
+    ::unlink(bad.constData()); // QTemporaryDir cannot remove it
+}
+
+TEST_F(Collection, ResetFilesDicFollowsTheList)
+{
+    RenameSession s;
+    s.addFiles({p("top.txt"), p("A")}, mode(true, true));
+    s.files.removeFirst();
+    s.resetFilesDic();
+    expectDicMatchesList(s);
+    EXPECT_FALSE(s.filesDic.contains(p("top.txt")));
+}
