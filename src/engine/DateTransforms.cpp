@@ -71,13 +71,43 @@ void addParts(PatternBuilder& out, const QString& part1, const QString& text1, c
         out.addField(fallback);
 }
 
+QString localeName()
+{
+    // The name of the default locale, looked up again only when it changes.
+    thread_local QLocale last;
+    thread_local QString name = last.name();
+    const QLocale current;
+    if (current != last) {
+        last = current;
+        name = current.name();
+    }
+    return name;
+}
+
 QString formatMoment(const QDateTime& moment, const QString& pattern)
 {
     if (!moment.isValid())
         TransformFrame::fail(zvText("TRANSFORMNODATE"));
-    const QString text = DateFormat::format(moment, pattern, QString(), QLocale().name());
+    // A pass with "now" or a custom date formats the same moment for every item:
+    // remember the last text (per thread, keyed by everything that shapes it).
+    struct Memo {
+        qint64 msecs = 0;
+        QString pattern;
+        QString locale;
+        QByteArray zone;
+        QString text;
+    };
+    thread_local Memo memo;
+    const qint64 msecs = moment.toMSecsSinceEpoch();
+    const QString locale = localeName();
+    const QByteArray zone = qgetenv("TZ");
+    if (!memo.text.isEmpty() && memo.msecs == msecs && memo.pattern == pattern && memo.locale == locale
+        && memo.zone == zone)
+        return memo.text;
+    const QString text = DateFormat::format(moment, pattern, QString(), locale);
     if (text.isEmpty() && !pattern.isEmpty())
         TransformFrame::fail(zvText("TRANSFORMDATEPATTERN").arg(pattern));
+    memo = Memo{msecs, pattern, locale, zone, text};
     return text;
 }
 
@@ -85,8 +115,8 @@ FileDateInfo readableDates(const FileSystemItem& item)
 {
     const FileDateInfo info = FileDates::read(item.fileWithPath());
     if (!info.readable)
-        TransformFrame::fail(
-            zvText("TRANSFORMFILEDATEUNREADABLE").arg(item.filenameWithExtension(), qt_error_string(info.errorNumber)));
+        TransformFrame::fail(zvText("TRANSFORMFILEDATEUNREADABLE")
+                                 .arg(item.filenameWithExtension(), qt_error_string(info.errorNumber)));
     return info;
 }
 
@@ -124,8 +154,9 @@ bool renameByPrefixSuffix(FileSystemItem& item, const QString& prefix, const QSt
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
         if (isString) {
-            TransformFrame::store(item, TransformFrame::userText(prefix) + old.base + TransformFrame::userText(suffix),
-                                  old.extension);
+            TransformFrame::store(
+                item, TransformFrame::userText(prefix) + old.base + TransformFrame::userText(suffix),
+                old.extension);
             return;
         }
         if (!isDatePrefix && !isDateSuffix) {
@@ -153,7 +184,7 @@ bool renameByPrefixSuffix(FileSystemItem& item, const QString& prefix, const QSt
             }
         }
         const QString block = TransformFrame::userText(datePrefix) + formatMoment(moment, pattern.finish())
-                            + TransformFrame::userText(dateSuffix);
+            + TransformFrame::userText(dateSuffix);
         QString base;
         if (isDatePrefix)
             base += block;
@@ -167,13 +198,14 @@ bool renameByPrefixSuffix(FileSystemItem& item, const QString& prefix, const QSt
 bool renameByDateTime(FileSystemItem& item, int dateTimeDateOptionIndex, const QDateTime& dateTimeCustomDate,
                       int dateTimeOptionsIndex, int dateTimeAtPositionNo, int dateTimeAtPositionDirection,
                       const QString& dateTimeAtBeforeText, int dateTimeAtBeforeTextOccurrence,
-                      const QString& dateTimeAtAfterText, int dateTimeAtAfterTextOccurrence, bool hasDateFormat,
-                      bool hasTimeFormat, const QString& datePart1, const QString& dateSeperator1,
-                      const QString& datePart2, const QString& dateSeperator2, const QString& datePart3,
-                      const QString& timePart1, const QString& timeSeperator1, const QString& timePart2,
-                      const QString& timeSeperator2, const QString& timePart3, bool isDateTimeColonReplace,
-                      const QString& dateTimeColonReplace, const QString& dateTimeSeparator,
-                      const QString& dateTimePrefix, const QString& dateTimeSuffix, QString& error)
+                      const QString& dateTimeAtAfterText, int dateTimeAtAfterTextOccurrence,
+                      bool hasDateFormat, bool hasTimeFormat, const QString& datePart1,
+                      const QString& dateSeperator1, const QString& datePart2, const QString& dateSeperator2,
+                      const QString& datePart3, const QString& timePart1, const QString& timeSeperator1,
+                      const QString& timePart2, const QString& timeSeperator2, const QString& timePart3,
+                      bool isDateTimeColonReplace, const QString& dateTimeColonReplace,
+                      const QString& dateTimeSeparator, const QString& dateTimePrefix,
+                      const QString& dateTimeSuffix, QString& error)
 {
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
@@ -214,7 +246,8 @@ bool renameByDateTime(FileSystemItem& item, int dateTimeDateOptionIndex, const Q
         if (isDateTimeColonReplace)
             date.replace(u':', TransformFrame::userText(dateTimeColonReplace));
         // Prefix, date and suffix are joined as they are: none of them is a format.
-        const QString text = TransformFrame::userText(dateTimePrefix) + date + TransformFrame::userText(dateTimeSuffix);
+        const QString text
+            = TransformFrame::userText(dateTimePrefix) + date + TransformFrame::userText(dateTimeSuffix);
         const std::optional<QString> base = TransformFrame::placeText(
             old.base, text, dateTimeOptionsIndex, dateTimeAtPositionNo, dateTimeAtPositionDirection,
             TransformFrame::userText(dateTimeAtBeforeText), dateTimeAtBeforeTextOccurrence,

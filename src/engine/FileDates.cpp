@@ -17,7 +17,7 @@ QDateTime fromTimestamp(const struct statx_timestamp& t)
 FileDateInfo readWithStatx(const QString& path)
 {
     FileDateInfo info;
-    struct statx sx {};
+    struct statx sx { };
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty()
         || statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_MTIME | STATX_BTIME, &sx) != 0) {

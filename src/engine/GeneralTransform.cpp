@@ -77,13 +77,14 @@ bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFi
             break;
         case 8: {
             const QString find = userText(generalRemoveAfterString);
-            base = Constants::removeString(b, find, find, 1,
-                                           TextReaders::leadingInteger(generalRemoveAfterStringOccurrence), true);
+            base = Constants::removeString(
+                b, find, find, 1, TextReaders::leadingInteger(generalRemoveAfterStringOccurrence), true);
             break;
         }
         case 9:
             base = Constants::removeString(b, userText(generalRemoveFromString), QString(), 1,
-                                           TextReaders::leadingInteger(generalRemoveFromStringOccurrence), true);
+                                           TextReaders::leadingInteger(generalRemoveFromStringOccurrence),
+                                           true);
             break;
         case 10:
             base = TransformFrame::applyMask(b, userText(generalFilenameMask), true);

@@ -154,7 +154,7 @@ bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, con
                 from = findLocationInString(rest, find, startOnOccurrence, caseSensitive);
             if (from > 0) {
                 rest = Constants::leftString(rest, from - 1)
-                     + Constants::replaceString(rest, find, replacement, from, occurrenceCount, caseSensitive);
+                    + Constants::replaceString(rest, find, replacement, from, occurrenceCount, caseSensitive);
             }
         }
         const QString result = held + rest;

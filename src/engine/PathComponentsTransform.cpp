@@ -27,7 +27,8 @@ bool renameByPathComponents(FileSystemItem& item, int pathComponentsLevelNo, int
         const std::optional<QString> base = TransformFrame::placeText(
             old.base, text, pathComponentsOptionsIndex, pathComponentsAtPositionNo,
             pathComponentsAtPositionDirection, userText(pathComponentsAtBeforeText),
-            pathComponentsAtBeforeOccurrence, userText(pathComponentsAtAfterText), pathComponentsAtAfterOccurrence);
+            pathComponentsAtBeforeOccurrence, userText(pathComponentsAtAfterText),
+            pathComponentsAtAfterOccurrence);
         if (base) // an unknown position (an edited profile or rule) gives no new name
             TransformFrame::store(item, *base, old.extension);
     });

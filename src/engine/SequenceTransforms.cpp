@@ -144,7 +144,8 @@ bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool 
     int64_t next = c; // a failed call leaves the counter where it was
     const bool ok = TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const QString counter = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(addingMask));
+        const QString counter
+            = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(addingMask));
         TransformFrame::store(item,
                               placeCounter(old.base, counter, prefix, subffix, seperator,
                                            TransformFrame::userText(seperatorString)),
@@ -157,7 +158,8 @@ bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool 
 
 bool renameByAlphabetic(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
                         bool seperator, const QString& seperatorString, const QString& addingMask,
-                        QString& alphabeticStartWith, int64_t incrementBy, int64_t decrementBy, QString& error)
+                        QString& alphabeticStartWith, int64_t incrementBy, int64_t decrementBy,
+                        QString& error)
 {
     QString value = alphabeticStartWith.isEmpty() ? QStringLiteral("a") : alphabeticStartWith;
     const bool ok = TransformFrame::run(error, [&] {

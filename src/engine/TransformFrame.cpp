@@ -11,7 +11,7 @@ OldName oldName(const FileSystemItem& item)
 {
     const QString& chained = item.newFilename();
     if (!chained.isEmpty()) {
-        const QString name = Constants::toFileSystemForm(chained);
+        const QString name = userText(chained);
         return {FileSystemItem::baseOfName(name), FileSystemItem::extensionOfName(name)};
     }
     return {item.filename(), item.fileExtension()};
@@ -19,6 +19,9 @@ OldName oldName(const FileSystemItem& item)
 
 QString userText(const QString& text)
 {
+    // Most texts hold no "/": hand back the shared copy without rebuilding it.
+    if (!text.contains(u'/'))
+        return text;
     return Constants::toFileSystemForm(text);
 }
 
@@ -117,9 +120,8 @@ std::optional<QString> placeText(const QString& base, const QString& text, int i
     case 2:
         if (direction == 1) {
             // From the end: work on the mirrored name so the text still reads forwards.
-            return Constants::reverseString(insertAtPosition(Constants::reverseString(base),
-                                                             Constants::reverseString(text),
-                                                             characterPosition));
+            return Constants::reverseString(insertAtPosition(
+                Constants::reverseString(base), Constants::reverseString(text), characterPosition));
         }
         return insertAtPosition(base, text, characterPosition);
     case 3:

@@ -17,9 +17,11 @@
 namespace Transforms {
 
 // Sequence (tab 0). Counters and steps are 64-bit and saturate. The counter is
-// in/out: the value for this item in, the value for the next item out (left
-// as it was when the call fails). A letter counter that holds characters
-// outside a-z is stepped straight to the in-range value the counting reaches.
+// in/out: the value for this item in, the value for the next item out. A failed
+// numeric call leaves it as it was; the alphabetic one writes back the value
+// reached (a start value cut by the mask stays cut). A letter counter holding
+// characters outside a-z is stepped straight to the in-range value that
+// counting on one step at a time would reach.
 bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
                      bool seperator, const QString& seperatorString, const QString& addingMask,
                      int64_t& numericStartWith, int64_t incrementBy, int64_t decrementBy, QString& error);

@@ -56,9 +56,21 @@ TEST(GeneralTransform, Operations)
     };
     auto nameCase = [](int c) { GeneralArgs a = op(0); a.nameCase = c; return a; };
     auto extCase = [](int c) { GeneralArgs a = op(1); a.extensionCase = c; return a; };
-    auto newExt = [](const char* e) { GeneralArgs a = op(3); a.newExtension = QString::fromUtf8(e); return a; };
-    auto swapSep = [](const char* s) { GeneralArgs a = op(6); a.swapSeparator = QString::fromUtf8(s); return a; };
-    auto swapPos = [](const char* p) { GeneralArgs a = op(7); a.swapPosition = QString::fromUtf8(p); return a; };
+    auto newExt = [](const char* e) {
+        GeneralArgs a = op(3);
+        a.newExtension = QString::fromUtf8(e);
+        return a;
+    };
+    auto swapSep = [](const char* s) {
+        GeneralArgs a = op(6);
+        a.swapSeparator = QString::fromUtf8(s);
+        return a;
+    };
+    auto swapPos = [](const char* p) {
+        GeneralArgs a = op(7);
+        a.swapPosition = QString::fromUtf8(p);
+        return a;
+    };
     auto after = [](const char* t, const char* n) {
         GeneralArgs a = op(8);
         a.removeAfter = QString::fromUtf8(t);
@@ -72,7 +84,11 @@ TEST(GeneralTransform, Operations)
         return a;
     };
     auto mask = [](const char* m) { GeneralArgs a = op(10); a.mask = QString::fromUtf8(m); return a; };
-    auto windows = [](const char* r) { GeneralArgs a = op(11); a.windowsReplacement = QString::fromUtf8(r); return a; };
+    auto windows = [](const char* r) {
+        GeneralArgs a = op(11);
+        a.windowsReplacement = QString::fromUtf8(r);
+        return a;
+    };
     const QString emoji = QStringLiteral("\U0001F600");
 
     const std::vector<Case> cases = {

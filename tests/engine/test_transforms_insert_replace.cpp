@@ -68,8 +68,8 @@ TEST(InsertTransform, Positions)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name);
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByInsert(i, c.text, c.index, c.position, c.direction, c.beforeText, c.beforeOccurrence,
-                                  c.afterText, c.afterOccurrence, e);
+            return renameByInsert(i, c.text, c.index, c.position, c.direction, c.beforeText,
+                                  c.beforeOccurrence, c.afterText, c.afterOccurrence, e);
         });
         expectOutcome(got, c.ok, c.expected, c.what);
     }
@@ -147,8 +147,8 @@ TEST(ReplaceTransform, OccurrencesStartAndDirection)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, c.find, c.with, c.caseSensitive, false, c.start, c.occurrence, c.count,
-                                         c.direction, 0, e);
+            return renameByReplaceRemove(i, c.find, c.with, c.caseSensitive, false, c.start, c.occurrence,
+                                         c.count, c.direction, 0, e);
         });
         expectOutcome(got, true, c.expected + ".txt", c.what);
     }
@@ -173,8 +173,8 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
         {"set xyz", "axbyczd", "xyz", true, 0, 1, 1, 0, 1, true, "abcd"},
         {"set ignoring case", "aXxb", "x", false, 0, 1, 1, 0, 1, true, "ab"},
         {"set exact case", "aXxb", "x", true, 0, 1, 1, 0, 1, true, "aXb"},
-        {"set with a character outside the BMP", "a" + kEmoji + "b" + kEmoji2, kEmoji, true, 0, 1, 1, 0, 1, true,
-         "ab" + kEmoji2},
+        {"set with a character outside the BMP", "a" + kEmoji + "b" + kEmoji2, kEmoji, true, 0, 1, 1, 0, 1,
+         true, "ab" + kEmoji2},
         {"set after the start character", "xaxbx", "x", true, 0, 1, 1, 0, 3, true, "xab"},
         {"type 1 keeps both", "a-b-c", "-", true, 1, 1, 1, 0, 1, true, "a--c"},
         {"type 2 removes both", "a-b-c", "-", true, 2, 1, 1, 0, 1, true, "ac"},
@@ -195,8 +195,8 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, c.find, QString(), c.caseSensitive, true, c.start, c.occurrence, c.count,
-                                         c.direction, c.type, e);
+            return renameByReplaceRemove(i, c.find, QString(), c.caseSensitive, true, c.start, c.occurrence,
+                                         c.count, c.direction, c.type, e);
         });
         expectOutcome(got, c.ok, c.expected + ".txt", c.what);
     }

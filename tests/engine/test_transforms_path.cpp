@@ -27,7 +27,8 @@ TEST(PathComponentsTransform, LevelsSeparatorAndPlacement)
     const QString photo = QStringLiteral("/Users/ann/Photos/2010/img.jpg");
     const std::vector<Case> cases = {
         {"two folders at the beginning", photo, 2, 0, 1, 0, "", "", "-", "", "", "Photos-2010img.jpg"},
-        {"more folders than there are", photo, 9, 0, 1, 0, "", "", "-", "", "", "Users-ann-Photos-2010img.jpg"},
+        {"more folders than there are", photo, 9, 0, 1, 0, "", "", "-", "", "",
+         "Users-ann-Photos-2010img.jpg"},
         {"negative means all", photo, -1, 0, 1, 0, "", "", "-", "", "", "Users-ann-Photos-2010img.jpg"},
         {"none: prefix and suffix only", photo, 0, 0, 1, 0, "", "", "-", "[", "]", "[]img.jpg"},
         {"one folder, prefix and suffix", photo, 1, 1, 1, 0, "", "", "-", "_(", ")", "img_(2010).jpg"},

@@ -36,8 +36,9 @@ QStringList numericRun(const SequenceOptions& o, int64_t& counter, const QString
     for (const QString& name : names) {
         FileSystemItem item = named(name);
         QString error;
-        const bool ok = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
-                                        o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
+        const bool ok
+            = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
+                              o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
         out << (ok ? item.newFilename() : QStringLiteral("ERROR"));
     }
     return out;
@@ -49,8 +50,9 @@ QStringList alphabeticRun(const SequenceOptions& o, QString& counter, const QStr
     for (const QString& name : names) {
         FileSystemItem item = named(name);
         QString error;
-        const bool ok = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
-                                           o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
+        const bool ok
+            = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
+                                 o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
         out << (ok ? item.newFilename() : QStringLiteral("ERROR"));
     }
     return out;
@@ -121,7 +123,8 @@ TEST(TransformFrame, StoreChecksTheNameAndFailureLeavesThePreviousName)
         TransformFrame::store(item, kEmoji.left(1), QStringLiteral("txt"));
     }));
     EXPECT_EQ(item.newFilename(), QStringLiteral("before.txt"));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to generate the new file name: "))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to generate the new file name: ")))
+        << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("inside a character"))) << error.toStdString();
 
     // A path separator never reaches a new name.
@@ -203,12 +206,14 @@ TEST(NumericSequence, RunsOverSeveralItems)
     hugeDown.decrementBy = std::numeric_limits<int64_t>::max();
 
     const std::vector<Case> cases = {
-        {"mask pads, suffix with separator", suffixDash("00"), 8, {"x", "x", "x"}, {"x-08", "x-09", "x-10"}, 11},
+        {"mask pads, suffix with separator", suffixDash("00"), 8, {"x", "x", "x"}, {"x-08", "x-09", "x-10"},
+         11},
         {"mask keeps the first digits", suffixDash("00"), 123, {"x"}, {"x-12"}, 124},
         {"mask characters pad", suffixDash("ab9"), 7, {"x"}, {"x-ab7"}, 8},
         {"never below zero", down, 2, {"a", "b", "c", "d", "e"}, {"2", "1", "0", "0", "0"}, 0},
         {"negative start counts as 0", SequenceOptions{}, -5, {"a", "b"}, {"0", "1"}, 2},
-        {"counter replaces the name", SequenceOptions{}, 0, {"photo.jpg", "photo2.jpg"}, {"0.jpg", "1.jpg"}, 2},
+        {"counter replaces the name", SequenceOptions{}, 0, {"photo.jpg", "photo2.jpg"}, {"0.jpg", "1.jpg"},
+         2},
         {"step 0 counts by 1", stepZero, 0, {"a", "b", "c"}, {"0", "1", "2"}, 3},
         {"both flags count down", both, 5, {"a", "b", "c"}, {"5", "4", "3"}, 2},
         {"prefix and suffix", around, 1, {"n"}, {"1_n_1"}, 2},
@@ -244,7 +249,8 @@ TEST(NumericSequence, FailureLeavesCounterAndName)
     item.setNewFilename(QStringLiteral("kept.txt"));
     int64_t counter = 77;
     QString error;
-    EXPECT_FALSE(renameByNumeric(item, true, false, false, true, false, "", kEmoji + "0", counter, 1, 1, error));
+    EXPECT_FALSE(
+        renameByNumeric(item, true, false, false, true, false, "", kEmoji + "0", counter, 1, 1, error));
     EXPECT_EQ(counter, 77);
     EXPECT_EQ(item.newFilename(), QStringLiteral("kept.txt"));
     EXPECT_FALSE(error.isEmpty());
@@ -265,7 +271,8 @@ TEST(AlphabeticSequence, LetterArithmetic)
         {"a", 1, true, ""},     {"ab", 3, true, "x"},   {"", 1, true, ""},
     };
     for (const Case& c : cases) {
-        const QString got = c.down ? previousAlphabeticNumber(c.value, c.step) : nextAlphabeticNumber(c.value, c.step);
+        const QString got
+            = c.down ? previousAlphabeticNumber(c.value, c.step) : nextAlphabeticNumber(c.value, c.step);
         EXPECT_EQ(got, c.expected) << c.value.toStdString() << (c.down ? " - " : " + ") << c.step;
     }
     EXPECT_TRUE(isAlphabeticNumericInRange(QString()));
@@ -383,7 +390,8 @@ TEST(AlphabeticSequence, FailureKeepsTheValueReached)
     FileSystemItem item = named(QStringLiteral("a.txt"));
     QString counter = QStringLiteral("bc");
     QString error;
-    EXPECT_FALSE(renameByAlphabetic(item, true, false, false, false, false, "", kEmoji + "0", counter, 1, 1, error));
+    EXPECT_FALSE(
+        renameByAlphabetic(item, true, false, false, false, false, "", kEmoji + "0", counter, 1, 1, error));
     EXPECT_EQ(item.newFilename(), QString());
     EXPECT_EQ(counter, QStringLiteral("bc"));
 }
