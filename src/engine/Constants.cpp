@@ -189,6 +189,14 @@ std::optional<QDateTime> stringToFormattedDate(const QString& text)
 QDateTime dateFromString(const QString& text)
 {
     try {
+        // A time written in UTC ("...Z") or without any zone (local time, as
+        // camera clocks are) would otherwise lose a colon of its time below
+        // and give no date at all.
+        static const QString plain = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+        if (text.endsWith(u'Z'))
+            return DateFormat::parse(text.chopped(1), plain, QStringLiteral("UTC"));
+        if (text.size() == 19)
+            return DateFormat::parse(text, plain);
         // The offset's colon is the last one in the text: "+02:00" -> "+0200".
         const QString noColon =
             reverseString(replaceString(reverseString(text), QStringLiteral(":"), QString(), 1, 1, true));

@@ -270,7 +270,12 @@ TEST(Constants, DateFromString)
     EXPECT_EQ(d.toUTC(), QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
     EXPECT_EQ(dateFromString(u"2010-05-17T13:45:10-05:30"_qs).toUTC(),
               QDateTime(QDate(2010, 5, 17), QTime(19, 15, 10), Qt::UTC));
-    for (const char* bad : {"2010-05-17T13:45:10Z", "2010-05-17T13:45:10", "", "garbage", ":"})
+    // UTC and zone-less texts are dates too (zone-less ones in local time).
+    EXPECT_EQ(dateFromString(u"2010-05-17T13:45:10Z"_qs).toUTC(),
+              QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10), Qt::UTC));
+    EXPECT_EQ(dateFromString(u"2010-05-17T13:45:10"_qs),
+              QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10), Qt::LocalTime));
+    for (const char* bad : {"2010-05-17T13:45Z", "2010-05-17 13:45:10", "", "garbage", ":", "Z"})
         EXPECT_FALSE(dateFromString(QString::fromUtf8(bad)).isValid()) << bad;
 }
 
