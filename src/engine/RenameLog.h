@@ -43,12 +43,15 @@ namespace RenameLog {
 inline const QString TypeFiles = QStringLiteral("FILES");
 inline const QString TypeFolders = QStringLiteral("FOLDERS");
 
+// "Log dd-MM-yyyy HH-mm-ss" for the local time `start`.
+QString logStem(const QDateTime& start);
+// stem + "-" + last + ".xml"; a variant above 1 sets the name apart from a
+// taken one: "Log dd-MM-yyyy HH-mm-ss (2)-12.xml" (still six "-" parts).
+QString logFileName(const QString& stem, int variant, const QString& last);
 // "Log dd-MM-yyyy HH-mm-ss-#.xml" for the local time `start`.
 QString getNewLogFileName(const QDateTime& start);
 // The name with its "#" (the last "-" part) replaced by the count.
 QString finalLogFileName(const QString& placeholderName, int count);
-// The same name with a number that sets it apart: "Log ... HH-mm-ss (2)-#.xml".
-QString variantLogFileName(const QString& name, int variant);
 // Whether the file name has the shape of a log: extension "xml" in any case,
 // six "-" separated parts; *count receives the last part as a number and
 // *unfinished whether it is the "#" placeholder.
@@ -91,8 +94,11 @@ public:
 
     // Before a rename: the entry reaches the "#" file (a write(2) per entry:
     // it survives a killed process; the file is synced at most once a second
-    // and at the end, which bounds what a power cut can take).
-    void recordAttempt(const RenameLogEntry& entry);
+    // and at the end, which bounds what a power cut can take). False when the
+    // "#" file exists but the entry could not be written: the rename must not
+    // be made then.
+    bool recordAttempt(const RenameLogEntry& entry);
+    QString journalError() const { return m_journalError; }
     // After the rename of the last recorded entry failed.
     void recordFailure(const QString& errorText);
 
@@ -105,17 +111,20 @@ public:
     bool finish(int count, QString* errorText = nullptr);
 
 private:
-    void appendToJournal(const QByteArray& bytes);
+    bool appendToJournal(const QByteArray& bytes);
     void syncJournal();
+    void closeJournal();
 
     QString m_folder;
     QString m_type;
     QString m_path;
-    QString m_placeholderName;
+    QString m_stem;
+    int m_variant = 1;
+    QString m_journalError;
     QByteArray m_body;        // the entries in their final form
+    RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
     int m_entries = 0;
     int m_fd = -1;
-    bool m_journalFailed = false;
     qint64 m_lastSyncMs = 0;
 };

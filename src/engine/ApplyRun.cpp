@@ -1,0 +1,295 @@
+#include "engine/ApplyRun.h"
+
+#include "engine/Constants.h"
+#include "engine/PerFolderOrder.h"
+#include "engine/RenameLog.h"
+#include "engine/StatusText.h"
+#include "platform/Prompter.h"
+#include "platform/SafeRename.h"
+#include "platform/Strings.h"
+#include "platform/TextReaders.h"
+#include "usage/UsageReporter.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <exception>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool isDirectoryNoFollow(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The listed items by their current path, so that renaming a folder finds the
+// items below it as one range of the ordered keys (those that begin with the
+// folder's path and "/") instead of looking at every item. Built only once a
+// folder has been renamed.
+class PathIndex {
+public:
+    explicit PathIndex(const QList<FileSystemItemPtr>& files) : m_files(files) {}
+
+    void renamed(FileSystemItem& item, const QString& source, const QString& target)
+    {
+        if (!m_built) {
+            if (!item.isFolder())
+                return; // nothing can lie below a file
+            build();
+        }
+        eraseExact(source, &item);
+        m_byPath.emplace(target, &item);
+        if (!item.isFolder())
+            return;
+
+        const QString prefix = source + QLatin1Char('/');
+        std::vector<FileSystemItem*> below;
+        auto it = m_byPath.lower_bound(prefix);
+        while (it != m_byPath.end() && it->first.startsWith(prefix)) {
+            below.push_back(it->second);
+            it = m_byPath.erase(it);
+        }
+        for (FileSystemItem* inner : below) {
+            // The folder's old path is replaced once, at the start only.
+            const QString moved = target + inner->fullPath().mid(source.size());
+            inner->setFullPath(moved);
+            m_byPath.emplace(moved, inner);
+        }
+    }
+
+private:
+    void build()
+    {
+        for (const FileSystemItemPtr& f : m_files)
+            m_byPath.emplace(f->fullPath(), f.get());
+        m_built = true;
+    }
+
+    void eraseExact(const QString& path, FileSystemItem* item)
+    {
+        auto [first, last] = m_byPath.equal_range(path);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == item) {
+                m_byPath.erase(it);
+                return;
+            }
+        }
+    }
+
+    const QList<FileSystemItemPtr>& m_files;
+    std::multimap<QString, FileSystemItem*> m_byPath;
+    bool m_built = false;
+};
+
+QString errnoText(int e)
+{
+    char buf[256];
+    return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
+}
+
+} // namespace
+
+namespace ApplyRun {
+
+QString featureNameForTab(int tab, int generalOptionIndex)
+{
+    switch (tab) {
+    case TabSequence: return QStringLiteral("Numeric And Alphabetic Sequence Renaming");
+    case TabInsertDelete: return QStringLiteral("Insert/Delete");
+    case TabReplaceRemove: return QStringLiteral("Remove/Replace");
+    case TabDateTime: return QStringLiteral("Date & Time");
+    case TabAudio: return QStringLiteral("MP3 Renaming using ID3 Tags");
+    case TabPhoto: return QStringLiteral("Digital Photo Renaming using EXIF, IPTC");
+    case TabPathComponents: return QStringLiteral("Path Components");
+    case TabRenameFromList: return QStringLiteral("Rename from list");
+    case TabGeneral:
+        switch (generalOptionIndex) {
+        case 0: return QStringLiteral("General:Convert Filename to");
+        case 1: return QStringLiteral("General:Convert Extension to");
+        case 2: return QStringLiteral("General:Remove Extension");
+        case 3: return QStringLiteral("General:Add/Change Extension");
+        case 4: return QStringLiteral("General:Reverse Filename");
+        case 5: return QStringLiteral("General:Remove Spaces");
+        case 6: return QStringLiteral("General:Swap Filename by separator");
+        case 7: return QStringLiteral("General:Swap Filename by position");
+        case 10: return QStringLiteral("General:Filename Padding Mask");
+        case 11: return QStringLiteral("General:Convert filename to windows compatible");
+        default: return QString();
+        }
+    default:
+        return QString(); // tab 3 and unknown tabs report nothing
+    }
+}
+
+QString featureNameForRule(const QString& kind, int generalOptionIndex)
+{
+    static const struct {
+        const char* kind;
+        int tab;
+    } kinds[] = {
+        {"AlphaNumeric", TabSequence}, {"InsertDelete", TabInsertDelete}, {"ReplaceRemove", TabReplaceRemove},
+        {"PrefixSuffix", TabPrefixSuffix}, {"Date & Time", TabDateTime}, {"General", TabGeneral},
+        {"ID3", TabAudio}, {"Photo", TabPhoto}, {"PathComponents", TabPathComponents},
+    };
+    for (const auto& k : kinds) {
+        if (kind == QLatin1String(k.kind))
+            return featureNameForTab(k.tab, generalOptionIndex);
+    }
+    return QString();
+}
+
+QStringList reportedFeatures(const RenameOptions& o, int previewType, const QList<QVariantMap>& rules)
+{
+    QStringList names;
+    if (previewType == 0) {
+        const QString name = featureNameForTab(o.selectedTab, o.generalOptionIndex);
+        if (!name.isEmpty())
+            names.append(name);
+    } else if (previewType == 1) {
+        for (const QVariantMap& rule : rules) {
+            if (!TextReaders::readFlag(rule.value(QStringLiteral("isActive"))))
+                continue;
+            const QString name = featureNameForRule(rule.value(QStringLiteral("rule")).toString(),
+                                                    TextReaders::readInteger(rule.value(QStringLiteral("generalOptionIndex"))));
+            if (!name.isEmpty())
+                names.append(name);
+        }
+    }
+    return names;
+}
+
+ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
+{
+    ProgressSink& sink = ctx.sink ? *ctx.sink : NullProgressSink::instance();
+    const bool filesMode = o.isFiles;
+    const int tab = o.selectedTab;
+    const QString title = zvText(filesMode ? "ITEMRENAMINGTITLEFILES" : "ITEMRENAMINGTITLEFOLDERS");
+    // The general method's case operations skip the conflict test.
+    const bool caseOperation = tab == TabGeneral && (o.generalOptionIndex == 0 || o.generalOptionIndex == 1);
+
+    ApplyResult result;
+    RenameLogWriter log;
+    int count = 0;
+    try {
+        bool go = true;
+        if (!log.create(ctx.logFolder, filesMode ? RenameLog::TypeFiles : RenameLog::TypeFolders,
+                        QDateTime::currentDateTime())) {
+            if (ctx.prompter)
+                go = ctx.prompter->confirm(title, zvText("LOGCREATEFAILED"), zvText("CONTINUE"), zvText("ABORT"));
+            result.aborted = !go;
+        }
+        if (go) {
+            // Parents first, so that a folder is renamed before what lies inside it.
+            if (!filesMode && (o.isIncludeSubFolders || tab == TabRenameFromList))
+                PerFolderOrder::sort(in.files);
+            PathIndex index(in.files);
+
+            for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
+                if (in.isCancelProcess)
+                    break;
+                FileSystemItem& item = *itemPtr;
+                const QString newName = Constants::toFileSystemForm(item.newFilename());
+                if (StatusText::isStatus(newName))
+                    continue;
+                sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
+
+                const QString source = item.fullPath();
+                const QString current = item.filenameWithExtension();
+                const QString target = joinPath(item.fileLocation(), newName);
+
+                // A name that cannot be a name is never attempted.
+                const SafeRename::NameProblem problem = SafeRename::checkNewName(newName);
+                if (problem != SafeRename::NameProblem::None) {
+                    item.setErrorMessage(SafeRename::describe(problem));
+                    item.setNewFilename(StatusText::RenameFailed);
+                    continue;
+                }
+
+                const bool caseOnly = SafeRename::isCaseOnlyChange(current, newName);
+                if (!caseOperation) {
+                    bool stopped;
+                    if (item.fileType() == QLatin1String("FOLDER")) {
+                        // A case change on a volume that ignores case finds the folder itself there.
+                        stopped = isDirectoryNoFollow(target)
+                            && !(caseOnly && !SafeRename::isDistinctObject(source, target));
+                    } else {
+                        stopped = newName == current && SafeRename::existsNoFollow(target);
+                    }
+                    if (stopped) {
+                        item.setNewFilename(item.itemType() == 0 ? StatusText::FileAlreadyExists
+                                                                 : StatusText::FolderAlreadyExists);
+                        continue;
+                    }
+                }
+
+                RenameLogEntry entry = RenameLogEntry::fromPaths(source, target);
+                entry.error = zvEmptyText();
+                entry.identity = SafeRename::identityOf(source);
+                // Written ahead: the entry is in the log before the item moves.
+                if (!log.recordAttempt(entry)) {
+                    if (ctx.prompter)
+                        ctx.prompter->alert(title, zvText("LOGWRITEFAILED").arg(log.journalError()),
+                                            Prompter::Style::Critical);
+                    break;
+                }
+
+                SafeRename::Result moved;
+                if (newName == current)
+                    moved.ok = true; // a case operation that leaves the name as it is
+                else if (caseOnly)
+                    moved = SafeRename::changeCase(source, target);
+                else
+                    moved = SafeRename::moveNoReplace(source, target);
+
+                if (moved.ok) {
+                    ++count;
+                    if (ctx.afterEachMove)
+                        ctx.afterEachMove(count);
+                    item.setNewFilename(StatusText::RenamingOK);
+                    index.renamed(item, source, target);
+                    item.setFullPath(target);
+                    sink.runningCount(zvText(item.itemType() == 0 ? "TOTALFILESRENAMED" : "TOTALFOLDERSRENAMED")
+                                          .arg(count));
+                } else {
+                    const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
+                    item.setErrorMessage(text);
+                    item.setNewFilename(StatusText::RenameFailed);
+                    log.recordFailure(text);
+                }
+                if (in.isCancelProcess)
+                    break;
+            }
+        }
+    } catch (const std::exception& e) {
+        qWarning("Error in applyRenames : %s", e.what());
+    }
+
+    QString logError;
+    result.logSaved = log.finish(count, &logError);
+    result.logPath = log.path();
+    if (!result.logSaved && !result.aborted && ctx.prompter) {
+        const QString message = result.logPath.isEmpty()
+            ? zvText("LOGSAVEFAILEDNOLOG").arg(logError)
+            : zvText("LOGSAVEFAILED").arg(logError, FileSystemItem::getDisplayFilePath(result.logPath));
+        ctx.prompter->alert(title, message, Prompter::Style::Critical);
+    }
+    sink.runningCount(zvText(filesMode ? "TOTALNOSFILESRENAMED" : "TOTALNOSFOLDERSRENAMED").arg(count));
+
+    if (ctx.usage) {
+        for (const QString& name : reportedFeatures(o, ctx.previewType, ctx.rules))
+            ctx.usage->updateUsages(name, count);
+    }
+    result.renamed = count;
+    return result;
+}
+
+} // namespace ApplyRun

@@ -1,0 +1,179 @@
+#include "engine/UndoLogs.h"
+
+#include "engine/FileSystemItem.h"
+#include "platform/SafeRename.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <exception>
+
+namespace {
+
+// The temporary names through which a change of letter case passes. A run
+// killed between the two steps leaves the item under such a name.
+constexpr char caseChangeTempPrefix[] = ".zv-case-";
+
+// The object with this identity under a case-change temporary name in the folder, or "".
+QString findCaseChangeLeftover(const QString& folder, const SafeRename::FileIdentity& identity)
+{
+    QString found;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, caseChangeTempPrefix, sizeof caseChangeTempPrefix - 1) != 0)
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        if (SafeRename::identityOf(path) == identity) {
+            found = path;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool restore(const RenameLogEntry& e)
+{
+    const QString oldPath = e.oldPath();
+    const QString newPath = e.newPath();
+    const SafeRename::FileIdentity atNew = SafeRename::identityOf(newPath);
+    const bool oldTaken = SafeRename::existsNoFollow(oldPath);
+    const bool caseOnly = e.srcLocation == e.tarLocation && SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename);
+
+    if (atNew.valid) {
+        // Only the object the run renamed is moved back.
+        if (e.identity.valid && !(atNew == e.identity))
+            return false;
+        if (!oldTaken)
+            return SafeRename::moveNoReplace(newPath, oldPath).ok;
+        // Both names lead to one object: a change of case on a volume that ignores case.
+        if (caseOnly && SafeRename::identityOf(oldPath) == atNew)
+            return SafeRename::changeCase(newPath, oldPath).ok;
+        return false;
+    }
+    // Killed halfway through a change of case: the item waits under a temporary name.
+    if (caseOnly && e.identity.valid && !oldTaken) {
+        const QString leftover = findCaseChangeLeftover(e.tarLocation, e.identity);
+        if (!leftover.isEmpty())
+            return SafeRename::moveNoReplace(leftover, oldPath).ok;
+    }
+    return false;
+}
+
+int renamesIn(const QList<RenameLogEntry>& entries)
+{
+    return int(std::count_if(entries.cbegin(), entries.cend(), [](const RenameLogEntry& e) { return !e.failed(); }));
+}
+
+} // namespace
+
+namespace UndoLogs {
+
+QString dateText(const QDateTime& date)
+{
+    const int offset = date.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
+        + QLatin1Char(offset < 0 ? '-' : '+')
+        + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QList<LogFileRow> loadUserLogFiles(const QString& folder)
+{
+    QList<LogFileRow> rows;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& name : names) {
+        int count = 0;
+        bool unfinished = false;
+        if (!RenameLog::isLogFileName(name, &count, &unfinished))
+            continue;
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists())
+            continue; // its attributes cannot be read
+        QDateTime created = info.birthTime();
+        if (!created.isValid())
+            created = info.lastModified();
+        LogFileRow row;
+        row.logFileName = name;
+        row.dateCreated = dateText(created);
+        row.path = info.filePath();
+        row.unfinished = unfinished;
+        // A run that did not end left its renames in its "#" file: count them
+        // so that the log is offered for undo instead of being taken as empty.
+        row.filesCount = unfinished ? renamesIn(RenameLog::read(row.path).entries) : count;
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const LogFileRow& a, const LogFileRow& b) { return a.dateCreated > b.dateCreated; });
+    return rows;
+}
+
+QList<RenameLogEntry> readLogFile(const QString& path)
+{
+    return RenameLog::read(path).entries;
+}
+
+int verifyLogFile(const QString& path)
+{
+    try {
+        return int(readLogFile(path).size());
+    } catch (const std::exception& e) {
+        qWarning("Error in verifyLogFile : %s", e.what());
+        return 0;
+    }
+}
+
+bool deleteLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.remove()) {
+        qWarning("Error in deleteLogFile : %s", qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+UndoResult undoRenaming(const QString& path, ProgressSink& sink)
+{
+    UndoResult result;
+    const RenameLog::ReadResult log = RenameLog::read(path);
+    result.entriesRead = int(log.entries.size());
+    QList<RenameLogEntry> kept;
+    try {
+        // The last rename of the run first.
+        for (qsizetype i = log.entries.size() - 1; i >= 0; --i) {
+            const RenameLogEntry& e = log.entries[i];
+            // A failed attempt renamed nothing; an entry without its paths names nothing.
+            if (!e.complete || e.failed())
+                continue;
+            sink.progressPath(FileSystemItem::getDisplayFilePath(e.newPath()));
+            if (restore(e))
+                ++result.restored;
+            else
+                kept.append(e);
+        }
+    } catch (const std::exception& e) {
+        qWarning("Error in undoRenaming : %s", e.what());
+    }
+    result.notRestored = result.entriesRead - result.restored;
+    std::reverse(kept.begin(), kept.end()); // back to the order of the run
+
+    if (kept.isEmpty()) {
+        result.logDeleted = deleteLog(path);
+    } else {
+        result.logKept = RenameLog::write(path, log.type.isEmpty() ? RenameLog::TypeFiles : log.type, kept);
+        if (!result.logKept)
+            qWarning("Error in undoRenaming : the log could not be rewritten with the items not restored");
+    }
+    return result;
+}
+
+} // namespace UndoLogs

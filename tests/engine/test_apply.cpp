@@ -1,0 +1,391 @@
+#include "engine/RenameSession.h"
+#include "engine/StatusText.h"
+#include "engine/UndoLogs.h"
+#include "platform/SafeRename.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/Strings.h"
+#include "usage/UsageReporter.h"
+
+#include "test_apply_tree.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace applytest;
+
+namespace {
+
+class RecordingUsage : public UsageReporter {
+public:
+    QList<std::pair<QString, int64_t>> calls;
+    void updateUsages(const QString& name, int64_t count) override { calls.append({name, count}); }
+};
+
+struct SeamReset {
+    ~SeamReset() { SafeRename::setFaults({}); }
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class Apply : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    QString root;
+    RenameSession session;
+    RenameOptions options;
+    ScriptedPrompter prompter;
+    RecordingUsage usage;
+    WatchingSink sink;
+    SeamReset seamReset;
+
+    void SetUp() override
+    {
+        root = dir.path();
+        options.selectedTab = TabSequence;
+    }
+    QString p(const QString& rel) const { return root + "/" + rel; }
+    void rename(const QString& rel, const QString& newName)
+    {
+        session.files.append(itemWithNewName(p(rel), newName));
+    }
+    ApplyContext context()
+    {
+        ApplyContext c;
+        c.logFolder = logs.path();
+        c.prompter = &prompter;
+        c.usage = &usage;
+        c.sink = &sink;
+        return c;
+    }
+    ApplyResult apply() { return session.applyRenames(options, context()); }
+    QStringList statuses() const
+    {
+        QStringList out;
+        for (const FileSystemItemPtr& f : session.files)
+            out.append(f->newFilename());
+        return out;
+    }
+    QList<RenameLogEntry> logEntries(const ApplyResult& r) const { return UndoLogs::readLogFile(r.logPath); }
+};
+
+TEST_F(Apply, RenamesLogsCountsAndReports)
+{
+    build(root, {"a.txt", "b.txt", "keep.txt"});
+    rename("a.txt", "a2.txt");
+    rename("b.txt", "b2.txt");
+    rename("keep.txt", StatusText::NoChanges);
+    const ApplyResult r = apply();
+
+    EXPECT_EQ(r.renamed, 2);
+    EXPECT_TRUE(r.logSaved);
+    EXPECT_EQ(statuses(), QStringList({"Renaming (OK)", "Renaming (OK)", "No Changes"}));
+    EXPECT_EQ(s(session.files[0]->fullPath()), s(p("a2.txt")));
+    EXPECT_EQ(contentOf(p("a2.txt")), "a.txt");
+    EXPECT_TRUE(session.filesDic.contains(p("a2.txt")));
+    EXPECT_FALSE(session.filesDic.contains(p("a.txt")));
+    EXPECT_FALSE(session.isHasFilesForRenaming);
+    EXPECT_EQ(s(session.currLogFile), s(r.logPath));
+    EXPECT_TRUE(r.logPath.endsWith("-2.xml"));
+
+    const QList<RenameLogEntry> entries = logEntries(r);
+    ASSERT_EQ(entries.size(), 2); // the skipped item is not logged
+    EXPECT_EQ(s(entries[0].oldPath()), s(p("a.txt")));
+    EXPECT_EQ(s(entries[0].newPath()), s(p("a2.txt")));
+    EXPECT_EQ(s(*entries[0].error), "");
+    EXPECT_TRUE(entries[0].identity.valid);
+
+    ASSERT_EQ(usage.calls.size(), 1);
+    EXPECT_EQ(s(usage.calls[0].first), "Numeric And Alphabetic Sequence Renaming");
+    EXPECT_EQ(usage.calls[0].second, 2);
+    EXPECT_EQ(sink.counts.last(), zvText("TOTALNOSFILESRENAMED").arg(2));
+    EXPECT_EQ(sink.paths, 2);
+}
+
+TEST_F(Apply, NothingIsEverReplaced)
+{
+    build(root, {"a.txt", "b.txt", "F/", "G/"});
+    rename("a.txt", "b.txt");
+    session.files.append(itemWithNewName(p("F"), "G"));
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = false;
+    const ApplyResult r = apply();
+
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed", "Folder Already Exists"}));
+    EXPECT_FALSE(session.files[0]->errorMessage().isEmpty());
+    EXPECT_EQ(contentOf(p("a.txt")), "a.txt");
+    EXPECT_EQ(contentOf(p("b.txt")), "b.txt");
+    // The failed attempt is logged with its reason; the stopped folder is not.
+    const QList<RenameLogEntry> entries = logEntries(r);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(s(*entries[0].error), s(session.files[0]->errorMessage()));
+    EXPECT_TRUE(r.logPath.endsWith("-0.xml"));
+    // A run that renamed nothing still reports one use.
+    ASSERT_EQ(usage.calls.size(), 1);
+    EXPECT_EQ(usage.calls[0].second, 0);
+}
+
+TEST_F(Apply, NamesThatCannotBeNamesAreNeverAttempted)
+{
+    build(root, {"a", "b", "c", "d"});
+    rename("a", QString(256, QChar('x')));
+    rename("b", QString("bad") + QChar(7));
+    rename("c", ".");
+    rename("d", QString(85, QChar(0x20AC))); // 255 bytes of UTF-8: allowed
+    const ApplyResult r = apply();
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed", "Rename Failed", "Rename Failed", "Renaming (OK)"}));
+    EXPECT_EQ(s(session.files[0]->errorMessage()), s(SafeRename::describe(SafeRename::NameProblem::TooLong)));
+    EXPECT_EQ(s(session.files[1]->errorMessage()), s(SafeRename::describe(SafeRename::NameProblem::HasControl)));
+    EXPECT_EQ(logEntries(r).size(), 1);
+    EXPECT_TRUE(QFile::exists(p("a")) && QFile::exists(p("b")) && QFile::exists(p("c")));
+}
+
+TEST_F(Apply, AfterOnlyALivePreviewAnUnchangedNameIsAConflict)
+{
+    build(root, {"same.txt", "F/"});
+    rename("same.txt", "same.txt");
+    session.files.append(itemWithNewName(p("F"), "F"));
+    apply();
+    EXPECT_EQ(statuses(), QStringList({"File Already Exists", "Folder Already Exists"}));
+
+    // The general method's case operations skip the conflict test.
+    session.files.clear();
+    rename("same.txt", "same.txt");
+    options.selectedTab = TabGeneral;
+    options.generalOptionIndex = 0;
+    const ApplyResult r = apply();
+    EXPECT_EQ(statuses(), QStringList({"Renaming (OK)"}));
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(s(usage.calls.last().first), "General:Convert Filename to");
+}
+
+TEST_F(Apply, ACaseChangeWorksInEveryTabAndForFolders)
+{
+    build(root, {"a.txt", "Dir/x", "both/x.txt", "both/X.txt"});
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = true;
+    rename("a.txt", "A.txt");
+    session.files.append(itemWithNewName(p("Dir"), "DIR"));
+    rename("both/x.txt", "X.txt"); // another file has that exact name
+    const ApplyResult r = apply();
+    EXPECT_EQ(r.renamed, 2);
+    const Tree t = snapshot(root);
+    EXPECT_TRUE(t.contains("A.txt") && !t.contains("a.txt"));
+    EXPECT_TRUE(t.contains("DIR/x") && !t.contains("Dir"));
+    EXPECT_EQ(t.value("both/x.txt").content, "both/x.txt");
+    EXPECT_EQ(t.value("both/X.txt").content, "both/X.txt");
+    EXPECT_EQ(s(session.files.last()->newFilename()), "Rename Failed");
+}
+
+TEST_F(Apply, PathsBelowARenamedFolderFollowIt)
+{
+    build(root, {"A/inner/deep.txt", "AB/", "A-x/"});
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = true;
+    // Listed out of order: the run puts each folder before its contents.
+    session.files.append(itemWithNewName(p("A/inner/deep.txt"), "deep2.txt"));
+    session.files.append(itemWithNewName(p("A/inner"), "inner2"));
+    session.files.append(itemWithNewName(p("AB"), "AB2"));
+    session.files.append(itemWithNewName(p("A-x"), "A-y"));
+    session.files.append(itemWithNewName(p("A"), "Z"));
+    const ApplyResult r = apply();
+    EXPECT_EQ(r.renamed, 5);
+    QStringList now;
+    for (const FileSystemItemPtr& f : session.files)
+        now.append(f->fullPath().mid(root.size() + 1));
+    // Siblings whose names merely begin with "A" keep their paths.
+    EXPECT_EQ(now, QStringList({"Z", "A-y", "AB2", "Z/inner2", "Z/inner2/deep2.txt"}));
+    EXPECT_EQ(contentOf(p("Z/inner2/deep2.txt")), "A/inner/deep.txt");
+    // The log names the folder's new path for the items inside it.
+    const QList<RenameLogEntry> entries = logEntries(r);
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(s(entries[3].srcLocation), s(p("Z")));
+    EXPECT_EQ(s(entries[4].srcLocation), s(p("Z/inner2")));
+}
+
+TEST_F(Apply, PathsFollowARenamedFolderInAnyMode)
+{
+    build(root, {"A/B/"});
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = false; // both added by hand
+    session.files.append(itemWithNewName(p("A"), "A2"));
+    session.files.append(itemWithNewName(p("A/B"), "B2"));
+    EXPECT_EQ(apply().renamed, 2);
+    EXPECT_TRUE(QFileInfo(p("A2/B2")).isDir());
+    EXPECT_EQ(s(session.files[1]->fullPath()), s(p("A2/B2")));
+}
+
+TEST_F(Apply, EveryEntryIsInTheLogBeforeItsRename)
+{
+    build(root, {"a", "b", "c"});
+    rename("a", "a2");
+    rename("b", "b2");
+    rename("c", "c2");
+    ApplyContext c = context();
+    QList<int> seen;
+    c.afterEachMove = [&](int count) {
+        QString hashLog;
+        for (const LogFileRow& row : UndoLogs::loadUserLogFiles(logs.path()))
+            hashLog = row.unfinished ? row.path : hashLog;
+        seen.append(int(UndoLogs::readLogFile(hashLog).size()) - count);
+    };
+    session.applyRenames(options, c);
+    EXPECT_EQ(seen, QList<int>({0, 0, 0}));
+}
+
+TEST_F(Apply, CancelStopsBeforeTheNextItem)
+{
+    build(root, {"a", "b", "c"});
+    rename("a", "a2");
+    rename("b", "b2");
+    rename("c", "c2");
+    sink.onPath = [&](const QString& path) {
+        if (path.endsWith("/b"))
+            session.isCancelProcess = true;
+    };
+    const ApplyResult r = apply();
+    EXPECT_EQ(r.renamed, 2);
+    EXPECT_EQ(statuses(), QStringList({"Renaming (OK)", "Renaming (OK)", "c2"}));
+    EXPECT_EQ(logEntries(r).size(), 2);
+    EXPECT_TRUE(session.isHasFilesForRenaming); // Apply stays offered
+}
+
+TEST_F(Apply, ALogThatCannotBeCreatedAsksFirst)
+{
+    build(root, {"a", "b"});
+    writeBytes(root + "/notAFolder", "x");
+    ApplyContext c = context();
+    c.logFolder = root + "/notAFolder";
+
+    rename("a", "a2");
+    prompter.script({false}); // ABORT
+    ApplyResult r = session.applyRenames(options, c);
+    EXPECT_TRUE(r.aborted);
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_EQ(statuses(), QStringList({"a2"}));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].message, zvText("LOGCREATEFAILED"));
+    EXPECT_EQ(usage.calls.size(), 1);
+
+    prompter.clear();
+    prompter.script({true}); // CONTINUE: renamed, and told that the run cannot be undone
+    r = session.applyRenames(options, c);
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_FALSE(r.logSaved);
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_FALSE(prompter.shown()[1].isQuestion);
+}
+
+TEST_F(Apply, UsageNamesFollowTheTabOrTheActiveRules)
+{
+    struct Case {
+        const char* name;
+        int tab;
+        int generalOption;
+        int previewType;
+        QList<QVariantMap> rules;
+        QStringList expected;
+    };
+    const auto rule = [](const char* kind, QVariant active, QVariant general = QVariant()) {
+        QVariantMap m{{"rule", kind}, {"isActive", active}};
+        if (general.isValid())
+            m.insert("generalOptionIndex", general);
+        return m;
+    };
+    const std::vector<Case> cases = {
+        {"prefix and suffix reports nothing", TabPrefixSuffix, 0, 0, {}, {}},
+        {"general by operation", TabGeneral, 7, 0, {}, {"General:Swap Filename by position"}},
+        {"general 8 reports nothing", TabGeneral, 8, 0, {}, {}},
+        {"list tab", TabRenameFromList, 0, 0, {}, {"Rename from list"}},
+        {"rule chain: active rules in order, prefix rule silent", TabSequence, 0, 1,
+         {rule("InsertDelete", "1"), rule("PrefixSuffix", "1"), rule("General", 1, "10"), rule("ID3", "0")},
+         {"Insert/Delete", "General:Filename Padding Mask"}},
+        {"unknown preview type", TabSequence, 0, 2, {}, {}},
+    };
+    for (const Case& c : cases) {
+        RenameOptions o;
+        o.selectedTab = c.tab;
+        o.generalOptionIndex = c.generalOption;
+        EXPECT_EQ(ApplyRun::reportedFeatures(o, c.previewType, c.rules), c.expected) << c.name;
+    }
+
+    build(root, {"a"});
+    rename("a", "b");
+    ApplyContext ctx = context();
+    ctx.previewType = 1;
+    ctx.rules = cases[4].rules;
+    session.applyRenames(options, ctx);
+    ASSERT_EQ(usage.calls.size(), 2);
+    EXPECT_EQ(usage.calls[0].second, 1);
+    EXPECT_EQ(usage.calls[1].second, 1);
+}
+
+// ---- the fault seam ------------------------------------------------------------
+
+TEST_F(Apply, WithoutRenameNoReplaceFilesMoveByLinkAndFoldersAreRefused)
+{
+    build(root, {"a.txt", "b.txt", "F/x", "taken.txt"});
+    SafeRename::Faults f;
+    f.noRenameNoReplace = true;
+    SafeRename::setFaults(f);
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = false;
+    rename("a.txt", "a2.txt");
+    rename("b.txt", "taken.txt");
+    session.files.append(itemWithNewName(p("F"), "F2"));
+    const Tree before = snapshot(root);
+    apply();
+    EXPECT_EQ(statuses(), QStringList({"Renaming (OK)", "Rename Failed", "Rename Failed"}));
+    const Tree after = snapshot(root);
+    EXPECT_EQ(after.value("a2.txt"), before.value("a.txt")); // same inode, same content
+    EXPECT_EQ(after.value("taken.txt"), before.value("taken.txt"));
+    EXPECT_EQ(after.value("b.txt"), before.value("b.txt"));
+    EXPECT_TRUE(after.contains("F/x"));
+}
+
+TEST_F(Apply, AVolumeThatIgnoresCaseAndAnswersZeroIsNotTakenForSuccess)
+{
+    build(root, {"a.txt"});
+    SafeRename::Faults f;
+    f.caseInsensitiveNoop = true;
+    SafeRename::setFaults(f);
+    rename("a.txt", "A.txt");
+    const ApplyResult r = apply();
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed"}));
+    EXPECT_FALSE(session.files[0]->errorMessage().isEmpty());
+    EXPECT_TRUE(snapshot(root).contains("a.txt"));
+    EXPECT_EQ(snapshot(root).size(), 1);
+    ASSERT_EQ(logEntries(r).size(), 1);
+    EXPECT_TRUE(logEntries(r)[0].failed());
+}
+
+TEST_F(Apply, AFailedSecondStepOfACaseChangePutsTheItemBack)
+{
+    build(root, {"a.txt"});
+    const Tree before = snapshot(root);
+    SafeRename::Faults f;
+    f.failCaseSecondStep = true;
+    SafeRename::setFaults(f);
+    rename("a.txt", "A.txt");
+    apply();
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed"}));
+    EXPECT_FALSE(session.files[0]->errorMessage().isEmpty());
+    EXPECT_EQ(snapshot(root), before);
+    EXPECT_EQ(s(session.files[0]->fullPath()), s(p("a.txt")));
+}
