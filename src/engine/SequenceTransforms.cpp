@@ -65,6 +65,27 @@ int letterStep(int64_t step)
     return int(std::clamp<int64_t>(step, 1, 26));
 }
 
+// The UTF-16 codes of a letter value behind a carry slot (slot 0) that counting may fill.
+std::vector<int64_t> codesWithCarry(const QString& value)
+{
+    std::vector<int64_t> codes(size_t(value.size()) + 1, 0);
+    for (qsizetype i = 0; i < value.size(); ++i)
+        codes[size_t(i) + 1] = value[i].unicode();
+    return codes;
+}
+
+// The text of the codes from slot `first` on; codes of 0 and below are left out when asked.
+QString textOfCodes(const std::vector<int64_t>& codes, size_t first, bool skipEmpty)
+{
+    QString text;
+    text.reserve(qsizetype(codes.size() - first));
+    for (size_t i = first; i < codes.size(); ++i) {
+        if (!skipEmpty || codes[i] > 0)
+            text += QChar(char16_t(clampCode(codes[i])));
+    }
+    return text;
+}
+
 // Counting a value that holds characters outside a-z steps on until the value
 // is in range. Done one step at a time that can take astronomically many steps
 // (a character below "a" that is not the last only moves on a carry from all
@@ -72,18 +93,15 @@ int letterStep(int64_t step)
 // directly. Only values that would still be out of range are skipped.
 QString settleOutOfRange(const QString& value, int step, bool decrement)
 {
-    const qsizetype n = value.size();
-    if (n == 0)
+    if (value.isEmpty())
         return value;
-    std::vector<int> codes(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        codes[size_t(i)] = value[i].unicode();
-    const size_t last = size_t(n) - 1;
+    std::vector<int64_t> codes = codesWithCarry(value);
+    const size_t last = codes.size() - 1;
     // After a step up no code is above "z", after a step down none is below "a"
     // (the walk resets those); the remaining ones only move by carries or borrows.
-    const auto waiting = [&](int code) { return decrement ? code > kLetterZ : code < kLetterA; };
+    const auto waiting = [&](int64_t code) { return decrement ? code > kLetterZ : code < kLetterA; };
     size_t inner = last;
-    for (size_t i = 0; i < last; ++i) {
+    for (size_t i = 1; i < last; ++i) {
         if (waiting(codes[i])) {
             inner = i;
             break;
@@ -92,22 +110,18 @@ QString settleOutOfRange(const QString& value, int step, bool decrement)
     if (inner < last) {
         // The value when that character finally reaches "a" (or "z"): everything
         // behind it has just rolled over.
-        codes[inner] = decrement ? kLetterZ : kLetterA;
-        for (size_t i = inner + 1; i < last; ++i)
+        for (size_t i = inner; i < last; ++i)
             codes[i] = decrement ? kLetterZ : kLetterA;
         codes[last] = decrement ? kLetterZ - step + 1 : kLetterA + step - 1;
     } else if (waiting(codes[last])) {
         // The last character moves by the step until it lands in a-z.
-        const int c = codes[last];
+        const int64_t c = codes[last];
         if (decrement)
             codes[last] = c - ((c - kLetterZ + step - 1) / step) * step;
         else
             codes[last] = c + ((kLetterA - c + step - 1) / step) * step;
     }
-    QString result(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        result[i] = QChar(char16_t(clampCode(codes[size_t(i)])));
-    return result;
+    return textOfCodes(codes, 1, false);
 }
 
 QString stepLetters(QString value, bool increment, bool decrement, int64_t incrementBy, int64_t decrementBy)
@@ -181,41 +195,28 @@ bool renameByAlphabetic(FileSystemItem& item, bool increment, bool decrement, bo
 
 QString nextAlphabeticNumber(const QString& value, int incrementBy)
 {
-    // Slot 0 is the carry in front of the first character.
-    const size_t n = size_t(value.size());
-    std::vector<int> digits(n + 1, 0);
-    for (size_t i = 0; i < n; ++i)
-        digits[i + 1] = value[qsizetype(i)].unicode();
-    const size_t last = n;
-    digits[last] = clampCode(int64_t(digits[last]) + incrementBy);
+    std::vector<int64_t> digits = codesWithCarry(value);
+    const size_t last = digits.size() - 1;
+    digits[last] = clampCode(digits[last] + incrementBy);
     const int wrapped = clampCode(int64_t(kLetterA) + incrementBy - 1);
-    QString result(qsizetype(n), Qt::Uninitialized);
     for (size_t i = last; i >= 1; --i) {
         if (digits[i] > kLetterZ) {
             digits[i] = i == last ? wrapped : kLetterA;
             if (i == 1)
                 digits[0] = kLetterA;
             else
-                digits[i - 1] = clampCode(int64_t(digits[i - 1]) + 1);
+                digits[i - 1] = clampCode(digits[i - 1] + 1);
         }
-        result[qsizetype(i - 1)] = QChar(char16_t(digits[i]));
     }
-    if (digits[0] != 0)
-        result.prepend(QChar(char16_t(digits[0])));
-    return result;
+    return textOfCodes(digits, digits[0] != 0 ? 0 : 1, false);
 }
 
 QString previousAlphabeticNumber(const QString& value, int decrementBy)
 {
-    const size_t n = size_t(value.size());
-    std::vector<int64_t> digits(n + 1, 0);
-    for (size_t i = 0; i < n; ++i)
-        digits[i + 1] = value[qsizetype(i)].unicode();
-    const size_t last = n;
+    std::vector<int64_t> digits = codesWithCarry(value);
+    const size_t last = digits.size() - 1;
     digits[last] -= decrementBy;
     const int wrapped = clampCode(int64_t(kLetterZ) - decrementBy + 1);
-    QString result;
-    result.reserve(qsizetype(n));
     for (size_t i = last; i >= 1; --i) {
         if (digits[i] < kLetterA) {
             digits[i] = i == last ? wrapped : kLetterZ;
@@ -224,10 +225,9 @@ QString previousAlphabeticNumber(const QString& value, int decrementBy)
             else
                 digits[i - 1] -= 1;
         }
-        if (digits[i] > 0)
-            result.prepend(QChar(char16_t(clampCode(digits[i]))));
     }
-    return result;
+    // The carry slot is never part of a value counted down.
+    return textOfCodes(digits, 1, true);
 }
 
 bool isAlphabeticNumericInRange(const QString& value)

@@ -270,12 +270,10 @@ TEST_F(DateTransforms, PrefixSuffix)
         return a;
     };
     const std::vector<Case> cases = {
-        {"text mode", with([](auto& a) { a.isString = true; a.prefix = "a/"; a.suffix = "%@%1"; }), true,
-         true,
-         "a:img%@%1.jpg"},
-        {"text mode ignores the date options", with([](auto& a) { a.isString = true; a.source = 9; }), true,
-         true,
-         "img.jpg"},
+        {"text mode", with([](auto& a) { a.isString = true; a.prefix = "a/"; a.suffix = "%@%1"; }),
+         true, true, "a:img%@%1.jpg"},
+        {"text mode ignores the date options", with([](auto& a) { a.isString = true; a.source = 9; }),
+         true, true, "img.jpg"},
         {"date block before", PrefixSuffixArgs{}, true, true, "17052010 134510img.jpg"},
         {"date block on both sides", with([](auto& a) { a.after = true; }), true, true,
          "17052010 134510img17052010 134510.jpg"},
@@ -283,9 +281,8 @@ TEST_F(DateTransforms, PrefixSuffix)
          "[17052010 134510]:img.jpg"},
         {"texts between parts", with([](auto& a) { a.ds1 = "."; a.ds2 = "."; a.ts1 = "h"; a.t3 = "None"; }),
          true, true, "17.05.2010 13h45img.jpg"},
-        {"all parts None", with([](auto& a) { a.d1 = a.d2 = a.d3 = a.t1 = a.t2 = a.t3 = "None"; }), true,
-         true,
-         "05:17:2010 01 45 10 PMimg.jpg"},
+        {"all parts None", with([](auto& a) { a.d1 = a.d2 = a.d3 = a.t1 = a.t2 = a.t3 = "None"; }),
+         true, true, "05:17:2010 01 45 10 PMimg.jpg"},
         {"now", with([](auto& a) { a.source = 0; }), true, true, "02012024 030405img.jpg"},
         {"missing file falls back to now", PrefixSuffixArgs{}, false, true, "02012024 030405img.jpg"},
         {"unknown source with a missing file: now", with([](auto& a) { a.source = 3; }), false, true,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 using namespace Transforms;
@@ -29,30 +30,22 @@ struct SequenceOptions {
     int64_t decrementBy = 1;
 };
 
-// Runs the numeric sequence over the names, as a pass does: one counter carried across items.
-QStringList numericRun(const SequenceOptions& o, int64_t& counter, const QStringList& names)
+// Runs a sequence over the names, as a pass does: one counter carried across
+// items (a number for the numeric sequence, letters for the alphabetic one).
+template <typename Counter>
+QStringList sequenceRun(const SequenceOptions& o, Counter& counter, const QStringList& names)
 {
     QStringList out;
     for (const QString& name : names) {
         FileSystemItem item = named(name);
         QString error;
-        const bool ok
-            = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
-                              o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
-        out << (ok ? item.newFilename() : QStringLiteral("ERROR"));
-    }
-    return out;
-}
-
-QStringList alphabeticRun(const SequenceOptions& o, QString& counter, const QStringList& names)
-{
-    QStringList out;
-    for (const QString& name : names) {
-        FileSystemItem item = named(name);
-        QString error;
-        const bool ok
-            = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
+        bool ok = false;
+        if constexpr (std::is_same_v<Counter, int64_t>)
+            ok = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
                                  o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
+        else
+            ok = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
+                                    o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
         out << (ok ? item.newFilename() : QStringLiteral("ERROR"));
     }
     return out;
@@ -227,7 +220,7 @@ TEST(NumericSequence, RunsOverSeveralItems)
     };
     for (const Case& c : cases) {
         int64_t counter = c.start;
-        EXPECT_EQ(numericRun(c.options, counter, c.names), c.expected) << c.what;
+        EXPECT_EQ(sequenceRun(c.options, counter, c.names), c.expected) << c.what;
         EXPECT_EQ(counter, c.counterAfter) << c.what;
     }
 }
@@ -325,7 +318,7 @@ TEST(AlphabeticSequence, RunsOverSeveralItems)
     };
     for (const Case& c : cases) {
         QString counter = c.start;
-        EXPECT_EQ(alphabeticRun(c.options, counter, c.names), c.expected) << c.what;
+        EXPECT_EQ(sequenceRun(c.options, counter, c.names), c.expected) << c.what;
         EXPECT_EQ(counter, c.counterAfter) << c.what;
     }
 }
@@ -346,7 +339,7 @@ TEST(AlphabeticSequence, OutOfRangeValuesSettleLikeCountingOneByOne)
                 o.decrement = down;
                 o.incrementBy = o.decrementBy = step;
                 QString counter = start;
-                alphabeticRun(o, counter, {"n"});
+                sequenceRun(o, counter, {"n"});
                 EXPECT_EQ(counter, stepNaively(start, step, down))
                     << start.toStdString() << (down ? " - " : " + ") << step;
                 EXPECT_TRUE(isAlphabeticNumericInRange(counter));
@@ -376,7 +369,7 @@ TEST(AlphabeticSequence, InnerNonLettersDoNotCountForever)
         o.increment = !c.down;
         o.decrement = c.down;
         QString counter = c.start;
-        const QStringList names = alphabeticRun(o, counter, {"n", "n"});
+        const QStringList names = sequenceRun(o, counter, {"n", "n"});
         EXPECT_EQ(names.value(0), c.start) << c.start.toStdString();
         EXPECT_EQ(counter.size(), c.after.size()) << c.start.toStdString();
         // The second item has the settled value; counting goes on from there.
