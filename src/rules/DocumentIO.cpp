@@ -2,8 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace DocumentIO {
+
+namespace {
+bool fail(QString* error, const QString& reason, const QString& fallback)
+{
+    if (error)
+        *error = reason.isEmpty() ? fallback : reason;
+    return false;
+}
+} // namespace
 
 bool read(const QString& path, Plist::Document* doc, QString* error)
 {
@@ -37,12 +47,31 @@ bool read(const QString& path, Plist::Document* doc, QString* error)
 
 bool write(const QString& path, const Plist::Document& doc, QString* error)
 {
+    QByteArray bytes;
     Plist::Error e;
-    if (Plist::writeFile(path, doc, &e))
-        return true;
-    if (error)
-        *error = e.message.isEmpty() ? u"the file could not be written"_qs : e.message;
-    return false;
+    if (!Plist::writeXml(doc, &bytes, &e))
+        return fail(error, e.message, u"the document cannot be written as a property list"_qs);
+    // Unbuffered, so that a short write (a full disk, a size limit) is seen
+    // here: a buffered device flushes at commit and can take a short write for
+    // success, replacing the old file with a truncated one.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, f.errorString(), u"the file cannot be created"_qs);
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        return fail(error, reason, u"the file could not be written whole"_qs);
+    }
+    if (!f.commit())
+        return fail(error, f.errorString(), u"the file could not be saved"_qs);
+    return true;
 }
 
 } // namespace DocumentIO

@@ -16,7 +16,7 @@ inline constexpr qint64 maxDocumentBytes = 32 * 1024 * 1024;
 // followed), a file above maxDocumentBytes or content that is no property list.
 bool read(const QString& path, Plist::Document* doc, QString* error);
 
-// Atomic: a failed write leaves the old file as it was.
+// Atomic: a failed write (a short write included) leaves the old file as it was.
 bool write(const QString& path, const Plist::Document& doc, QString* error);
 
 } // namespace DocumentIO

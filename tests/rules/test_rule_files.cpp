@@ -162,6 +162,8 @@ TEST(RuleFile, FailedWriteLeavesTheOldFileAsItWas)
         QString error;
         EXPECT_FALSE(RuleFile::write(path, chain, &error));
         EXPECT_FALSE(error.isEmpty());
+        // A small document too, which a buffered write would only flush at the end.
+        EXPECT_FALSE(RuleFile::write(path, {chain[0]}, &error));
         ScriptedPrompter prompter;
         prompter.setDefaultAnswer(true); // replace it
         EXPECT_EQ(RuleLibrary::saveRule(dir.path(), u"kept"_qs, chain, prompter), SaveOutcome::Failed);
