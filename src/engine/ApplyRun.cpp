@@ -233,7 +233,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
 
                 RenameLogEntry entry = RenameLogEntry::fromPaths(source, target);
                 entry.error = zvEmptyText();
-                entry.identity = SafeRename::identityOf(source);
+                RenameLog::stampIdentity(entry, source);
                 // Written ahead: the entry is in the log before the item moves.
                 if (!log.recordAttempt(entry)) {
                     if (ctx.prompter)

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // Durability of the "#" file. Each entry is handed to the kernel with one
@@ -173,6 +175,47 @@ RenameLogEntry RenameLogEntry::fromPaths(const QString& source, const QString& t
 
 namespace RenameLog {
 
+namespace {
+
+struct Stamp {
+    SafeRename::FileIdentity identity;
+    std::optional<qint64> birth;
+};
+
+Stamp stampOf(const QString& path)
+{
+    Stamp stamp;
+    struct statx stx;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &stx)
+        != 0)
+        return stamp;
+    stamp.identity.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    stamp.identity.inode = stx.stx_ino;
+    stamp.identity.valid = true;
+    if (stx.stx_mask & STATX_BTIME)
+        stamp.birth = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+void stampIdentity(RenameLogEntry& entry, const QString& path)
+{
+    const Stamp stamp = stampOf(path);
+    entry.identity = stamp.identity;
+    entry.birth = stamp.birth;
+}
+
+bool isRecordedObject(const RenameLogEntry& entry, const QString& path)
+{
+    if (!entry.identity.valid)
+        return true;
+    const Stamp stamp = stampOf(path);
+    if (!(stamp.identity == entry.identity))
+        return false;
+    return !entry.birth || !stamp.birth || *entry.birth == *stamp.birth;
+}
+
 QString logStem(const QDateTime& start)
 {
     return QStringLiteral("Log ") + start.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
@@ -233,6 +276,11 @@ QByteArray entryXml(const RenameLogEntry& e)
         out += "\" inode=\"";
         out += QByteArray::number(qulonglong(e.identity.inode));
         out += '"';
+        if (e.birth) {
+            out += " birth=\"";
+            out += QByteArray::number(*e.birth);
+            out += '"';
+        }
     }
     out += "/>\n";
     return out;
@@ -289,6 +337,10 @@ ReadResult read(const QString& path)
                     e.identity.device = dev_t(device);
                     e.identity.inode = ino_t(inode);
                     e.identity.valid = true;
+                    bool okBirth = false;
+                    const qint64 birth = attrs.value(QLatin1String("birth")).toLongLong(&okBirth);
+                    if (okBirth)
+                        e.birth = birth;
                 }
                 result.entries.append(e);
             } else if (depth == 2 && xml.name() == QLatin1String("failed") && !result.entries.isEmpty()) {

@@ -9,8 +9,8 @@
 // Document: <files appversion=".." type="FILES|FOLDERS"> with one
 // <file srclocation tarlocation srcfilename tarfilename error device inode/>
 // per attempted rename, in order. Names are written in display form (":" as
-// "/"); folders as they are. device/inode identify the renamed object; older
-// readers ignore them. Characters XML cannot hold are written as U+FFFD, with
+// "/"); folders as they are. device/inode (and birth, where the file system
+// keeps a birth time) identify the renamed object; older readers ignore them. Characters XML cannot hold are written as U+FFFD, with
 // the exact text percent-encoded in an extra "...raw" attribute.
 #include "platform/SafeRename.h"
 
@@ -28,6 +28,9 @@ struct RenameLogEntry {
     QString tarFilename;
     std::optional<QString> error;      // absent attribute: nullopt
     SafeRename::FileIdentity identity; // invalid when the log does not hold it
+    // Birth time in nanoseconds where the file system keeps one: an inode
+    // number freed by a deletion can be given to a new file at once.
+    std::optional<qint64> birth;
     bool complete = true;              // all four location and name attributes were present
 
     QString oldPath() const { return srcLocation + QLatin1Char('/') + srcFilename; }
@@ -42,6 +45,12 @@ namespace RenameLog {
 
 inline const QString TypeFiles = QStringLiteral("FILES");
 inline const QString TypeFolders = QStringLiteral("FOLDERS");
+
+// Fills the entry's identity (and birth time) from the object at `path`.
+void stampIdentity(RenameLogEntry& entry, const QString& path);
+// Whether the object at `path` is the one the entry recorded (true when the
+// entry holds no identity).
+bool isRecordedObject(const RenameLogEntry& entry, const QString& path);
 
 // "Log dd-MM-yyyy HH-mm-ss" for the local time `start`.
 QString logStem(const QDateTime& start);

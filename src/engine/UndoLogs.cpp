@@ -20,7 +20,7 @@ namespace {
 constexpr char caseChangeTempPrefix[] = ".zv-case-";
 
 // The object with this identity under a case-change temporary name in the folder, or "".
-QString findCaseChangeLeftover(const QString& folder, const SafeRename::FileIdentity& identity)
+QString findCaseChangeLeftover(const QString& folder, const RenameLogEntry& e)
 {
     QString found;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -30,7 +30,7 @@ QString findCaseChangeLeftover(const QString& folder, const SafeRename::FileIden
         if (std::strncmp(entry->d_name, caseChangeTempPrefix, sizeof caseChangeTempPrefix - 1) != 0)
             continue;
         const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
-        if (SafeRename::identityOf(path) == identity) {
+        if (RenameLog::isRecordedObject(e, path)) {
             found = path;
             break;
         }
@@ -49,7 +49,7 @@ bool restore(const RenameLogEntry& e)
 
     if (atNew.valid) {
         // Only the object the run renamed is moved back.
-        if (e.identity.valid && !(atNew == e.identity))
+        if (!RenameLog::isRecordedObject(e, newPath))
             return false;
         if (!oldTaken)
             return SafeRename::moveNoReplace(newPath, oldPath).ok;
@@ -60,7 +60,7 @@ bool restore(const RenameLogEntry& e)
     }
     // Killed halfway through a change of case: the item waits under a temporary name.
     if (caseOnly && e.identity.valid && !oldTaken) {
-        const QString leftover = findCaseChangeLeftover(e.tarLocation, e.identity);
+        const QString leftover = findCaseChangeLeftover(e.tarLocation, e);
         if (!leftover.isEmpty())
             return SafeRename::moveNoReplace(leftover, oldPath).ok;
     }
