@@ -41,41 +41,44 @@ constexpr std::array<bool RenameOptions::*, 12> generalFlags = {
     &RenameOptions::isGeneralConvertWindowsCompatible, // 11
 };
 
+// A group of two buttons: the first flag for tag 0, the second for any other.
+void choosePair(RenameOptions& o, int tag, bool RenameOptions::*first, bool RenameOptions::*second,
+                int RenameOptions::*index)
+{
+    o.*first = tag == 0;
+    o.*second = !(o.*first);
+    o.*index = o.*first ? 0 : 1;
+}
+
 } // namespace
 
 void chooseFilesFolders(RenameOptions& o, int tag)
 {
-    o.isFiles = tag == 0;
-    o.isFolders = !o.isFiles;
-    o.fileFolderIndex = o.isFiles ? 0 : 1;
+    choosePair(o, tag, &RenameOptions::isFiles, &RenameOptions::isFolders, &RenameOptions::fileFolderIndex);
 }
 
 void chooseIncrementDecrement(RenameOptions& o, int tag)
 {
-    o.isAlphaNumericIncrement = tag == 0;
-    o.isAlphaNumericDecrement = !o.isAlphaNumericIncrement;
-    o.alphaNumericIncrementDecrementIndex = o.isAlphaNumericIncrement ? 0 : 1;
+    choosePair(o, tag, &RenameOptions::isAlphaNumericIncrement, &RenameOptions::isAlphaNumericDecrement,
+               &RenameOptions::alphaNumericIncrementDecrementIndex);
 }
 
 void chooseNumericAlphabetic(RenameOptions& o, int tag)
 {
-    o.isAlphaNumericNumeric = tag == 0;
-    o.isAlphaNumericAlphabetic = !o.isAlphaNumericNumeric;
-    o.alphaNumericNumericAlphabeticIndex = o.isAlphaNumericNumeric ? 0 : 1;
+    choosePair(o, tag, &RenameOptions::isAlphaNumericNumeric, &RenameOptions::isAlphaNumericAlphabetic,
+               &RenameOptions::alphaNumericNumericAlphabeticIndex);
 }
 
 void chooseInsertDelete(RenameOptions& o, int tag)
 {
-    o.isInsertDeleteInsert = tag == 0;
-    o.isInsertDeleteDelete = !o.isInsertDeleteInsert;
-    o.insertDeleteIndex = o.isInsertDeleteInsert ? 0 : 1;
+    choosePair(o, tag, &RenameOptions::isInsertDeleteInsert, &RenameOptions::isInsertDeleteDelete,
+               &RenameOptions::insertDeleteIndex);
 }
 
 void choosePrefixSuffix(RenameOptions& o, int tag)
 {
-    o.isPrefixSuffixString = tag == 0;
-    o.isPrefixSuffixDate = !o.isPrefixSuffixString;
-    o.prefixSuffixIndex = o.isPrefixSuffixString ? 0 : 1;
+    choosePair(o, tag, &RenameOptions::isPrefixSuffixString, &RenameOptions::isPrefixSuffixDate,
+               &RenameOptions::prefixSuffixIndex);
 }
 
 bool chooseReplaceRemove(RenameOptions& o, int tag)

@@ -12,8 +12,6 @@
 
 namespace SettingsDictionary {
 
-namespace {
-
 bool isNumberOrText(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -29,8 +27,6 @@ bool isNumberOrText(const QVariant& v)
         return false;
     }
 }
-
-} // namespace
 
 RenameSettings getCurrentSettings(const RenameOptions& o)
 {

@@ -42,4 +42,8 @@ bool setSettings(RenameOptions& options, const RenameSettings& settings, ApplyRe
 // of the wrong kind or an index out of its range. Shared with the rule loader.
 bool setOptionFromValue(RenameOptions& options, const OptionInfo& info, const QVariant& value);
 
+// Whether a stored value can be read as a flag or an integer (a boolean, a
+// number or a text); anything else keeps the option's value.
+bool isNumberOrText(const QVariant& value);
+
 } // namespace SettingsDictionary

@@ -1,6 +1,7 @@
 #include "rules/Preferences.h"
 
 #include "engine/Constants.h"
+#include "engine/SettingsDictionary.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 #include "platform/TextReaders.h"
@@ -37,21 +38,6 @@ bool isAcceptableFolder(const QString& path)
     return !path.isEmpty() && QDir::isAbsolutePath(path) && !path.contains(QChar(0));
 }
 
-bool isBooleanOrText(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::QString:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 Preferences Preferences::defaults(const QString& appFolder)
@@ -84,7 +70,7 @@ LoadOutcome load(const QString& path, Preferences& prefs)
         }
         for (const FlagKey& k : flagKeys) {
             const QVariant v = map.value(QLatin1String(k.key));
-            if (isBooleanOrText(v))
+            if (SettingsDictionary::isNumberOrText(v))
                 prefs.*k.member = TextReaders::readFlag(v);
         }
         return LoadOutcome::Loaded;
