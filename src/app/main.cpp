@@ -1,18 +1,34 @@
-#include "engine/Constants.h"
-#include "platform/Strings.h"
+#include "app/HelpViewer.h"
+#include "app/MainWindow.h"
+#include "app/ZorvaneAppController.h"
+#include "app/AppIcons.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Talverin"));
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane4"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZV_APP_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), zvText("DEFAULT")));
-    w.resize(1000, 700);
-    w.show();
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvane"));
+    QGuiApplication::setWindowIcon(AppIcons::applicationIcon());
+    // Closing the main window ends the application (after the quit steps).
+    app.setQuitOnLastWindowClosed(false);
+    HelpViewer::install();
+
+    ZorvaneAppController controller;
+    if (!controller.awakeFromNib())
+        return 1;
+    controller.applicationWillFinishLaunching();
+    controller.applicationDidFinishLaunching();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
+                     [&controller] { controller.applicationShouldTerminate(); });
+    controller.window()->setCloseHandler([&controller] {
+        controller.applicationShouldTerminate();
+        QCoreApplication::quit();
+        return true;
+    });
     return app.exec();
 }

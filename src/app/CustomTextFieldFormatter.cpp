@@ -1,0 +1,51 @@
+#include "app/CustomTextFieldFormatter.h"
+
+#include <QApplication>
+
+namespace {
+constexpr int kLargestNumber = 300;
+}
+
+CustomTextFieldFormatter::CustomTextFieldFormatter(QObject* parent)
+    : CustomTextFieldFormatter(3, true, parent)
+{
+}
+
+CustomTextFieldFormatter::CustomTextFieldFormatter(int maximumLength, bool numberValidate, QObject* parent)
+    : QValidator(parent), m_maxLength(maximumLength), m_numberValidate(numberValidate)
+{
+}
+
+bool CustomTextFieldFormatter::isPartialStringValid(const QString& text, bool* beep) const
+{
+    *beep = false;
+    if (text.size() > m_maxLength)
+        return false; // silently: the field keeps its text
+    if (!m_numberValidate)
+        return true;
+    if (text.isEmpty()) {
+        *beep = true;
+        return true;
+    }
+    // Only plain digits: a sign (a negative number in particular), blanks,
+    // leading zeros or trailing characters are refused.
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    const bool plain = ok && n >= 0 && n <= kLargestNumber && QString::number(n) == text;
+    if (!plain)
+        *beep = true;
+    return plain;
+}
+
+QValidator::State CustomTextFieldFormatter::validate(QString& text, int&) const
+{
+    bool beep = false;
+    const bool accepted = isPartialStringValid(text, &beep);
+    if (beep) {
+        if (m_beeper)
+            m_beeper();
+        else
+            QApplication::beep();
+    }
+    return accepted ? Acceptable : Invalid;
+}

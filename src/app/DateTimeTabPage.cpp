@@ -1,0 +1,92 @@
+#include "app/OptionTabPages.h"
+
+#include "app/OptionBinder.h"
+#include "app/OptionHandlers.h"
+#include "app/OptionStore.h"
+#include "app/ViewTags.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, handlers, parent)
+{
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+
+    QButtonGroup* source = radioGroupNoTag(QStringLiteral("dateTimeDateOptionIndex"),
+                                           {{tr("Creation date"), 0}, {tr("Modification date"), 1},
+                                            {tr("Custom date:"), 2}},
+                                           &OptionHandlers::dateTimeDateTypeChanged);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(source->button(0));
+    sourceRow->addWidget(source->button(1));
+    sourceRow->addWidget(source->button(2));
+    auto* custom = new QDateTimeEdit(this);
+    custom->setObjectName(QStringLiteral("dateTimeCustomDateEdit"));
+    custom->setCalendarPopup(true);
+    custom->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    OptionBinder::bindDate(m_store, custom, QStringLiteral("dateTimeCustomDate"));
+    enableWhen(custom, QStringLiteral("hasDateTimeCustomDate"));
+    sourceRow->addWidget(custom);
+    sourceRow->addStretch(1);
+    grid->addLayout(sourceRow, row++, 0, 1, 5);
+
+    QButtonGroup* where = radioGroupNoTag(QStringLiteral("dateTimeOptionsIndex"),
+                                          {{tr("At the beginning"), 0}, {tr("At the end"), 1},
+                                           {tr("At position:"), 2}, {tr("Before text:"), 3},
+                                           {tr("After text:"), 4}},
+                                          &OptionHandlers::dateTimeOptionsChanged);
+    grid->addWidget(where->button(0), row, 0);
+    grid->addWidget(where->button(1), row++, 1);
+    grid->addWidget(where->button(2), row, 0);
+    grid->addWidget(numberField(QStringLiteral("dateTimeAtPositionNo")), row, 1);
+    grid->addWidget(directionPopup(QStringLiteral("dateTimeAtPositionDirection")), row++, 2);
+    grid->addWidget(where->button(3), row, 0);
+    grid->addWidget(textField(QStringLiteral("dateTimeAtBeforeText"), ViewTags::DateTimeBeforeText), row, 1);
+    grid->addWidget(label(tr("occurrence:")), row, 2);
+    grid->addWidget(numberField(QStringLiteral("dateTimeAtBeforeTextOccurrence")), row++, 3);
+    grid->addWidget(where->button(4), row, 0);
+    grid->addWidget(textField(QStringLiteral("dateTimeAtAfterText"), ViewTags::DateTimeAfterText), row, 1);
+    grid->addWidget(label(tr("occurrence:")), row, 2);
+    grid->addWidget(numberField(QStringLiteral("dateTimeAtAfterTextOccurrence")), row++, 3);
+
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatDatePart1"), datePatterns()));
+    dateRow->addWidget(textField(QStringLiteral("dateTimeFormatDateSeperator1")));
+    dateRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatDatePart2"), datePatterns()));
+    dateRow->addWidget(textField(QStringLiteral("dateTimeFormatDateSeperator2")));
+    dateRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatDatePart3"), datePatterns()));
+    grid->addWidget(check(tr("Date:"), QStringLiteral("hasDateFormat")), row, 0);
+    grid->addLayout(dateRow, row++, 1, 1, 4);
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatTimePart1"), timePatterns()));
+    timeRow->addWidget(textField(QStringLiteral("dateTimeFormatTimeSeperator1")));
+    timeRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatTimePart2"), timePatterns()));
+    timeRow->addWidget(textField(QStringLiteral("dateTimeFormatTimeSeperator2")));
+    timeRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatTimePart3"), timePatterns()));
+    grid->addWidget(check(tr("Time:"), QStringLiteral("hasTimeFormat")), row, 0);
+    grid->addLayout(timeRow, row++, 1, 1, 4);
+
+    grid->addWidget(label(tr("Between date and time:")), row, 0);
+    grid->addWidget(textField(QStringLiteral("dateTimeSeparator")), row++, 1);
+    grid->addWidget(check(tr("Replace \":\" with:"), QStringLiteral("isDateTimeColonReplace")), row, 0);
+    QLineEdit* colon = textField(QStringLiteral("dateTimeColonReplace"));
+    enableWhen(colon, QStringLiteral("isDateTimeColonReplace"));
+    grid->addWidget(colon, row++, 1);
+    grid->addWidget(label(tr("Text before:")), row, 0);
+    grid->addWidget(textField(QStringLiteral("dateTimePrefix")), row, 1);
+    grid->addWidget(label(tr("Text after:")), row, 2);
+    grid->addWidget(textField(QStringLiteral("dateTimeSuffix")), row++, 3);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(row, 1);
+}
+
+QString DateTimeTabPage::helpPage() const
+{
+    return QStringLiteral("Date-time.html");
+}

@@ -1,0 +1,68 @@
+#include "app/OptionTabPages.h"
+
+#include "app/OptionHandlers.h"
+#include "app/OptionStore.h"
+#include "app/ViewTags.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QLineEdit>
+
+InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, handlers, parent)
+{
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    QButtonGroup* mode = radioGroup(QStringLiteral("insertDeleteIndex"), {{tr("Insert:"), 0}, {tr("Delete"), 1}},
+                                    &OptionHandlers::insertDeleteChanged);
+    grid->addWidget(mode->button(0), row, 0);
+    QLineEdit* insertText = textField(QStringLiteral("insertDeleteInsert"), 0, QStringLiteral("insertDeleteInsertField"));
+    grid->addWidget(insertText, row++, 1, 1, 3);
+
+    // Where the text goes; the option index drives the five position flags.
+    QButtonGroup* where = radioGroupNoTag(QStringLiteral("insertDeleteInsertOptionIndex"),
+                                          {{tr("At the beginning"), 0}, {tr("At the end"), 1},
+                                           {tr("At position:"), 2}, {tr("Before text:"), 3},
+                                           {tr("After text:"), 4}},
+                                          &OptionHandlers::insertOptionsChanged);
+    QWidget* insertBox = new QWidget(this);
+    auto* ig = new QGridLayout(insertBox);
+    ig->setContentsMargins(20, 0, 0, 0);
+    ig->addWidget(where->button(0), 0, 0);
+    ig->addWidget(where->button(1), 1, 0);
+    ig->addWidget(where->button(2), 2, 0);
+    ig->addWidget(numberField(QStringLiteral("insertDeleteAtCharacterPositions")), 2, 1);
+    ig->addWidget(directionPopup(QStringLiteral("insertDeleteInsertAtPostionDirection")), 2, 2);
+    ig->addWidget(where->button(3), 3, 0);
+    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtBeforeText"), ViewTags::InsertBeforeText), 3, 1);
+    ig->addWidget(label(tr("occurrence:")), 3, 2);
+    ig->addWidget(numberField(QStringLiteral("insertDeleteInsertAtBeforeOccurrence")), 3, 3);
+    ig->addWidget(where->button(4), 4, 0);
+    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtAfterText"), ViewTags::InsertAfterText), 4, 1);
+    ig->addWidget(label(tr("occurrence:")), 4, 2);
+    ig->addWidget(numberField(QStringLiteral("insertDeleteInsertAtAfterOccurrence")), 4, 3);
+    grid->addWidget(insertBox, row++, 0, 1, 4);
+    enableWhen(insertText, QStringLiteral("isInsertDeleteInsert"));
+    enableWhen(insertBox, QStringLiteral("isInsertDeleteInsert"));
+
+    grid->addWidget(mode->button(1), row++, 0);
+    QWidget* deleteBox = new QWidget(this);
+    auto* dg = new QGridLayout(deleteBox);
+    dg->setContentsMargins(20, 0, 0, 0);
+    dg->addWidget(label(tr("From character:")), 0, 0);
+    dg->addWidget(numberField(QStringLiteral("insertDeleteFromCharacterPosition")), 0, 1);
+    dg->addWidget(label(tr("Number of characters:")), 1, 0);
+    dg->addWidget(numberField(QStringLiteral("insertDeleteNumberOfCharacters")), 1, 1);
+    dg->addWidget(check(tr("Count from the end of the name"), QStringLiteral("isInsertDeleteDeleteFromBackWard")),
+                  2, 0, 1, 2);
+    grid->addWidget(deleteBox, row++, 0, 1, 4);
+    enableWhen(deleteBox, QStringLiteral("isInsertDeleteDelete"));
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(row, 1);
+}
+
+QString InsertDeleteTabPage::helpPage() const
+{
+    return QStringLiteral("Insert-Delete.html");
+}

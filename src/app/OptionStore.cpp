@@ -1,0 +1,27 @@
+#include "app/OptionStore.h"
+
+OptionStore::OptionStore(RenameOptions* options, QObject* parent) : QObject(parent), m_options(options)
+{
+}
+
+void OptionStore::setOptionsObject(RenameOptions* options)
+{
+    m_options = options;
+    reloadAll();
+}
+
+bool OptionStore::setValue(const QString& key, const QVariant& v)
+{
+    const QVariant old = m_options->value(key);
+    if (!old.isValid())
+        return false;
+    if (!m_options->setValue(key, v) || m_options->value(key) == old)
+        return false;
+    emit optionChanged(key);
+    return true;
+}
+
+void OptionStore::reloadAll()
+{
+    emit optionsReloaded();
+}

@@ -1,0 +1,91 @@
+#include "app/OptionTabPages.h"
+
+#include "app/OptionBinder.h"
+#include "app/OptionStore.h"
+#include "engine/MetaDataField.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// The mask is built by the mask editor; this page shows it and holds the
+// options around it.
+PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, handlers, parent)
+{
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(label(tr("Renaming mask:")), row, 0);
+    auto* mask = new QLineEdit(this);
+    mask->setObjectName(QStringLiteral("photoRenamingMaskView"));
+    OptionBinder::bindDisplay(m_store, mask, QStringLiteral("photoRenamingMask"));
+    grid->addWidget(mask, row++, 1, 1, 4);
+
+    grid->addWidget(label(tr("Fields:")), row, 0);
+    auto* fields = new QLineEdit(this);
+    fields->setObjectName(QStringLiteral("photoMetaDataListView"));
+    fields->setReadOnly(true);
+    fields->setProperty("zvOptionKey", QStringLiteral("photoMetaDataList"));
+    {
+        OptionStore* s = &m_store;
+        auto show = [s, fields] {
+            QStringList labels;
+            for (const MetaDataField& f : s->options().photoMetaDataList)
+                labels.append(f.label);
+            fields->setText(labels.join(QStringLiteral("; ")));
+        };
+        show();
+        connect(s, &OptionStore::optionChanged, fields, [show](const QString& k) {
+            if (k == u"photoMetaDataList")
+                show();
+        });
+        connect(s, &OptionStore::optionsReloaded, fields, show);
+    }
+    grid->addWidget(fields, row++, 1, 1, 4);
+
+    grid->addWidget(check(tr("Separator:"), QStringLiteral("isPhotoRenamingSeperator")), row, 0);
+    QLineEdit* sep = textField(QStringLiteral("photoRenamingSeperator"));
+    enableWhen(sep, QStringLiteral("isPhotoRenamingSeperator"));
+    grid->addWidget(sep, row++, 1);
+    grid->addWidget(check(tr("Replace \":\" with:"), QStringLiteral("isPhotoRenamingColonReplace")), row, 0);
+    QLineEdit* colon = textField(QStringLiteral("photoRenamingColonReplace"));
+    enableWhen(colon, QStringLiteral("isPhotoRenamingColonReplace"));
+    grid->addWidget(colon, row++, 1);
+
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(patternPopup(QStringLiteral("photoDatePart1"), datePatterns()));
+    dateRow->addWidget(textField(QStringLiteral("photoDateSeperator1")));
+    dateRow->addWidget(patternPopup(QStringLiteral("photoDatePart2"), datePatterns()));
+    dateRow->addWidget(textField(QStringLiteral("photoDateSeperator2")));
+    dateRow->addWidget(patternPopup(QStringLiteral("photoDatePart3"), datePatterns()));
+    grid->addWidget(label(tr("Date:")), row, 0);
+    grid->addLayout(dateRow, row++, 1, 1, 4);
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(patternPopup(QStringLiteral("photoTimePart1"), timePatterns()));
+    timeRow->addWidget(textField(QStringLiteral("photoTimeSeperator1")));
+    timeRow->addWidget(patternPopup(QStringLiteral("photoTimePart2"), timePatterns()));
+    timeRow->addWidget(textField(QStringLiteral("photoTimeSeperator2")));
+    timeRow->addWidget(patternPopup(QStringLiteral("photoTimePart3"), timePatterns()));
+    grid->addWidget(label(tr("Time:")), row, 0);
+    grid->addLayout(timeRow, row++, 1, 1, 4);
+
+    grid->addWidget(label(tr("Number padding mask:")), row, 0);
+    grid->addWidget(textField(QStringLiteral("photoPaddingMask")), row++, 1);
+    grid->addWidget(check(tr("Restart the number sequence in each folder"),
+                          QStringLiteral("isPhotoResetSequenceOnEachFolder")),
+                    row++, 0, 1, 3);
+    grid->addWidget(label(tr("Extensions:")), row, 0);
+    auto* extensions = new QPlainTextEdit(this);
+    extensions->setObjectName(QStringLiteral("photoExtensionView"));
+    extensions->setMaximumHeight(50);
+    OptionBinder::bindListText(m_store, extensions, QStringLiteral("photoExtensions"));
+    grid->addWidget(extensions, row++, 1, 1, 4);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(row, 1);
+}
+
+QString PhotoTabPage::helpPage() const
+{
+    return QStringLiteral("Photo-renaming.html");
+}

@@ -1,0 +1,71 @@
+#include "app/OptionTabPages.h"
+
+#include "app/OptionHandlers.h"
+#include "app/OptionStore.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, handlers, parent)
+{
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    QButtonGroup* mode = radioGroup(QStringLiteral("prefixSuffixIndex"), {{tr("Text"), 0}, {tr("Date"), 1}},
+                                    &OptionHandlers::prefixSuffixChanged);
+
+    grid->addWidget(mode->button(0), row++, 0);
+    QWidget* textBox = new QWidget(this);
+    auto* tg = new QGridLayout(textBox);
+    tg->setContentsMargins(20, 0, 0, 0);
+    tg->addWidget(label(tr("Prefix:")), 0, 0);
+    tg->addWidget(textField(QStringLiteral("prefixSuffixPrefix")), 0, 1);
+    tg->addWidget(label(tr("Suffix:")), 1, 0);
+    tg->addWidget(textField(QStringLiteral("prefixSuffixSuffix")), 1, 1);
+    grid->addWidget(textBox, row++, 0, 1, 4);
+    enableWhen(textBox, QStringLiteral("isPrefixSuffixString"));
+
+    grid->addWidget(mode->button(1), row++, 0);
+    QWidget* dateBox = new QWidget(this);
+    auto* dg = new QGridLayout(dateBox);
+    dg->setContentsMargins(20, 0, 0, 0);
+    int r = 0;
+    dg->addWidget(check(tr("Before the name"), QStringLiteral("isPrefixSuffixDatePrefix")), r, 0);
+    dg->addWidget(check(tr("After the name"), QStringLiteral("isPrefixSuffixDateSuffix")), r++, 1);
+    dg->addWidget(label(tr("Date of:")), r, 0);
+    dg->addWidget(popup(QStringLiteral("prefixSuffixFileDateAttribute"),
+                        {{tr("now"), 0}, {tr("creation"), 1}, {tr("modification"), 2}}),
+                  r++, 1);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(patternPopup(QStringLiteral("prefixSuffixDatePart1"), datePatterns()));
+    dateRow->addWidget(textField(QStringLiteral("prefixSuffixDateSeperator1")));
+    dateRow->addWidget(patternPopup(QStringLiteral("prefixSuffixDatePart2"), datePatterns()));
+    dateRow->addWidget(textField(QStringLiteral("prefixSuffixDateSeperator2")));
+    dateRow->addWidget(patternPopup(QStringLiteral("prefixSuffixDatePart3"), datePatterns()));
+    dg->addWidget(label(tr("Date:")), r, 0);
+    dg->addLayout(dateRow, r++, 1, 1, 3);
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(patternPopup(QStringLiteral("prefixSuffixTimePart1"), timePatterns()));
+    timeRow->addWidget(textField(QStringLiteral("prefixSuffixTimeSeperator1")));
+    timeRow->addWidget(patternPopup(QStringLiteral("prefixSuffixTimePart2"), timePatterns()));
+    timeRow->addWidget(textField(QStringLiteral("prefixSuffixTimeSeperator2")));
+    timeRow->addWidget(patternPopup(QStringLiteral("prefixSuffixTimePart3"), timePatterns()));
+    dg->addWidget(label(tr("Time:")), r, 0);
+    dg->addLayout(timeRow, r++, 1, 1, 3);
+    dg->addWidget(label(tr("Text before the date:")), r, 0);
+    dg->addWidget(textField(QStringLiteral("prefixSuffixDatePrefix")), r++, 1);
+    dg->addWidget(label(tr("Text after the date:")), r, 0);
+    dg->addWidget(textField(QStringLiteral("prefixSuffixDateSuffix")), r++, 1);
+    grid->addWidget(dateBox, row++, 0, 1, 4);
+    enableWhen(dateBox, QStringLiteral("isPrefixSuffixDate"));
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(row, 1);
+}
+
+QString PrefixSuffixTabPage::helpPage() const
+{
+    return QString(); // this tab has no page of its own: the help opens at its start
+}

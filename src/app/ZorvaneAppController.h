@@ -1,0 +1,236 @@
+#pragma once
+// The application controller: owns the engine session (options, item list,
+// run state), the preferences, the usage store and the rule chain, and adds
+// the window behaviour around them: start-up and quit, the file table and its
+// actions, the method tabs and their handlers, background runs with their busy
+// state, and the live preview.
+#include "app/AppProgressSink.h"
+#include "app/OptionHandlers.h"
+#include "engine/RenameOptions.h"
+#include "engine/RenameSession.h"
+#include "rules/Preferences.h"
+#include "rules/RuleDictionary.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class BubbleMessage;
+class ExportSheetController;
+class FileTableModel;
+class LivePreviewSheet;
+class MainWindow;
+class MessageBoxPrompter;
+class OptionStore;
+class Prompter;
+class QThread;
+class UndoSheetController;
+class UsageStore;
+class UserDefaults;
+
+class ZorvaneAppController : public QObject, public OptionHandlers {
+    Q_OBJECT
+public:
+    // File choosers, replaceable so that window tests run without dialogs.
+    struct Panels {
+        // Paths chosen for adding (files and/or folders selectable); empty when cancelled.
+        std::function<QStringList(QWidget* parent, const QString& title, bool files, bool folders)> openPaths;
+        // One existing file; "" when cancelled.
+        std::function<QString(QWidget* parent, const QString& title, const QString& folder,
+                              const QString& filter)> openFile;
+        // A file to write; "" when cancelled.
+        std::function<QString(QWidget* parent, const QString& title, const QString& proposedName,
+                              const QString& filter)> saveFile;
+    };
+    static Panels dialogPanels();
+
+    // Without a prompter the controller shows message boxes over its window.
+    explicit ZorvaneAppController(Prompter* prompter = nullptr, QObject* parent = nullptr);
+    ~ZorvaneAppController() override;
+
+    // Start-up, in order: awakeFromNib (false: the application must quit),
+    // applicationWillFinishLaunching (the window comes up), then the launch
+    // restore; applicationShouldTerminate performs the quit steps.
+    bool awakeFromNib();
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching(bool justLaunched = true);
+    void applicationShouldTerminate();
+    bool hasTerminated() const { return m_terminated; }
+
+    MainWindow* window() const { return m_window.get(); }
+    OptionStore& store() const { return *m_store; }
+    RenameOptions& options();
+    RenameSession& session() { return m_session; }
+    FileTableModel* model() const { return m_model; }
+    Prompter& prompter() const { return *m_prompter; }
+    Preferences& preferences() { return m_prefs; }
+    UsageStore* usagesReport() const { return m_usage.get(); }
+    RuleChain& rules() { return m_rules; }
+    void setPanels(Panels panels) { m_panels = std::move(panels); }
+
+    // Run state.
+    bool isExecuting() const { return m_isExecuting; }
+    void setIsExecuting(bool executing);
+    bool isCancelProcess() const { return m_session.isCancelProcess; }
+    void cancelProcess();
+    QString lastActionTimeTaken() const { return m_lastActionTimeTaken; }
+    void setLastActionTimeTaken(const QString& text);
+    void setStartTime(double t) { m_session.startTime = t; }
+    void setEndTime(double t) { m_session.endTime = t; }
+    double startTime() const { return m_session.startTime; }
+    void showLastActionTimeTaken(const QString& label);
+    // The "TIMETAKEN" text for an interval (whole seconds, cut toward zero).
+    static QString timeTakenText(const QString& label, double seconds);
+
+    // The current profile ("" for the default).
+    QString currProfileFile() const { return m_currProfileFile; }
+    void setCurrProfileFile(const QString& path);
+    void updateWindowTitle();
+
+    // Live preview.
+    bool isLivePreviewEnabled() const { return m_isLivePreviewEnabled; }
+    bool isLivePreviewAllFiles() const { return m_isLivePreviewAllFiles; }
+    QString livePreviewFilesLimit() const { return m_livePreviewFilesLimit; }
+    bool isProfileLoading() const { return m_isProfileLoading; }
+    void setIsProfileLoading(bool loading) { m_isProfileLoading = loading; }
+    bool isLivePreviewPending() const;
+    void showLivePreview();
+    void applyLivePreview();
+    void closeLivePreview();
+    void quickPreviewTimerMethod();
+    LivePreviewSheet* livePreviewSheet() const;
+    // The settings-change pulse (the handlers' explicit flips).
+    void pulseSettingsChanged();
+
+    // Actions of the window.
+    void addFilesFolders();
+    void addFilesAction();
+    void addFolderAction();
+    void loadFiles(const QStringList& paths); // drop on the table, and other callers
+    void RemoveFiles();
+    void clearFilesFolders();
+    void moveUp();
+    void moveDown();
+    void actionChanged(int tab);
+    void actionPreview();
+    void actionApply();
+    void actionUndo();
+    void showExport();
+    void showTabHelp();
+    void aboutAction();
+    UndoSheetController* undoSheet() const;
+    ExportSheetController* exportSheet() const;
+    // The message of the last bubble shown at the list ("" when none is open).
+    QString shownBubbleText() const;
+
+    // Handlers (OptionHandlers).
+    void filesFoldersOptionChanged(int tag) override;
+    void alphaNumericIncrementDecrementChanged(int tag) override;
+    void alphaNumericNumericAlphabeticChanged(int tag) override;
+    void insertDeleteChanged(int tag) override;
+    void insertOptionsChanged() override;
+    void replaceRemoveChanged(int tag) override;
+    void replaceRemoveRemoveTypeChanged() override;
+    void prefixSuffixChanged(int tag) override;
+    void dateTimeDateTypeChanged() override;
+    void dateTimeOptionsChanged() override;
+    void generalOptionsChanged(int tag) override;
+    void pathComponentsOptionsChanged() override;
+    void importTypeChanged(int tag) override;
+    int importType() const override { return m_session.importType; }
+    void validatePaddingMask() override;
+    void browseRenameFile() override;
+    void loadRenameFile() override;
+
+    // Applies a settings dictionary to the options as a loading (no live preview).
+    bool setSettings(const QVariantMap& settings);
+
+    // The menu-title rewrite with the application title.
+    void setupVersion();
+
+signals:
+    // A background run has finished its end steps.
+    void runFinished();
+    // A live-preview pass has run.
+    void livePreviewDone();
+
+private:
+    struct RunSpec {
+        QString progressText;
+        QString timeTakenKey;
+        bool isLoading = false;
+        std::function<void()> work;   // on the worker thread
+        std::function<void()> ending; // on the main thread, before the frame's end steps
+        std::function<void()> after;  // on the main thread, after them
+    };
+    void startBackgroundRun(RunSpec spec);
+    void finishBackgroundRun();
+    void waitForRun();
+
+    void buildWindow();
+    void connectWindow();
+    void onOptionChanged(const QString& key);
+    void observeSettingsChanged();
+    void observeExecuting();
+    void updateListControls();
+    void tableViewSelectionDidChange();
+    void updatePreviewEnabledForTab();
+    void updateApplyEnabled();
+    void showDropHintForList();
+    void clearTableColumnSortIndicator();
+    void reloadTable();
+    void endEditing();
+    void showBubble(const QString& key);
+    QList<int> selectedRows() const;
+    void selectRows(const QList<int>& rows);
+    QString logFolderPath() const;
+    void restoreLivePreviewSettings();
+    void storeLivePreviewSettings();
+    void saveWindowState();
+    void restoreWindowState();
+    void startLivePreviewTimer(int ms);
+    bool focusField(const QString& outlet, int viewTag);
+    // Tells the bound controls of every option that differs from `before`.
+    void notifyChangedSince(const RenameOptions& before);
+    void changeDerived(const std::function<void(RenameOptions&)>& change);
+    void setLivePreviewImage();
+    void removeRows(const QList<int>& rows);
+
+    std::unique_ptr<MessageBoxPrompter> m_ownPrompter;
+    Prompter* m_prompter;
+    RenameOptions m_options;
+    RenameSession m_session;
+    OptionStore* m_store;
+    std::unique_ptr<MainWindow> m_window;
+    FileTableModel* m_model = nullptr;
+    std::unique_ptr<AppProgressSink> m_sink;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<UserDefaults> m_defaults;
+    Preferences m_prefs;
+    RuleChain m_rules;
+    Panels m_panels;
+    QString m_appFolder;
+
+    bool m_isExecuting = false;
+    bool m_terminated = false;
+    QString m_lastActionTimeTaken;
+    QString m_currProfileFile;
+    QThread* m_worker = nullptr;
+    RunSpec m_run;
+    QList<FileSystemItemPtr> m_selectionBeforeRun;
+
+    bool m_isLivePreviewEnabled = true;
+    bool m_isLivePreviewAllFiles = false;
+    QString m_livePreviewFilesLimit = QStringLiteral("2500");
+    bool m_isSettingsChanged = false;
+    bool m_isProfileLoading = false;
+    QTimer m_quickPreviewTimer;
+    QPointer<LivePreviewSheet> m_livePreviewSheet;
+    QPointer<UndoSheetController> m_undoSheet;
+    QPointer<ExportSheetController> m_exportSheet;
+    BubbleMessage* m_bubble = nullptr;
+};

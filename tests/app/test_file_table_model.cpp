@@ -1,0 +1,146 @@
+// The file table's model over the item list: the model tester, the values it
+// presents, the frozen copy during a run, and sorting.
+#include "app/FileTableModel.h"
+#include "app/ItemIcons.h"
+#include "engine/StatusText.h"
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QColor>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <gtest/gtest.h>
+
+namespace {
+
+FileSystemItemPtr item(const QString& path, int type = 0, const QString& newName = QString())
+{
+    auto i = std::make_shared<FileSystemItem>();
+    i->setFullPath(path);
+    i->setItemType(type);
+    i->setIsFile(type == 0);
+    i->setIsFolder(type == 1);
+    i->setNewFilename(newName);
+    return i;
+}
+
+int col(const char* id)
+{
+    return FileTableModel::columnOf(QString::fromLatin1(id));
+}
+
+} // namespace
+
+TEST(FileTableModel, PassesTheModelTester)
+{
+    QList<FileSystemItemPtr> files = {item("/d/b.txt"), item("/d/a.txt", 0, "x.txt"), item("/e", 1)};
+    FileTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setList(&files);
+    model.sort(col("filenameWithExtension"));
+    files.append(item("/d/c.txt"));
+    model.reload();
+    model.freeze();
+    model.reload();
+    model.refreshRows();
+    EXPECT_EQ(model.rowCount(), 4);
+}
+
+TEST(FileTableModel, NewNameColourToolTipAndBadge)
+{
+    struct Case {
+        QString newName;
+        QString errorMessage;
+        QColor colour; // invalid: the column's own colour
+        ItemIcons::Badge badge;
+    };
+    const QColor red(Qt::red), blue(Qt::blue);
+    const std::vector<Case> cases = {
+        {StatusText::RenamingOK, "", blue, ItemIcons::Badge::Success},
+        {StatusText::NoChanges, "", red, ItemIcons::Badge::Error},
+        {StatusText::FileAlreadyExists, "", red, ItemIcons::Badge::Error},
+        {StatusText::FolderAlreadyExists, "", red, ItemIcons::Badge::Error},
+        {StatusText::FileNotFound, "", red, ItemIcons::Badge::Error},
+        {StatusText::FolderNotFound, "", red, ItemIcons::Badge::Error},
+        {StatusText::NoNewName, "", red, ItemIcons::Badge::None},
+        {StatusText::RenameFailed, "Permission denied", red, ItemIcons::Badge::Error},
+        {"renaming (ok)", "", QColor(), ItemIcons::Badge::None}, // exact letters only
+        {"new.txt", "", QColor(), ItemIcons::Badge::None},
+    };
+    for (const Case& c : cases) {
+        QList<FileSystemItemPtr> files = {item("/d/a.txt", 0, c.newName)};
+        files[0]->setErrorMessage(c.errorMessage);
+        FileTableModel model;
+        model.setList(&files);
+        const QModelIndex newName = model.index(0, col("newFilename"));
+        const QVariant fg = model.data(newName, Qt::ForegroundRole);
+        if (c.colour.isValid())
+            EXPECT_EQ(fg.value<QBrush>().color(), c.colour) << c.newName.toStdString();
+        else
+            EXPECT_FALSE(fg.isValid()) << c.newName.toStdString();
+        // Other columns keep their colour; the error shows only on the new name.
+        EXPECT_FALSE(model.data(model.index(0, col("filenameWithExtension")), Qt::ForegroundRole).isValid());
+        EXPECT_EQ(model.data(newName, Qt::ToolTipRole).toString(), c.errorMessage);
+        EXPECT_FALSE(model.data(model.index(0, col("fileLocation")), Qt::ToolTipRole).isValid());
+        EXPECT_EQ(ItemIcons::badgeFor(c.newName), c.badge) << c.newName.toStdString();
+        EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
+        EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+    }
+}
+
+TEST(FileTableModel, ShowsNamesAsStoredAndTheFolder)
+{
+    QList<FileSystemItemPtr> files = {item("/d/a:b.txt", 0, "c:d.txt")};
+    FileTableModel model;
+    model.setList(&files);
+    // Names are shown as they are stored on this platform, ":" included.
+    EXPECT_EQ(model.data(model.index(0, col("newFilename"))).toString(), QStringLiteral("c:d.txt"));
+    EXPECT_EQ(model.data(model.index(0, col("fileLocation"))).toString(), QStringLiteral("/d"));
+    EXPECT_EQ(model.headerData(col("newFilename"), Qt::Horizontal).toString(), QStringLiteral("New Name"));
+}
+
+TEST(FileTableModel, FrozenCopyIsShownUntilReload)
+{
+    QList<FileSystemItemPtr> files = {item("/d/a.txt", 0, "one.txt"), item("/d/b.txt")};
+    FileTableModel model;
+    model.setList(&files);
+    model.freeze();
+    // What a run does to the list meanwhile is not what the table shows.
+    files[0]->setNewFilename(QStringLiteral("two.txt"));
+    files.append(item("/d/c.txt"));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, col("newFilename"))).toString(), QStringLiteral("one.txt"));
+    EXPECT_EQ(model.itemAt(0), nullptr);
+    model.sort(col("filenameWithExtension"), Qt::DescendingOrder); // refused while frozen
+    EXPECT_EQ(files[0]->fullPath(), QStringLiteral("/d/a.txt"));
+    model.reload();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(0, col("newFilename"))).toString(), QStringLiteral("two.txt"));
+}
+
+TEST(FileTableModel, SortIsStableNaturalAndSelectionFollowsItems)
+{
+    QList<FileSystemItemPtr> files = {item("/d/img10.jpg"), item("/d/img2.jpg"), item("/e/img2.jpg"),
+                                      item("/d/IMG1.jpg")};
+    const FileSystemItemPtr selected = files[1];
+    FileTableModel model;
+    model.setList(&files);
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(1, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    model.sort(col("filenameWithExtension"));
+    QStringList order;
+    for (const auto& f : files)
+        order << f->fullPath();
+    EXPECT_EQ(order, (QStringList{"/d/IMG1.jpg", "/d/img2.jpg", "/e/img2.jpg", "/d/img10.jpg"}));
+    ASSERT_EQ(selection.selectedRows().size(), 1);
+    EXPECT_EQ(model.itemAt(selection.selectedRows().first().row()), selected);
+    model.sort(col("filenameWithExtension"), Qt::DescendingOrder);
+    order.clear();
+    for (const auto& f : files)
+        order << f->fullPath();
+    // Equal keys keep their order in both directions.
+    EXPECT_EQ(order, (QStringList{"/d/img10.jpg", "/d/img2.jpg", "/e/img2.jpg", "/d/IMG1.jpg"}));
+    model.sort(0); // the icon column does not sort
+    model.sort(-1);
+    EXPECT_EQ(files.first()->fullPath(), QStringLiteral("/d/img10.jpg"));
+}

@@ -1,0 +1,167 @@
+// The option fields: the small-number formatter, the numeric field with its
+// fallback, and the filtering of the option fields by tag, typed for real.
+#include "app/CustomTextFieldFormatter.h"
+#include "app/OptionBinder.h"
+#include "app/OptionFieldFilter.h"
+#include "app/OptionStore.h"
+#include "app/ViewTags.h"
+#include "app/ZVNumericTextField.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatterCase {
+    int maxLength;
+    bool numbers;
+    QString text;
+    bool accepted;
+    bool beeps;
+};
+
+} // namespace
+
+TEST(CustomTextFieldFormatter, AcceptsSmallPlainNumbersOnly)
+{
+    const std::vector<FormatterCase> cases = {
+        {3, true, "3", true, false},
+        {3, true, "30", true, false},
+        {3, true, "300", true, false},
+        {3, true, "0", true, false},
+        {3, true, "301", false, true},
+        {3, true, "999", false, true},
+        {3, true, "1000", false, false}, // too long: refused without a beep
+        {3, true, "007", false, true},
+        {3, true, "1a", false, true},
+        {3, true, "", true, true},       // clearing is allowed, with a beep
+        {3, true, "-", false, true},
+        {3, true, "-5", false, true},    // a negative number is no count
+        {3, true, "-0", false, true},
+        {3, true, "+5", false, true},
+        {3, true, " 5", false, true},
+        {20, false, "any text of twenty c", true, false},
+        {20, false, "any text of twenty ch", false, false},
+        {20, false, "", true, false},
+    };
+    for (const FormatterCase& c : cases) {
+        CustomTextFieldFormatter f(c.maxLength, c.numbers);
+        bool beep = false;
+        EXPECT_EQ(f.isPartialStringValid(c.text, &beep), c.accepted) << c.text.toStdString();
+        EXPECT_EQ(beep, c.beeps) << c.text.toStdString();
+    }
+}
+
+TEST(CustomTextFieldFormatter, NormalCreationAndTyping)
+{
+    CustomTextFieldFormatter f;
+    EXPECT_EQ(f.maximumLength(), 3);
+    EXPECT_TRUE(f.numberValidate());
+    int beeps = 0;
+    f.setBeeper([&beeps] { ++beeps; });
+    QLineEdit field;
+    field.setValidator(&f);
+    field.show();
+    field.setFocus();
+    QTest::keyClicks(&field, "3019");
+    // "301" is refused at its third digit; the fourth is typed after "30".
+    EXPECT_EQ(field.text(), QStringLiteral("30"));
+    EXPECT_GE(beeps, 1);
+    QTest::keyClicks(&field, "-");
+    EXPECT_EQ(field.text(), QStringLiteral("30"));
+}
+
+TEST(ZVNumericTextField, FallbackReachesTheOptionAtOnceAndTheFieldWhenEditingEnds)
+{
+    RenameOptions options;
+    OptionStore store(&options);
+    QWidget window;
+    auto* field = new ZVNumericTextField(1, &window);
+    auto* other = new QLineEdit(&window);
+    OptionBinder::bindText(store, field, QStringLiteral("insertDeleteAtCharacterPositions"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    // Cleared while typing: the option holds the fallback, the field stays empty.
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("1"));
+    QTest::keyClicks(field, "8");
+    EXPECT_EQ(field->text(), QStringLiteral("8")); // not "18"
+    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("8"));
+    QTest::keyClicks(field, "abc");
+    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("8"));
+    other->setFocus(); // editing ends
+    EXPECT_EQ(field->text(), QStringLiteral("8"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    other->setFocus();
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
+    EXPECT_EQ(ZVNumericTextField::numericValueOf(QStringLiteral("0"), 7), 7);
+    EXPECT_EQ(ZVNumericTextField::numericValueOf(QStringLiteral("12abc"), 7), 12);
+}
+
+namespace {
+
+struct FilterCase {
+    int tag;
+    QString typed;
+    QString whileTyping;
+    QString final;
+};
+
+} // namespace
+
+TEST(OptionFieldFilter, FiltersByTag)
+{
+    using namespace OptionFieldFilter;
+    const std::vector<FilterCase> cases = {
+        {AlphabeticStartTag, "Ab1", "ab", "ab"},
+        {AlphabeticStartTag, "12", "", "a"},
+        {AlphabeticStartTag, "1b2c3", "b2c", "b2c"}, // inner characters stay
+        {AlphabeticStartTag, "", "", "a"},
+        {NumericStartTag, "x5y", "5", "5"},
+        {NumericStartTag, "", "", "1"},
+        {NumericStartTag, "0", "0", "1"},
+        {NumericStartTag, "007", "007", "007"},
+        {WholeNumberTag2, "-3", "3", "3"},
+        {WholeNumberTag3, "abc", "", "1"},
+        {WindowsReplacementTag, "<_>", "_", "_"},
+        {WindowsReplacementTag, "a:b", "a:b", "a:b"},
+        {WindowsReplacementTag, "\\/:*?\"<>|", "", ""},
+        {PaddingMaskTag, ":00:", "00", "00"},
+        {PaddingMaskTag, "0:0", "0:0", "0:0"},
+        {0, " any text ", " any text ", " any text "},
+    };
+    for (const FilterCase& c : cases) {
+        EXPECT_EQ(whileTyping(c.tag, c.typed), c.whileTyping) << c.tag << " " << c.typed.toStdString();
+        EXPECT_EQ(finalValue(c.tag, c.typed), c.final) << c.tag << " " << c.typed.toStdString();
+    }
+}
+
+TEST(OptionFieldFilter, TypedIntoABoundField)
+{
+    RenameOptions options;
+    OptionStore store(&options);
+    QWidget window;
+    auto* start = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    ViewTags::setTag(start, OptionFieldFilter::AlphabeticStartTag);
+    OptionBinder::bindText(store, start, QStringLiteral("alphaNumericAlphabeticStartWith"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    start->setFocus();
+    start->selectAll();
+    QTest::keyClicks(start, "Ab1");
+    EXPECT_EQ(start->text(), QStringLiteral("ab"));
+    EXPECT_EQ(options.alphaNumericAlphabeticStartWith, QStringLiteral("ab"));
+    start->selectAll();
+    QTest::keyClicks(start, "12");
+    EXPECT_EQ(options.alphaNumericAlphabeticStartWith, QStringLiteral("a"));
+    other->setFocus();
+    EXPECT_EQ(start->text(), QStringLiteral("a"));
+}
