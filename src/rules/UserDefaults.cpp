@@ -7,11 +7,6 @@
 
 UserDefaults::UserDefaults() : m_settings(std::make_unique<QSettings>(u"Talverin"_qs, u"Zorvane4"_qs)) {}
 
-UserDefaults::UserDefaults(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{
-}
-
 std::optional<QString> UserDefaults::lastProfile() const
 {
     if (!m_settings->contains(LastProfileKey))

@@ -19,8 +19,6 @@ public:
 
     // The application's settings store.
     UserDefaults();
-    // A store in the given file (INI format), for tools and tests.
-    explicit UserDefaults(const QString& iniPath);
 
     // None when the key is missing.
     std::optional<QString> lastProfile() const;
