@@ -6,8 +6,11 @@
 
 #include <taglib/fileref.h>
 #include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/tdebuglistener.h>
 #include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
@@ -66,16 +69,43 @@ std::unique_ptr<TagLib::File> openTagFile(TagLib::IOStream* stream, const QStrin
     return nullptr;
 }
 
+// The artist and composer lists: the text frames of ID3v2 and the items of MPEG-4
+// hold every value; other formats go through TagLib's property map.
+void readLists(TagLib::File& file, AudioMetadata& m)
+{
+    const auto id3Values = [](const TagLib::ID3v2::Tag* tag, const char* frameId) {
+        QStringList values;
+        const TagLib::ID3v2::FrameList frames = tag->frameList(frameId);
+        for (const TagLib::ID3v2::Frame* frame : frames) {
+            if (const auto* t = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame))
+                values += texts(t->fieldList());
+            else
+                values.append(text(frame->toString()));
+        }
+        return values;
+    };
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file); mpeg && mpeg->hasID3v2Tag()) {
+        const TagLib::ID3v2::Tag* tag = mpeg->ID3v2Tag();
+        m.artists = id3Values(tag, "TPE1");
+        m.composers = id3Values(tag, "TCOM");
+    } else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(&file); mp4 && mp4->tag()) {
+        m.artists = texts(mp4->tag()->item("\251ART").toStringList());
+        m.composers = texts(mp4->tag()->item("\251wrt").toStringList());
+    } else {
+        const TagLib::PropertyMap props = file.properties();
+        m.artists = texts(props.value("ARTIST"));
+        m.composers = texts(props.value("COMPOSER"));
+    }
+    if (m.artists.isEmpty() && !file.tag()->artist().isEmpty())
+        m.artists.append(text(file.tag()->artist()));
+}
+
 void readTag(TagLib::File& file, AudioMetadata& m)
 {
     TagLib::Tag* tag = file.tag();
     if (!tag)
         return;
-    const TagLib::PropertyMap props = file.properties();
-    m.artists = texts(props.value("ARTIST"));
-    if (m.artists.isEmpty() && !tag->artist().isEmpty())
-        m.artists.append(text(tag->artist()));
-    m.composers = texts(props.value("COMPOSER"));
+    readLists(file, m);
     m.title = text(tag->title());
     m.album = text(tag->album());
     m.genre = text(tag->genre());

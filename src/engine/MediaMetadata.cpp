@@ -24,6 +24,11 @@ QString cleanText(const QString& text)
 
 QString decodeText(const char* data, qsizetype size)
 {
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(data[i]) < 0x80;
+    if (ascii) // most metadata texts: no decoder needed
+        return cleanText(QString::fromLatin1(data, size));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = utf8.decode(QByteArrayView(data, size));
     if (utf8.hasError())

@@ -1,9 +1,12 @@
 #pragma once
 // What the photo and audio methods read from a file, as plain values. Texts are
 // already cleaned of control characters (NUL included): they end up in names.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 struct PhotoMetadata {
@@ -21,6 +24,16 @@ struct PhotoMetadata {
     std::optional<QString> make;
     std::optional<QString> model;
     std::optional<QString> dateTime;
+
+    // The picture's date, parsed on first use and kept with the values (the
+    // parse costs a tenth of the file's read); shared by copies. Set by the reader.
+    struct DateMemo {
+        std::mutex mutex;
+        bool parsed = false;
+        QString zone; // the local zone the date was read in
+        std::optional<QDateTime> taken;
+    };
+    std::shared_ptr<DateMemo> dateMemo;
 
     // The IPTC properties under their conventional names ("ObjectName",
     // "Keywords", "CreatorContactInfo" ...): QString, QStringList, or a QVariantMap

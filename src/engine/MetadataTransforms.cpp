@@ -1,6 +1,5 @@
 #include "engine/MetadataTransforms.h"
 
-#include "engine/Constants.h"
 #include "engine/MaskText.h"
 #include "engine/MetadataCache.h"
 #include "engine/PhotoMetadataValues.h"
@@ -23,6 +22,8 @@ const QString kExifModel = QStringLiteral("<EXIF_Device_Model>");
 const QString kExifDimensions = QStringLiteral("<EXIF_Dimensions>");
 const QString kExifComments = QStringLiteral("<EXIF_Comments>");
 const QString kNumberSequence = QStringLiteral("<SEQUENCES_Number_Sequence>");
+const QString kIptcDateCreated = QStringLiteral("<IPTC_Origin_Date_Created>");
+const QString kIptcTimeCreated = QStringLiteral("<IPTC_Origin_Time_Created>");
 
 enum AudioTag { Artist, Year, Genre, Title, Album, Comments, TrackNumber, Composer, AudioTagCount };
 
@@ -54,19 +55,6 @@ QString patternOf(const QString& part1, const QString& seperator1, const QString
     addPart(part3);
     pattern += DateFormat::quoteLiteral(literal);
     return pattern.isEmpty() ? fallback : pattern;
-}
-
-// An image date-time that cannot be read is no date: neither a text shorter than
-// a date nor an unparsable one stops the name from being built.
-std::optional<QDateTime> imageDate(const std::optional<QString>& text)
-{
-    if (!text)
-        return std::nullopt;
-    try {
-        return Constants::stringToFormattedDate(*text);
-    } catch (const ZVRangeError&) {
-        return std::nullopt;
-    }
 }
 
 QString replaceColons(QString text, bool enabled, const QString& replacement)
@@ -150,10 +138,17 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const QString& photoRenamingMas
             return;
         }
 
-        const QString dateFormat = photoDateFormat(photoDatePart1, userText(photoDateSeperator1), photoDatePart2,
-                                                   userText(photoDateSeperator2), photoDatePart3);
-        const QString timeFormat = photoTimeFormat(photoTimePart1, userText(photoTimeSeperator1), photoTimePart2,
-                                                   userText(photoTimeSeperator2), photoTimePart3);
+        // Patterns and formatting cost more than the rest of a cached item: only what the mask shows.
+        const bool wantsDate = tags.contains(kExifDate);
+        const bool wantsTime = tags.contains(kExifTime);
+        const QString dateFormat = wantsDate || tags.contains(kIptcDateCreated)
+            ? photoDateFormat(photoDatePart1, userText(photoDateSeperator1), photoDatePart2,
+                              userText(photoDateSeperator2), photoDatePart3)
+            : QString();
+        const QString timeFormat = wantsTime || tags.contains(kIptcTimeCreated)
+            ? photoTimeFormat(photoTimePart1, userText(photoTimeSeperator1), photoTimePart2,
+                              userText(photoTimeSeperator2), photoTimePart3)
+            : QString();
 
         // One read of the file for every tag of the mask, and none when no tag needs it.
         const bool wantsIptc = mask.contains(QLatin1String("IPTC_"), Qt::CaseInsensitive);
@@ -171,11 +166,13 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const QString& photoRenamingMas
                 width = image->pixelXDimension.value_or(QString());
                 height = image->pixelYDimension.value_or(QString());
             }
-            const std::optional<QString>& source =
-                image->dateTimeOriginal ? image->dateTimeOriginal : image->dateTime;
-            if (const std::optional<QDateTime> taken = imageDate(source)) {
-                dateText = DateFormat::format(*taken, dateFormat);
-                timeText = DateFormat::format(*taken, timeFormat);
+            if (wantsDate || wantsTime) {
+                if (const std::optional<QDateTime> taken = PhotoMetadataValues::dateTaken(*image)) {
+                    if (wantsDate)
+                        dateText = DateFormat::format(*taken, dateFormat);
+                    if (wantsTime)
+                        timeText = DateFormat::format(*taken, timeFormat);
+                }
             }
             make = image->make.value_or(QString()).trimmed();
             model = image->model.value_or(QString()).trimmed();

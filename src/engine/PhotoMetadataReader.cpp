@@ -233,10 +233,11 @@ void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, Photo
 }
 
 // Reads the whole file into memory; only used where the descriptor cannot be
-// reopened by path.
+// reopened by path (no /proc), and only for files of a sane size.
 bool readAll(int fd, off_t size, Exiv2::DataBuf* out)
 {
-    if (size <= 0 || size > off_t(1) << 31)
+    constexpr off_t kLimit = off_t(256) << 20;
+    if (size <= 0 || size > kLimit)
         return false;
     Exiv2::DataBuf buf(static_cast<long>(size));
     off_t done = 0;
@@ -289,6 +290,7 @@ PhotoMetadata read(const QString& path)
             read.pixelHeight = QString::number(image->pixelHeight());
         readExif(image->exifData(), read);
         readIptcAndXmp(image->iptcData(), image->xmpData(), read);
+        read.dateMemo = std::make_shared<PhotoMetadata::DateMemo>();
         return read;
     } catch (const std::exception& e) {
         // Damaged or unknown files are ordinary in a photo folder: their values are empty.

@@ -67,6 +67,42 @@ QString valueOf(const QString& metadataCode, const PhotoMetadata& m, const QStri
 
 namespace PhotoMetadataValues {
 
+std::optional<QDateTime> parseDateTaken(const PhotoMetadata& m)
+{
+    const std::optional<QString>& source = m.dateTimeOriginal ? m.dateTimeOriginal : m.dateTime;
+    if (!source)
+        return std::nullopt;
+    try {
+        // Held in UTC: the moment is the same, and formatting a local-time value
+        // would convert it through the C library's zone tables at every use.
+        if (const std::optional<QDateTime> d = Constants::stringToFormattedDate(*source))
+            return d->toUTC();
+        return std::nullopt;
+    } catch (const ZVRangeError&) {
+        return std::nullopt; // shorter than a date: no date, not a failed name
+    }
+}
+
+QString localZoneKey()
+{
+    return qEnvironmentVariable("TZ");
+}
+
+std::optional<QDateTime> dateTaken(const PhotoMetadata& m)
+{
+    if (!m.dateMemo)
+        return parseDateTaken(m);
+    const QString zone = localZoneKey();
+    PhotoMetadata::DateMemo& memo = *m.dateMemo;
+    std::lock_guard lock(memo.mutex);
+    if (!memo.parsed || memo.zone != zone) {
+        memo.taken = parseDateTaken(m);
+        memo.zone = zone;
+        memo.parsed = true;
+    }
+    return memo.taken;
+}
+
 QString getCopyrightStatus(const std::optional<QString>& marked)
 {
     if (!marked)

@@ -11,6 +11,14 @@
 
 namespace PhotoMetadataValues {
 
+// The picture's date: "DateTimeOriginal" when present, else the TIFF "DateTime",
+// read as local time. A text too short or malformed to be a date-time is no date.
+std::optional<QDateTime> parseDateTaken(const PhotoMetadata& metadata);
+// The same, parsed once per file and local zone (kept in the metadata's memo).
+std::optional<QDateTime> dateTaken(const PhotoMetadata& metadata);
+// Names the local zone the dates are read in.
+QString localZoneKey();
+
 // Readers of the XMP properties that no IPTC dictionary holds.
 // xmpRights:Marked: "Copyrighted" for a value reading "true" in any letter case,
 // "Public Domain" for any other value, "Unknown" when it is absent.

@@ -11,6 +11,10 @@ RegularFile::RegularFile(const QString& path)
     if (path.isEmpty())
         return;
     const QByteArray native = QFile::encodeName(path);
+    // Not even opened unless it is a regular file: opening a device can have effects of its own.
+    struct stat before;
+    if (::stat(native.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+        return;
     int fd;
     do {
         fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -21,10 +25,7 @@ RegularFile::RegularFile(const QString& path)
         ::close(fd);
         return;
     }
-    // Regular files never block; the readers expect ordinary blocking reads.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK may stay: it has no effect on reads from a regular file.
     m_fd = fd;
 }
 
@@ -34,17 +35,27 @@ RegularFile::~RegularFile()
         ::close(m_fd);
 }
 
+namespace {
+
+// Whether /proc/self/fd/<n> leads to the object of descriptor n here (it may be
+// missing in a sandbox); checked once, on the first descriptor asked about.
+bool procFdWorks(int fd, const struct stat& expected)
+{
+    static const bool works = [&] {
+        struct stat st;
+        const QByteArray p = "/proc/self/fd/" + QByteArray::number(fd);
+        return ::stat(p.constData(), &st) == 0 && st.st_dev == expected.st_dev && st.st_ino == expected.st_ino;
+    }();
+    return works;
+}
+
+} // namespace
+
 QString RegularFile::reopenPath() const
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || !procFdWorks(m_fd, m_stat))
         return QString();
-    const QString p = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
-    struct stat st;
-    // Only when it leads to the same object: /proc may be missing in a sandbox.
-    if (::stat(QFile::encodeName(p).constData(), &st) != 0 || st.st_dev != m_stat.st_dev
-        || st.st_ino != m_stat.st_ino)
-        return QString();
-    return p;
+    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
 }
 
 int RegularFile::release()

@@ -1,8 +1,9 @@
 #pragma once
-// A regular file opened for reading without ever blocking: the open is
-// non-blocking and anything but a regular file (a FIFO, a device, a socket, a
-// folder) is refused before a byte is read, so a FIFO named "x.jpg" cannot hang
-// a pass. The descriptor is closed with the object unless it is released.
+// A regular file opened for reading without ever blocking: anything but a
+// regular file (a FIFO, a device, a socket, a folder) is refused before it is
+// opened, and the open is non-blocking and checked again on the descriptor (the
+// path may change in between), so a FIFO named "x.jpg" cannot hang a pass. The
+// descriptor is closed with the object unless it is released.
 #include <QString>
 
 #include <sys/stat.h>

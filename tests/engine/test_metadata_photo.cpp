@@ -436,6 +436,18 @@ TEST_F(PhotoTransformTest, CachedAndUncachedPassesAgree)
     EXPECT_EQ(uncached, QStringList({u"2010-05-17_sea,sun_1.jpg"_qs, u"2.jpg"_qs, u"2010-05-17_sea,sun_3.jpg"_qs}));
 }
 
+// The date parsed when a file was read is not used in another local zone.
+TEST_F(PhotoTransformTest, CachedDateFollowsTheLocalZone)
+{
+    PhotoSetup s;
+    s.fields = {field("<EXIF_Time>")};
+    MetadataCache cache;
+    EXPECT_EQ(pass(s, {u"full.jpg"_qs}, &cache), QStringList({u"134510.jpg"_qs}));
+    zvtest::ScopedTimeZone zone("America/New_York");
+    EXPECT_EQ(pass(s, {u"full.jpg"_qs}, &cache), QStringList({u"134510.jpg"_qs}));
+    EXPECT_EQ(cache.reads(), 1);
+}
+
 TEST(PhotoMetadataValuesTest, XmpReaders)
 {
     using namespace PhotoMetadataValues;
