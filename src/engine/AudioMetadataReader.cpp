@@ -145,9 +145,9 @@ AudioMetadata read(const QString& path)
         }
         return m;
     } catch (const std::exception& e) {
-        qDebug().noquote() << "AudioMetadataReader:" << path << e.what();
+        qCDebug(lcMediaMetadata).noquote() << "AudioMetadataReader:" << path << e.what();
     } catch (...) {
-        qDebug().noquote() << "AudioMetadataReader:" << path << "unknown failure";
+        qCDebug(lcMediaMetadata).noquote() << "AudioMetadataReader:" << path << "unknown failure";
     }
     return AudioMetadata();
 }

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+Q_LOGGING_CATEGORY(lcMediaMetadata, "zorvane.metadata", QtInfoMsg)
+
 namespace MediaMetadata {
 
 QString cleanText(const QString& text)

@@ -2,6 +2,7 @@
 // What the photo and audio methods read from a file, as plain values. Texts are
 // already cleaned of control characters (NUL included): they end up in names.
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -59,6 +60,10 @@ struct AudioMetadata {
     unsigned int year = 0;  // 0 when none
     unsigned int track = 0; // 0 when none
 };
+
+// Files the readers could not read (damaged, truncated, of another format) are
+// ordinary in a media folder; they are reported here at debug level only.
+Q_DECLARE_LOGGING_CATEGORY(lcMediaMetadata)
 
 namespace MediaMetadata {
 // Removes every control character (C0, DEL, C1; NUL included).

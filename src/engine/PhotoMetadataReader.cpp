@@ -293,10 +293,9 @@ PhotoMetadata read(const QString& path)
         read.dateMemo = std::make_shared<PhotoMetadata::DateMemo>();
         return read;
     } catch (const std::exception& e) {
-        // Damaged or unknown files are ordinary in a photo folder: their values are empty.
-        qDebug().noquote() << "PhotoMetadataReader:" << path << e.what();
+        qCDebug(lcMediaMetadata).noquote() << "PhotoMetadataReader:" << path << e.what();
     } catch (...) {
-        qDebug().noquote() << "PhotoMetadataReader:" << path << "unknown failure";
+        qCDebug(lcMediaMetadata).noquote() << "PhotoMetadataReader:" << path << "unknown failure";
     }
     return PhotoMetadata();
 }
