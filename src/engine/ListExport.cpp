@@ -3,7 +3,7 @@
 #include "engine/RenameListFile.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
 
 namespace ListExport {
 
@@ -84,24 +84,7 @@ Output build(const QList<FileSystemItemPtr>& files, const Options& o,
 
 bool write(const QString& path, const QByteArray& text, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(text) != text.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, text, error);
 }
 
 } // namespace ListExport

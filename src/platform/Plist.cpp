@@ -1,8 +1,9 @@
 #include "platform/Plist.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -769,18 +770,9 @@ bool writeFile(const QString& path, const Document& doc, Error* error)
     QByteArray bytes;
     if (!writeXml(doc, &bytes, error))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QString reason;
+    if (!AtomicFile::write(path, bytes, &reason)) {
+        setError(error, QStringLiteral("cannot write %1: %2").arg(path, reason));
         return false;
     }
     clearError(error);

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
 
 namespace DocumentIO {
 
@@ -51,26 +51,9 @@ bool write(const QString& path, const Plist::Document& doc, QString* error)
     Plist::Error e;
     if (!Plist::writeXml(doc, &bytes, &e))
         return fail(error, e.message, u"the document cannot be written as a property list"_qs);
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen
-    // here: a buffered device flushes at commit and can take a short write for
-    // success, replacing the old file with a truncated one.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, f.errorString(), u"the file cannot be created"_qs);
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        return fail(error, reason, u"the file could not be written whole"_qs);
-    }
-    if (!f.commit())
-        return fail(error, f.errorString(), u"the file could not be saved"_qs);
+    QString reason;
+    if (!AtomicFile::write(path, bytes, &reason))
+        return fail(error, reason, u"the file could not be saved"_qs);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/SettingsDictionary.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Plist.h"
+#include "TestEnv.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -84,28 +85,7 @@ inline QStringList differingKeys(const RenameOptions& a, const RenameOptions& b)
     return keys;
 }
 
-// While it lives, no file of this process can grow beyond `bytes`: writes fail
-// with EFBIG instead of raising SIGXFSZ. Root is bound by it as well.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using zvtest::ScopedFileSizeLimit;
 
 inline QVariant uid(quint64 v)
 {
