@@ -41,8 +41,27 @@ void drawEye(QPainter& p, double s, bool enabled)
     }
 }
 
-void drawPreview(QPainter& p, double s) { drawEye(p, s, true); }
-void drawPreviewDisabled(QPainter& p, double s) { drawEye(p, s, false); }
+void drawPreview(QPainter& p, double s)
+{
+    drawEye(p, s, true);
+}
+void drawPreviewDisabled(QPainter& p, double s)
+{
+    drawEye(p, s, false);
+}
+
+void drawHelp(QPainter& p, double s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3b, 0x6e, 0xa8));
+    p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(int(s * 0.62));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("?"));
+}
 
 void drawApp(QPainter& p, double s)
 {
@@ -113,7 +132,7 @@ QIcon named(const QString& name)
     else if (name == u"export")
         icon = themed("document-export", QStyle::SP_DialogSaveButton);
     else if (name == u"help")
-        icon = themed("help-contents", QStyle::SP_DialogHelpButton);
+        icon = QIcon::fromTheme(QStringLiteral("help-contents"), draw(drawHelp));
     else if (name == u"remove")
         icon = themed("list-remove", QStyle::SP_TrashIcon);
     else if (name == u"clear")

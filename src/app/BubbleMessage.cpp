@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-BubbleMessage::BubbleMessage(QWidget* parent) : QLabel(parent)
+BubbleMessage::BubbleMessage(QWidget* parent)
+    : QLabel(parent)
 {
     setObjectName(QStringLiteral("bubbleMessage"));
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);

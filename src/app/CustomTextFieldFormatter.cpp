@@ -12,7 +12,9 @@ CustomTextFieldFormatter::CustomTextFieldFormatter(QObject* parent)
 }
 
 CustomTextFieldFormatter::CustomTextFieldFormatter(int maximumLength, bool numberValidate, QObject* parent)
-    : QValidator(parent), m_maxLength(maximumLength), m_numberValidate(numberValidate)
+    : QValidator(parent)
+    , m_maxLength(maximumLength)
+    , m_numberValidate(numberValidate)
 {
 }
 

@@ -18,10 +18,10 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
     auto* grid = new QGridLayout(this);
     int row = 0;
 
-    QButtonGroup* source = radioGroupNoTag(QStringLiteral("dateTimeDateOptionIndex"),
-                                           {{tr("Creation date"), 0}, {tr("Modification date"), 1},
-                                            {tr("Custom date:"), 2}},
-                                           &OptionHandlers::dateTimeDateTypeChanged);
+    QButtonGroup* source
+        = radioGroupNoTag(QStringLiteral("dateTimeDateOptionIndex"),
+                          {{tr("Creation date"), 0}, {tr("Modification date"), 1}, {tr("Custom date:"), 2}},
+                          &OptionHandlers::dateTimeDateTypeChanged);
     auto* sourceRow = new QHBoxLayout;
     sourceRow->addWidget(source->button(0));
     sourceRow->addWidget(source->button(1));
@@ -37,8 +37,10 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
     grid->addLayout(sourceRow, row++, 0, 1, 5);
 
     QButtonGroup* where = radioGroupNoTag(QStringLiteral("dateTimeOptionsIndex"),
-                                          {{tr("At the beginning"), 0}, {tr("At the end"), 1},
-                                           {tr("At position:"), 2}, {tr("Before text:"), 3},
+                                          {{tr("At the beginning"), 0},
+                                           {tr("At the end"), 1},
+                                           {tr("At position:"), 2},
+                                           {tr("Before text:"), 3},
                                            {tr("After text:"), 4}},
                                           &OptionHandlers::dateTimeOptionsChanged);
     grid->addWidget(where->button(0), row, 0);
@@ -55,20 +57,16 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
     grid->addWidget(label(tr("occurrence:")), row, 2);
     grid->addWidget(numberField(QStringLiteral("dateTimeAtAfterTextOccurrence")), row++, 3);
 
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatDatePart1"), datePatterns()));
-    dateRow->addWidget(textField(QStringLiteral("dateTimeFormatDateSeperator1")));
-    dateRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatDatePart2"), datePatterns()));
-    dateRow->addWidget(textField(QStringLiteral("dateTimeFormatDateSeperator2")));
-    dateRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatDatePart3"), datePatterns()));
+    QHBoxLayout* dateRow = patternRow(
+        QStringLiteral("dateTimeFormatDatePart1"), QStringLiteral("dateTimeFormatDateSeperator1"),
+        QStringLiteral("dateTimeFormatDatePart2"), QStringLiteral("dateTimeFormatDateSeperator2"),
+        QStringLiteral("dateTimeFormatDatePart3"), datePatterns());
     grid->addWidget(check(tr("Date:"), QStringLiteral("hasDateFormat")), row, 0);
     grid->addLayout(dateRow, row++, 1, 1, 4);
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatTimePart1"), timePatterns()));
-    timeRow->addWidget(textField(QStringLiteral("dateTimeFormatTimeSeperator1")));
-    timeRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatTimePart2"), timePatterns()));
-    timeRow->addWidget(textField(QStringLiteral("dateTimeFormatTimeSeperator2")));
-    timeRow->addWidget(patternPopup(QStringLiteral("dateTimeFormatTimePart3"), timePatterns()));
+    QHBoxLayout* timeRow = patternRow(
+        QStringLiteral("dateTimeFormatTimePart1"), QStringLiteral("dateTimeFormatTimeSeperator1"),
+        QStringLiteral("dateTimeFormatTimePart2"), QStringLiteral("dateTimeFormatTimeSeperator2"),
+        QStringLiteral("dateTimeFormatTimePart3"), timePatterns());
     grid->addWidget(check(tr("Time:"), QStringLiteral("hasTimeFormat")), row, 0);
     grid->addLayout(timeRow, row++, 1, 1, 4);
 

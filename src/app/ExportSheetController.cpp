@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 ExportSheetController::ExportSheetController(Prompter& prompter, Delegate delegate, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter), m_delegate(std::move(delegate))
+    : QDialog(parent)
+    , m_prompter(prompter)
+    , m_delegate(std::move(delegate))
 {
     setObjectName(QStringLiteral("ExportSheet"));
     setWindowTitle(zvText("EXPORTFILESTITLE"));
@@ -29,8 +31,8 @@ ExportSheetController::ExportSheetController(Prompter& prompter, Delegate delega
     m_isLocation = box(QStringLiteral("isLocation"), tr("Folder"), defaults.isLocation);
     m_isIncludeLocation = box(QStringLiteral("isIncludeLocation"), tr("Full paths in the name columns"),
                               defaults.isIncludeLocation);
-    m_addColumnNamesInHeader = box(QStringLiteral("addColumnNamesInHeader"), tr("Column names in a first line"),
-                                   defaults.addColumnNamesInHeader);
+    m_addColumnNamesInHeader = box(QStringLiteral("addColumnNamesInHeader"),
+                                   tr("Column names in a first line"), defaults.addColumnNamesInHeader);
     m_progressIndicator = new QProgressBar(this);
     m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
     m_progressIndicator->setValue(0);
@@ -45,7 +47,8 @@ ExportSheetController::ExportSheetController(Prompter& prompter, Delegate delega
     m_closeButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    for (QCheckBox* c : {m_isFilename, m_isNewFilename, m_isLocation, m_isIncludeLocation, m_addColumnNamesInHeader})
+    for (QCheckBox* c :
+         {m_isFilename, m_isNewFilename, m_isLocation, m_isIncludeLocation, m_addColumnNamesInHeader})
         layout->addWidget(c);
     layout->addWidget(m_progressIndicator);
     auto* buttons = new QHBoxLayout;
@@ -110,10 +113,10 @@ void ExportSheetController::exportNow()
     case ListExport::ColumnCheck::Ok:
         break;
     }
-    const QString path = m_delegate.saveFile ? m_delegate.saveFile(this, zvText("EXPORTFILELISTTITLE"),
-                                                                   QStringLiteral("export.txt"),
-                                                                   tr("Text files (*.txt);;All files (*)"))
-                                             : QString();
+    const QString path = m_delegate.saveFile
+        ? m_delegate.saveFile(this, zvText("EXPORTFILELISTTITLE"), QStringLiteral("export.txt"),
+                              tr("Text files (*.txt);;All files (*)"))
+        : QString();
     if (path.isEmpty()) {
         finish();
         return;

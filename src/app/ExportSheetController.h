@@ -22,8 +22,9 @@ public:
         std::function<const QList<FileSystemItemPtr>&()> files;
         std::function<bool()> isExecuting; // exporting reads the list: refused while a run works on it
         std::function<QString(QWidget*, const QString& title, const QString& proposedName,
-                              const QString& filter)> saveFile;
-        std::function<void()> didFinish;   // ExportSheetControllerDidFinish
+                              const QString& filter)>
+            saveFile;
+        std::function<void()> didFinish; // ExportSheetControllerDidFinish
     };
 
     ExportSheetController(Prompter& prompter, Delegate delegate, QWidget* parent = nullptr);
@@ -34,8 +35,8 @@ public:
     void setExportDelayMs(int ms) { m_delayMs = ms; }
 
     // Actions.
-    void exportClicked();  // the Export button: the export runs after the pause
-    void exportNow();      // the export itself
+    void exportClicked(); // the Export button: the export runs after the pause
+    void exportNow(); // the export itself
     void sheetClosed();
     void showHelp();
 

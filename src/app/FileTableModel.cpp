@@ -37,7 +37,8 @@ int FileTableModel::columnOf(const QString& identifier)
     return -1;
 }
 
-FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent)
+FileTableModel::FileTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
 {
 }
 
@@ -171,9 +172,11 @@ void FileTableModel::sortItems(QList<FileSystemItemPtr>& items, const QString& i
         for (const FileSystemItemPtr& it : items)
             keys.push_back(keyOf(*it));
         if (order == Qt::AscendingOrder)
-            std::stable_sort(idx.begin(), idx.end(), [&](qsizetype a, qsizetype b) { return less(keys[a], keys[b]); });
+            std::stable_sort(idx.begin(), idx.end(),
+                             [&](qsizetype a, qsizetype b) { return less(keys[a], keys[b]); });
         else
-            std::stable_sort(idx.begin(), idx.end(), [&](qsizetype a, qsizetype b) { return less(keys[b], keys[a]); });
+            std::stable_sort(idx.begin(), idx.end(),
+                             [&](qsizetype a, qsizetype b) { return less(keys[b], keys[a]); });
     };
     if (n == 0)
         return;

@@ -39,8 +39,8 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
             grid->addWidget(w, id, col++);
         }
     };
-    const std::initializer_list<std::pair<QString, int>> cases = {
-        {tr("UPPER CASE"), 1}, {tr("lower case"), 2}, {tr("Capitalized Words"), 3}};
+    const std::initializer_list<std::pair<QString, int>> cases
+        = {{tr("UPPER CASE"), 1}, {tr("lower case"), 2}, {tr("Capitalized Words"), 3}};
     place(0, popup(QStringLiteral("generalFileNameCase"), cases));
     place(1, popup(QStringLiteral("generalExtensionCase"), cases));
     place(2);
@@ -54,8 +54,9 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
     place(9, textField(QStringLiteral("generalRemoveFromString"), ViewTags::GeneralRemoveFromString),
           label(tr("occurrence:")), numberField(QStringLiteral("generalRemoveFromStringOccurrence")));
     place(10, textField(QStringLiteral("generalFilenameMask"), ViewTags::GeneralFilenameMask));
-    place(11, textField(QStringLiteral("generalConvertWindowsCompatibleString"),
-                        OptionFieldFilter::WindowsReplacementTag));
+    place(11,
+          textField(QStringLiteral("generalConvertWindowsCompatibleString"),
+                    OptionFieldFilter::WindowsReplacementTag));
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(12, 1);
 }

@@ -13,7 +13,9 @@ const QString kStartPage = QStringLiteral("index.html");
 QPointer<HelpViewer> g_viewer;
 } // namespace
 
-HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this))
+HelpViewer::HelpViewer(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(QStringLiteral("%1 Help").arg(Constants::getAppTitle()));

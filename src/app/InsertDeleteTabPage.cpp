@@ -14,16 +14,20 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
-    QButtonGroup* mode = radioGroup(QStringLiteral("insertDeleteIndex"), {{tr("Insert:"), 0}, {tr("Delete"), 1}},
-                                    &OptionHandlers::insertDeleteChanged);
+    QButtonGroup* mode
+        = radioGroup(QStringLiteral("insertDeleteIndex"), {{tr("Insert:"), 0}, {tr("Delete"), 1}},
+                     &OptionHandlers::insertDeleteChanged);
     grid->addWidget(mode->button(0), row, 0);
-    QLineEdit* insertText = textField(QStringLiteral("insertDeleteInsert"), 0, QStringLiteral("insertDeleteInsertField"));
+    QLineEdit* insertText
+        = textField(QStringLiteral("insertDeleteInsert"), 0, QStringLiteral("insertDeleteInsertField"));
     grid->addWidget(insertText, row++, 1, 1, 3);
 
     // Where the text goes; the option index drives the five position flags.
     QButtonGroup* where = radioGroupNoTag(QStringLiteral("insertDeleteInsertOptionIndex"),
-                                          {{tr("At the beginning"), 0}, {tr("At the end"), 1},
-                                           {tr("At position:"), 2}, {tr("Before text:"), 3},
+                                          {{tr("At the beginning"), 0},
+                                           {tr("At the end"), 1},
+                                           {tr("At position:"), 2},
+                                           {tr("Before text:"), 3},
                                            {tr("After text:"), 4}},
                                           &OptionHandlers::insertOptionsChanged);
     QWidget* insertBox = new QWidget(this);
@@ -35,11 +39,13 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
     ig->addWidget(numberField(QStringLiteral("insertDeleteAtCharacterPositions")), 2, 1);
     ig->addWidget(directionPopup(QStringLiteral("insertDeleteInsertAtPostionDirection")), 2, 2);
     ig->addWidget(where->button(3), 3, 0);
-    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtBeforeText"), ViewTags::InsertBeforeText), 3, 1);
+    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtBeforeText"), ViewTags::InsertBeforeText), 3,
+                  1);
     ig->addWidget(label(tr("occurrence:")), 3, 2);
     ig->addWidget(numberField(QStringLiteral("insertDeleteInsertAtBeforeOccurrence")), 3, 3);
     ig->addWidget(where->button(4), 4, 0);
-    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtAfterText"), ViewTags::InsertAfterText), 4, 1);
+    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtAfterText"), ViewTags::InsertAfterText), 4,
+                  1);
     ig->addWidget(label(tr("occurrence:")), 4, 2);
     ig->addWidget(numberField(QStringLiteral("insertDeleteInsertAtAfterOccurrence")), 4, 3);
     grid->addWidget(insertBox, row++, 0, 1, 4);
@@ -54,8 +60,9 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
     dg->addWidget(numberField(QStringLiteral("insertDeleteFromCharacterPosition")), 0, 1);
     dg->addWidget(label(tr("Number of characters:")), 1, 0);
     dg->addWidget(numberField(QStringLiteral("insertDeleteNumberOfCharacters")), 1, 1);
-    dg->addWidget(check(tr("Count from the end of the name"), QStringLiteral("isInsertDeleteDeleteFromBackWard")),
-                  2, 0, 1, 2);
+    dg->addWidget(
+        check(tr("Count from the end of the name"), QStringLiteral("isInsertDeleteDeleteFromBackWard")), 2, 0,
+        1, 2);
     grid->addWidget(deleteBox, row++, 0, 1, 4);
     enableWhen(deleteBox, QStringLiteral("isInsertDeleteDelete"));
     grid->setColumnStretch(3, 1);

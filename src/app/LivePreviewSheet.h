@@ -21,7 +21,7 @@ public:
     QLineEdit* limitField() const { return m_limit; }
 
 signals:
-    void fileLimitChanged(bool allFiles);   // the option control (tag 1: all files)
+    void fileLimitChanged(bool allFiles); // the option control (tag 1: all files)
     void limitEdited(const QString& limit); // the field writes the limit as typed
     void applyLivePreview();
     void closeLivePreview();

@@ -29,8 +29,8 @@ public:
     void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
 
     // The file list and what surrounds it.
-    QFrame* listBox = nullptr;                 // tag 12000
-    QWidget* fileListContainer = nullptr;      // the table's place in the box
+    QFrame* listBox = nullptr; // tag 12000
+    QWidget* fileListContainer = nullptr; // the table's place in the box
     FileTableView* filesList = nullptr;
     QLabel* lableDragAndDrop = nullptr;
     QFrame* loadingBox = nullptr;

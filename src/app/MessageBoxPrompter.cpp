@@ -22,9 +22,9 @@ void MessageBoxPrompter::alertHere(const QString& title, const QString& message,
 {
     QMessageBox box(m_parent);
     box.setWindowModality(Qt::WindowModal);
-    box.setIcon(style == Style::Critical   ? QMessageBox::Critical
-                : style == Style::Warning ? QMessageBox::Warning
-                                          : QMessageBox::Information);
+    box.setIcon(style == Style::Critical      ? QMessageBox::Critical
+                    : style == Style::Warning ? QMessageBox::Warning
+                                              : QMessageBox::Information);
     box.setWindowTitle(title);
     box.setText(title);
     box.setInformativeText(message);

@@ -9,7 +9,10 @@
 
 class MessageBoxPrompter : public Prompter {
 public:
-    explicit MessageBoxPrompter(QWidget* parentWindow = nullptr) : m_parent(parentWindow) {}
+    explicit MessageBoxPrompter(QWidget* parentWindow = nullptr)
+        : m_parent(parentWindow)
+    {
+    }
     void setParentWindow(QWidget* w) { m_parent = w; }
 
     void alert(const QString& title, const QString& message, Style style = Style::Warning) override;

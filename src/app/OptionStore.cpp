@@ -1,6 +1,8 @@
 #include "app/OptionStore.h"
 
-OptionStore::OptionStore(RenameOptions* options, QObject* parent) : QObject(parent), m_options(options)
+OptionStore::OptionStore(RenameOptions* options, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
 {
 }
 

@@ -17,7 +17,9 @@
 #include <functional>
 
 OptionTabPage::OptionTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : QWidget(parent), m_store(store), m_handlers(handlers)
+    : QWidget(parent)
+    , m_store(store)
+    , m_handlers(handlers)
 {
 }
 
@@ -89,12 +91,29 @@ QComboBox* OptionTabPage::patternPopup(const QString& key, const QStringList& pa
     return box;
 }
 
+QHBoxLayout* OptionTabPage::patternRow(const QString& part1, const QString& separator1, const QString& part2,
+                                       const QString& separator2, const QString& part3,
+                                       const QStringList& patterns)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(patternPopup(part1, patterns));
+    for (const auto& [separator, part] : {std::pair{separator1, part2}, std::pair{separator2, part3}}) {
+        QLineEdit* field = textField(separator);
+        field->setMaximumWidth(60);
+        row->addWidget(field);
+        row->addWidget(patternPopup(part, patterns));
+    }
+    row->addStretch(1);
+    return row;
+}
+
 QComboBox* OptionTabPage::directionPopup(const QString& key)
 {
     return popup(key, {{tr("from the start"), 0}, {tr("from the end"), 1}});
 }
 
-QButtonGroup* OptionTabPage::makeGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices)
+QButtonGroup* OptionTabPage::makeGroup(const QString& key,
+                                       std::initializer_list<std::pair<QString, int>> choices)
 {
     auto* group = new QButtonGroup(this);
     group->setObjectName(key + QStringLiteral("Group"));
@@ -106,7 +125,8 @@ QButtonGroup* OptionTabPage::makeGroup(const QString& key, std::initializer_list
     return group;
 }
 
-QButtonGroup* OptionTabPage::radioGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
+QButtonGroup* OptionTabPage::radioGroup(const QString& key,
+                                        std::initializer_list<std::pair<QString, int>> choices,
                                         void (OptionHandlers::*handler)(int))
 {
     QButtonGroup* group = makeGroup(key, choices);
@@ -147,13 +167,13 @@ QLabel* OptionTabPage::label(const QString& text)
 
 QStringList OptionTabPage::datePatterns()
 {
-    return {QStringLiteral("dd"), QStringLiteral("d"), QStringLiteral("MM"), QStringLiteral("M"),
+    return {QStringLiteral("dd"),  QStringLiteral("d"),    QStringLiteral("MM"),   QStringLiteral("M"),
             QStringLiteral("MMM"), QStringLiteral("MMMM"), QStringLiteral("yyyy"), QStringLiteral("yy"),
             QStringLiteral("EEE"), QStringLiteral("EEEE"), QStringLiteral("None")};
 }
 
 QStringList OptionTabPage::timePatterns()
 {
-    return {QStringLiteral("HH"), QStringLiteral("H"), QStringLiteral("hh"), QStringLiteral("h"),
-            QStringLiteral("mm"), QStringLiteral("ss"), QStringLiteral("a"), QStringLiteral("None")};
+    return {QStringLiteral("HH"), QStringLiteral("H"),  QStringLiteral("hh"), QStringLiteral("h"),
+            QStringLiteral("mm"), QStringLiteral("ss"), QStringLiteral("a"),  QStringLiteral("None")};
 }

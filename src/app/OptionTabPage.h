@@ -35,6 +35,10 @@ protected:
     QComboBox* popup(const QString& key, std::initializer_list<std::pair<QString, int>> items,
                      const QString& objectName = QString(), void (OptionHandlers::*handler)() = nullptr);
     QComboBox* patternPopup(const QString& key, const QStringList& patterns);
+    // Three pattern pop-ups with the two separator fields between them.
+    class QHBoxLayout* patternRow(const QString& part1, const QString& separator1, const QString& part2,
+                                  const QString& separator2, const QString& part3,
+                                  const QStringList& patterns);
     QComboBox* directionPopup(const QString& key);
     // Radio buttons with the given ids, bound to an integer option.
     QButtonGroup* radioGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices,

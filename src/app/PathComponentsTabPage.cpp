@@ -23,8 +23,10 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(level, row++, 1);
 
     QButtonGroup* where = radioGroupNoTag(QStringLiteral("pathComponentsOptionsIndex"),
-                                          {{tr("At the beginning"), 0}, {tr("At the end"), 1},
-                                           {tr("At position:"), 2}, {tr("Before text:"), 3},
+                                          {{tr("At the beginning"), 0},
+                                           {tr("At the end"), 1},
+                                           {tr("At position:"), 2},
+                                           {tr("Before text:"), 3},
                                            {tr("After text:"), 4}},
                                           &OptionHandlers::pathComponentsOptionsChanged);
     grid->addWidget(where->button(0), row, 0);
@@ -33,7 +35,8 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(numberField(QStringLiteral("pathComponentsAtPositionNo")), row, 1);
     grid->addWidget(directionPopup(QStringLiteral("pathComponentsAtPositionDirection")), row++, 2);
     grid->addWidget(where->button(3), row, 0);
-    grid->addWidget(textField(QStringLiteral("pathComponentsAtBeforeText"), ViewTags::PathBeforeText), row, 1);
+    grid->addWidget(textField(QStringLiteral("pathComponentsAtBeforeText"), ViewTags::PathBeforeText), row,
+                    1);
     grid->addWidget(label(tr("occurrence:")), row, 2);
     grid->addWidget(numberField(QStringLiteral("pathComponentsAtBeforeOccurrence")), row++, 3);
     grid->addWidget(where->button(4), row, 0);

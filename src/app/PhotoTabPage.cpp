@@ -53,20 +53,14 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     enableWhen(colon, QStringLiteral("isPhotoRenamingColonReplace"));
     grid->addWidget(colon, row++, 1);
 
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(patternPopup(QStringLiteral("photoDatePart1"), datePatterns()));
-    dateRow->addWidget(textField(QStringLiteral("photoDateSeperator1")));
-    dateRow->addWidget(patternPopup(QStringLiteral("photoDatePart2"), datePatterns()));
-    dateRow->addWidget(textField(QStringLiteral("photoDateSeperator2")));
-    dateRow->addWidget(patternPopup(QStringLiteral("photoDatePart3"), datePatterns()));
+    QHBoxLayout* dateRow = patternRow(QStringLiteral("photoDatePart1"), QStringLiteral("photoDateSeperator1"),
+                                      QStringLiteral("photoDatePart2"), QStringLiteral("photoDateSeperator2"),
+                                      QStringLiteral("photoDatePart3"), datePatterns());
     grid->addWidget(label(tr("Date:")), row, 0);
     grid->addLayout(dateRow, row++, 1, 1, 4);
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(patternPopup(QStringLiteral("photoTimePart1"), timePatterns()));
-    timeRow->addWidget(textField(QStringLiteral("photoTimeSeperator1")));
-    timeRow->addWidget(patternPopup(QStringLiteral("photoTimePart2"), timePatterns()));
-    timeRow->addWidget(textField(QStringLiteral("photoTimeSeperator2")));
-    timeRow->addWidget(patternPopup(QStringLiteral("photoTimePart3"), timePatterns()));
+    QHBoxLayout* timeRow = patternRow(QStringLiteral("photoTimePart1"), QStringLiteral("photoTimeSeperator1"),
+                                      QStringLiteral("photoTimePart2"), QStringLiteral("photoTimeSeperator2"),
+                                      QStringLiteral("photoTimePart3"), timePatterns());
     grid->addWidget(label(tr("Time:")), row, 0);
     grid->addLayout(timeRow, row++, 1, 1, 4);
 

@@ -39,20 +39,16 @@ PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, OptionHandlers& han
     dg->addWidget(popup(QStringLiteral("prefixSuffixFileDateAttribute"),
                         {{tr("now"), 0}, {tr("creation"), 1}, {tr("modification"), 2}}),
                   r++, 1);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(patternPopup(QStringLiteral("prefixSuffixDatePart1"), datePatterns()));
-    dateRow->addWidget(textField(QStringLiteral("prefixSuffixDateSeperator1")));
-    dateRow->addWidget(patternPopup(QStringLiteral("prefixSuffixDatePart2"), datePatterns()));
-    dateRow->addWidget(textField(QStringLiteral("prefixSuffixDateSeperator2")));
-    dateRow->addWidget(patternPopup(QStringLiteral("prefixSuffixDatePart3"), datePatterns()));
+    QHBoxLayout* dateRow
+        = patternRow(QStringLiteral("prefixSuffixDatePart1"), QStringLiteral("prefixSuffixDateSeperator1"),
+                     QStringLiteral("prefixSuffixDatePart2"), QStringLiteral("prefixSuffixDateSeperator2"),
+                     QStringLiteral("prefixSuffixDatePart3"), datePatterns());
     dg->addWidget(label(tr("Date:")), r, 0);
     dg->addLayout(dateRow, r++, 1, 1, 3);
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(patternPopup(QStringLiteral("prefixSuffixTimePart1"), timePatterns()));
-    timeRow->addWidget(textField(QStringLiteral("prefixSuffixTimeSeperator1")));
-    timeRow->addWidget(patternPopup(QStringLiteral("prefixSuffixTimePart2"), timePatterns()));
-    timeRow->addWidget(textField(QStringLiteral("prefixSuffixTimeSeperator2")));
-    timeRow->addWidget(patternPopup(QStringLiteral("prefixSuffixTimePart3"), timePatterns()));
+    QHBoxLayout* timeRow
+        = patternRow(QStringLiteral("prefixSuffixTimePart1"), QStringLiteral("prefixSuffixTimeSeperator1"),
+                     QStringLiteral("prefixSuffixTimePart2"), QStringLiteral("prefixSuffixTimeSeperator2"),
+                     QStringLiteral("prefixSuffixTimePart3"), timePatterns());
     dg->addWidget(label(tr("Time:")), r, 0);
     dg->addLayout(timeRow, r++, 1, 1, 3);
     dg->addWidget(label(tr("Text before the date:")), r, 0);

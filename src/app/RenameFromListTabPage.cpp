@@ -30,7 +30,8 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(choose, row, 2);
     grid->addWidget(load, row++, 3);
     OptionStore* s = &m_store;
-    OptionBinder::bindEnabled(m_store, load, [s] { return !s->text(QStringLiteral("renameFile")).isEmpty(); });
+    OptionBinder::bindEnabled(m_store, load,
+                              [s] { return !s->text(QStringLiteral("renameFile")).isEmpty(); });
 
     // The import type is run state of the import, not an option: it is kept
     // by the controller and told to no observer.
@@ -58,24 +59,35 @@ QString RenameFromListTabPage::helpPage() const
 OptionTabPage* createTabPage(int tab, OptionStore& store, OptionHandlers& handlers, QWidget* parent)
 {
     switch (tab) {
-    case 0: return new SequenceTabPage(store, handlers, parent);
-    case 1: return new InsertDeleteTabPage(store, handlers, parent);
-    case 2: return new ReplaceRemoveTabPage(store, handlers, parent);
-    case 3: return new PrefixSuffixTabPage(store, handlers, parent);
-    case 4: return new DateTimeTabPage(store, handlers, parent);
-    case 5: return new GeneralTabPage(store, handlers, parent);
-    case 6: return new AudioTabPage(store, handlers, parent);
-    case 7: return new PhotoTabPage(store, handlers, parent);
-    case 8: return new PathComponentsTabPage(store, handlers, parent);
-    case 9: return new RenameFromListTabPage(store, handlers, parent);
-    default: return nullptr;
+    case 0:
+        return new SequenceTabPage(store, handlers, parent);
+    case 1:
+        return new InsertDeleteTabPage(store, handlers, parent);
+    case 2:
+        return new ReplaceRemoveTabPage(store, handlers, parent);
+    case 3:
+        return new PrefixSuffixTabPage(store, handlers, parent);
+    case 4:
+        return new DateTimeTabPage(store, handlers, parent);
+    case 5:
+        return new GeneralTabPage(store, handlers, parent);
+    case 6:
+        return new AudioTabPage(store, handlers, parent);
+    case 7:
+        return new PhotoTabPage(store, handlers, parent);
+    case 8:
+        return new PathComponentsTabPage(store, handlers, parent);
+    case 9:
+        return new RenameFromListTabPage(store, handlers, parent);
+    default:
+        return nullptr;
     }
 }
 
 QString tabTitle(int tab)
 {
-    static const char* const titles[] = {"Sequence", "Insert / Delete", "Replace / Remove", "Prefix / Suffix",
-                                         "Date & Time", "General", "Audio Tags", "Photo", "Path Components",
-                                         "From a List"};
+    static const char* const titles[]
+        = {"Sequence",   "Insert / Delete", "Replace / Remove", "Prefix / Suffix", "Date && Time", "General",
+           "Audio Tags", "Photo",           "Path Components",  "From a List"};
     return tab >= 0 && tab < 10 ? QObject::tr(titles[tab]) : QString();
 }

@@ -21,13 +21,13 @@ class UndoSheetController : public QDialog {
 public:
     // What the sheet needs of its owner.
     struct Delegate {
-        std::function<QString()> logFolder;            // read anew at every listing
-        std::function<QString()> appFolderLogs;        // where the open panel starts
-        std::function<void()> startTiming;             // startTime now, endTime 0
+        std::function<QString()> logFolder; // read anew at every listing
+        std::function<QString()> appFolderLogs; // where the open panel starts
+        std::function<void()> startTiming; // startTime now, endTime 0
         std::function<void(const QString&)> showTimeTaken; // the time-taken text of a label key's text
         std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)>
             openFile;
-        std::function<void()> didFinish;               // UndoSheetControllerDidFinish
+        std::function<void()> didFinish; // UndoSheetControllerDidFinish
     };
 
     UndoSheetController(Prompter& prompter, Delegate delegate, QWidget* parent = nullptr);

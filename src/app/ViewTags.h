@@ -7,8 +7,8 @@
 namespace ViewTags {
 
 enum : int {
-    ListBox = 12000,          // the view the empty-list messages point at
-    RuleAddControl = 15000,   // disabled on the rename-from-list tab
+    ListBox = 12000, // the view the empty-list messages point at
+    RuleAddControl = 15000, // disabled on the rename-from-list tab
     InsertBeforeText = 740001,
     InsertAfterText = 740002,
     DateTimeBeforeText = 840001,

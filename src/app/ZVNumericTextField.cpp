@@ -3,7 +3,8 @@
 #include "platform/TextReaders.h"
 
 ZVNumericTextField::ZVNumericTextField(int fallbackValue, QWidget* parent)
-    : ZVTextField(parent), m_fallback(fallbackValue)
+    : ZVTextField(parent)
+    , m_fallback(fallbackValue)
 {
     connect(this, &QLineEdit::textEdited, this,
             [this] { emit valueEdited(QString::number(numericValue())); });

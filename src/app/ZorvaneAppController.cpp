@@ -70,11 +70,13 @@ double nowSeconds()
 // The options whose change rebuilds a mask text.
 bool rebuildsPhotoMask(const QString& key)
 {
-    return key == u"isPhotoRenamingSeperator" || key == u"photoRenamingSeperator" || key == u"photoMetaDataList";
+    return key == u"isPhotoRenamingSeperator" || key == u"photoRenamingSeperator"
+        || key == u"photoMetaDataList";
 }
 bool rebuildsAudioMask(const QString& key)
 {
-    return key == u"isID3RenamingSeperator" || key == u"id3RenamingSeperator" || key == u"id3RenamingTagsList";
+    return key == u"isID3RenamingSeperator" || key == u"id3RenamingSeperator"
+        || key == u"id3RenamingTagsList";
 }
 bool affectsPaddingWarning(const QString& key)
 {
@@ -114,8 +116,10 @@ ZorvaneAppController::Panels ZorvaneAppController::dialogPanels()
 }
 
 ZorvaneAppController::ZorvaneAppController(Prompter* prompter, QObject* parent)
-    : QObject(parent), m_prompter(prompter),
-      m_store(new OptionStore(&m_options, this)), m_panels(dialogPanels())
+    : QObject(parent)
+    , m_prompter(prompter)
+    , m_store(new OptionStore(&m_options, this))
+    , m_panels(dialogPanels())
 {
     m_options.resetToDefaults();
     buildWindow();
@@ -281,7 +285,8 @@ void ZorvaneAppController::connectWindow()
     m_quickPreviewTimer.setSingleShot(true);
     connect(&m_quickPreviewTimer, &QTimer::timeout, this, &ZorvaneAppController::quickPreviewTimerMethod);
     LivePreviewSheet* sheet = m_livePreviewSheet;
-    connect(sheet, &LivePreviewSheet::fileLimitChanged, this, [this](bool all) { m_isLivePreviewAllFiles = all; });
+    connect(sheet, &LivePreviewSheet::fileLimitChanged, this,
+            [this](bool all) { m_isLivePreviewAllFiles = all; });
     connect(sheet, &LivePreviewSheet::limitEdited, this,
             [this](const QString& limit) { m_livePreviewFilesLimit = limit; });
     connect(sheet, &LivePreviewSheet::applyLivePreview, this, &ZorvaneAppController::applyLivePreview);
@@ -353,7 +358,8 @@ void ZorvaneAppController::showBubble(const QString& key)
 {
     if (m_bubble->isOpen())
         return;
-    m_bubble->showAt(ViewTags::viewWithTag(m_window.get(), ViewTags::ListBox), zvText(key.toLatin1().constData()));
+    m_bubble->showAt(ViewTags::viewWithTag(m_window.get(), ViewTags::ListBox),
+                     zvText(key.toLatin1().constData()));
 }
 
 QString ZorvaneAppController::shownBubbleText() const
@@ -384,7 +390,8 @@ void ZorvaneAppController::setupVersion()
 
 void ZorvaneAppController::updateWindowTitle()
 {
-    const QString profile = m_currProfileFile.isEmpty() ? zvText("DEFAULT") : QFileInfo(m_currProfileFile).fileName();
+    const QString profile
+        = m_currProfileFile.isEmpty() ? zvText("DEFAULT") : QFileInfo(m_currProfileFile).fileName();
     m_window->setWindowTitle(QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), profile));
 }
 
@@ -549,7 +556,8 @@ void ZorvaneAppController::restoreWindowState()
         m_window->restoreGeometry(s.value(kGeometry).toByteArray());
     if (s.contains(kWindowState))
         m_window->restoreState(s.value(kWindowState).toByteArray());
-    if (auto* splitter = m_window->findChild<QSplitter*>(QStringLiteral("mainSplitter")); splitter && s.contains(kSplitter))
+    if (auto* splitter = m_window->findChild<QSplitter*>(QStringLiteral("mainSplitter"));
+        splitter && s.contains(kSplitter))
         splitter->restoreState(s.value(kSplitter).toByteArray());
     if (s.contains(kTableHeader)) {
         QHeaderView* header = m_window->filesList->horizontalHeader();
@@ -626,6 +634,8 @@ void ZorvaneAppController::startBackgroundRun(RunSpec spec)
     for (int row : selectedRows())
         m_selectionBeforeRun.append(m_model->itemAt(row));
     m_model->freeze();
+    // A live preview still pending would overwrite what the run writes.
+    m_quickPreviewTimer.stop();
     setIsExecuting(true);
     w->moveUpButton->setEnabled(false);
     w->moveDownButton->setEnabled(false);
@@ -647,7 +657,8 @@ void ZorvaneAppController::startBackgroundRun(RunSpec spec)
         }
     });
     m_worker->setObjectName(QStringLiteral("zorvane-run"));
-    connect(m_worker, &QThread::finished, this, &ZorvaneAppController::finishBackgroundRun, Qt::QueuedConnection);
+    connect(m_worker, &QThread::finished, this, &ZorvaneAppController::finishBackgroundRun,
+            Qt::QueuedConnection);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
     m_worker->start();
 }
@@ -796,9 +807,9 @@ void ZorvaneAppController::addFilesFolders()
     if (m_isExecuting)
         return;
     endEditing();
-    const QStringList paths = m_panels.openPaths(m_window.get(), zvText("CHOOSEFILESORFOLDERSTITLE"),
-                                                 m_options.isFiles,
-                                                 m_options.isIncludeSubFolders || m_options.isFolders);
+    const QStringList paths
+        = m_panels.openPaths(m_window.get(), zvText("CHOOSEFILESORFOLDERSTITLE"), m_options.isFiles,
+                             m_options.isIncludeSubFolders || m_options.isFolders);
     if (!paths.isEmpty())
         loadFiles(paths);
 }
@@ -808,8 +819,8 @@ void ZorvaneAppController::addFilesAction()
     if (m_isExecuting)
         return;
     endEditing();
-    const QStringList paths = m_panels.openPaths(m_window.get(), zvText("CHOOSEFILESTITLE"), m_options.isFiles,
-                                                 m_options.isIncludeSubFolders);
+    const QStringList paths = m_panels.openPaths(m_window.get(), zvText("CHOOSEFILESTITLE"),
+                                                 m_options.isFiles, m_options.isIncludeSubFolders);
     if (!paths.isEmpty())
         loadFiles(paths);
 }
@@ -888,7 +899,8 @@ void ZorvaneAppController::clearFilesFolders()
     if (m_isExecuting)
         return;
     if (!m_session.files.isEmpty()
-        && !m_prompter->confirm(Constants::getAppTitle(), QStringLiteral("Are you sure to remove all file(s)/folder(s)?"),
+        && !m_prompter->confirm(Constants::getAppTitle(),
+                                QStringLiteral("Are you sure to remove all file(s)/folder(s)?"),
                                 QStringLiteral("Yes"), QStringLiteral("No")))
         return;
     setLastActionTimeTaken(QString());
@@ -1044,7 +1056,8 @@ QString ZorvaneAppController::logFolderPath() const
 {
     // Read anew each time: the preferences may have moved the log folder.
     Preferences p = Preferences::defaults(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder);
-    PreferencesFile::load(PreferencesFile::pathIn(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder), p);
+    PreferencesFile::load(PreferencesFile::pathIn(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder),
+                          p);
     return p.defaultLogFolderPath;
 }
 
@@ -1056,7 +1069,9 @@ void ZorvaneAppController::actionUndo()
     delete m_undoSheet.data();
     UndoSheetController::Delegate d;
     d.logFolder = [this] { return logFolderPath(); };
-    d.appFolderLogs = [this] { return QDir(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder).filePath(QStringLiteral("Logs")); };
+    d.appFolderLogs = [this] {
+        return QDir(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder).filePath(QStringLiteral("Logs"));
+    };
     d.startTiming = [this] {
         m_session.startTime = nowSeconds();
         m_session.endTime = 0;
@@ -1128,7 +1143,8 @@ void ZorvaneAppController::quickPreviewTimerMethod()
     m_isProfileLoading = true;
     const RenameOptions before = m_options;
     QString error;
-    const bool ok = m_session.quickPreview(m_options, m_livePreviewFilesLimit, m_isLivePreviewAllFiles, error);
+    const bool ok
+        = m_session.quickPreview(m_options, m_livePreviewFilesLimit, m_isLivePreviewAllFiles, error);
     notifyChangedSince(before);
     if (ok && error.isEmpty()) {
         if (isPerFolderMode(m_options))
@@ -1145,8 +1161,9 @@ void ZorvaneAppController::setLivePreviewImage()
 {
     m_window->livePreviewButton->setIcon(AppIcons::named(
         m_isLivePreviewEnabled ? QStringLiteral("preview48.png") : QStringLiteral("preview48_disabled.png")));
-    m_window->livePreviewButton->setToolTip(m_isLivePreviewEnabled ? tr("Live preview is on: click to turn it off")
-                                                                   : tr("Live preview is off: click to turn it on"));
+    m_window->livePreviewButton->setToolTip(m_isLivePreviewEnabled
+                                                ? tr("Live preview is on: click to turn it off")
+                                                : tr("Live preview is off: click to turn it on"));
 }
 
 void ZorvaneAppController::restoreLivePreviewSettings()
@@ -1264,7 +1281,8 @@ void ZorvaneAppController::insertOptionsChanged()
 void ZorvaneAppController::replaceRemoveChanged(int tag)
 {
     bool chosen = false;
-    changeDerived([tag, &chosen](RenameOptions& o) { chosen = OptionDerivedState::chooseReplaceRemove(o, tag); });
+    changeDerived(
+        [tag, &chosen](RenameOptions& o) { chosen = OptionDerivedState::chooseReplaceRemove(o, tag); });
     if (chosen)
         pulseSettingsChanged();
     if (m_options.isReplaceRemoveRemoveCharacters)
@@ -1280,8 +1298,9 @@ void ZorvaneAppController::replaceRemoveRemoveTypeChanged()
         else
             on = !m_options.isReplaceRemoveAllOccurrence;
     }
-    for (const char* name : {"replaceRemoveStartOnOccurrenceTextField", "replaceRemoveOccuranceCountTextField",
-                             "replaceRemoveStartOnOccurrenceStepper", "replaceRemoveOccuranceCountStepper"}) {
+    for (const char* name :
+         {"replaceRemoveStartOnOccurrenceTextField", "replaceRemoveOccuranceCountTextField",
+          "replaceRemoveStartOnOccurrenceStepper", "replaceRemoveOccuranceCountStepper"}) {
         if (QWidget* w = m_window->findChild<QWidget*>(QString::fromLatin1(name)))
             w->setEnabled(on);
     }
@@ -1377,7 +1396,8 @@ void ZorvaneAppController::loadRenameFile()
             }
             lines.append(tr("line %1: %2").arg(p.line).arg(p.reason));
         }
-        m_prompter->alert(title, zvText("RENAMEFROMFILEROWSREFUSED").arg(problems.size()).arg(lines.join(u'\n')));
+        m_prompter->alert(title,
+                          zvText("RENAMEFROMFILEROWSREFUSED").arg(problems.size()).arg(lines.join(u'\n')));
     }
     // The list is cleared when the user agrees; otherwise the import appends to it.
     clearFilesFolders();

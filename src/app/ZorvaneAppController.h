@@ -41,10 +41,12 @@ public:
         std::function<QStringList(QWidget* parent, const QString& title, bool files, bool folders)> openPaths;
         // One existing file; "" when cancelled.
         std::function<QString(QWidget* parent, const QString& title, const QString& folder,
-                              const QString& filter)> openFile;
+                              const QString& filter)>
+            openFile;
         // A file to write; "" when cancelled.
         std::function<QString(QWidget* parent, const QString& title, const QString& proposedName,
-                              const QString& filter)> saveFile;
+                              const QString& filter)>
+            saveFile;
     };
     static Panels dialogPanels();
 
@@ -163,9 +165,9 @@ private:
         QString progressText;
         QString timeTakenKey;
         bool isLoading = false;
-        std::function<void()> work;   // on the worker thread
+        std::function<void()> work; // on the worker thread
         std::function<void()> ending; // on the main thread, before the frame's end steps
-        std::function<void()> after;  // on the main thread, after them
+        std::function<void()> after; // on the main thread, after them
     };
     void startBackgroundRun(RunSpec spec);
     void finishBackgroundRun();

@@ -120,8 +120,8 @@ TEST(FileTableModel, FrozenCopyIsShownUntilReload)
 
 TEST(FileTableModel, SortIsStableNaturalAndSelectionFollowsItems)
 {
-    QList<FileSystemItemPtr> files = {item("/d/img10.jpg"), item("/d/img2.jpg"), item("/e/img2.jpg"),
-                                      item("/d/IMG1.jpg")};
+    QList<FileSystemItemPtr> files
+        = {item("/d/img10.jpg"), item("/d/img2.jpg"), item("/e/img2.jpg"), item("/d/IMG1.jpg")};
     const FileSystemItemPtr selected = files[1];
     FileTableModel model;
     model.setList(&files);

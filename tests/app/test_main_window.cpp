@@ -187,7 +187,8 @@ TEST_F(AppTest, RemoveClearAndTheirControls)
     prompter->script({false});
     ctl->clearFilesFolders();
     ASSERT_EQ(prompter->shown().size(), 1);
-    EXPECT_EQ(prompter->shown().first().message, QStringLiteral("Are you sure to remove all file(s)/folder(s)?"));
+    EXPECT_EQ(prompter->shown().first().message,
+              QStringLiteral("Are you sure to remove all file(s)/folder(s)?"));
     EXPECT_EQ(listedNames().size(), 2);
     prompter->script({true});
     ctl->clearFilesFolders();
@@ -235,7 +236,8 @@ TEST_F(AppTest, MoveKeepsABlockTogetherAndSelected)
 
 TEST_F(AppTest, TabSwitchAndWindowTitle)
 {
-    EXPECT_EQ(w()->windowTitle(), QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), zvText("DEFAULT")));
+    EXPECT_EQ(w()->windowTitle(),
+              QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), zvText("DEFAULT")));
     addAndWait(makeFiles({"a.txt"}));
     ctl->store().setValue(QStringLiteral("renameFile"), QStringLiteral("/x/list.txt"));
     w()->actionTabs->setCurrentIndex(9);
@@ -254,11 +256,11 @@ TEST_F(AppTest, TabSwitchAndWindowTitle)
 
 TEST_F(AppTest, ChoiceGroupsKeepTheirFlagsInStep)
 {
-    const QStringList generalFlags = {
-        "isGeneralConvertFilenameCase", "isGeneralConvertExtension", "isGeneralRemoveExtension",
-        "isGeneralChangeExtension", "isGeneralReverseFileName", "isGeneralRemoveSpaces",
-        "isGeneralSwapFromSeperator", "isGeneralSwapFromPostion", "isGeneralRemoveAfterString",
-        "isGeneralRemoveFromString", "isGeneralFilenameMask", "isGeneralConvertWindowsCompatible"};
+    const QStringList generalFlags
+        = {"isGeneralConvertFilenameCase", "isGeneralConvertExtension", "isGeneralRemoveExtension",
+           "isGeneralChangeExtension",     "isGeneralReverseFileName",  "isGeneralRemoveSpaces",
+           "isGeneralSwapFromSeperator",   "isGeneralSwapFromPostion",  "isGeneralRemoveAfterString",
+           "isGeneralRemoveFromString",    "isGeneralFilenameMask",     "isGeneralConvertWindowsCompatible"};
     auto* group = w()->findChild<QButtonGroup*>(QStringLiteral("generalOptionsIndexGroup"));
     ASSERT_NE(group, nullptr);
     for (int op = 0; op < 12; ++op) {
@@ -338,11 +340,8 @@ TEST_F(AppTest, PaddingMaskWarning)
         bool shown;
     };
     const std::vector<Case> cases = {
-        {"00", "123", "a", false, true},
-        {"", "123", "a", false, false},
-        {"000", "123", "a", false, false},
-        {"00", "1", "abc", true, true},
-        {"00", "123", "ab", true, false},
+        {"00", "123", "a", false, true}, {"", "123", "a", false, false},   {"000", "123", "a", false, false},
+        {"00", "1", "abc", true, true},  {"00", "123", "ab", true, false},
     };
     auto* kind = w()->findChild<QButtonGroup*>(QStringLiteral("alphaNumericNumericAlphabeticIndexGroup"));
     for (const Case& c : cases) {
@@ -350,27 +349,57 @@ TEST_F(AppTest, PaddingMaskWarning)
         ctl->store().setValue(QStringLiteral("alphaNumericPaddingMask"), c.mask);
         ctl->store().setValue(QStringLiteral("alphaNumericNumericStartWith"), c.numericStart);
         ctl->store().setValue(QStringLiteral("alphaNumericAlphabeticStartWith"), c.alphaStart);
-        EXPECT_EQ(!warning->isHidden(), c.shown) << c.mask.toStdString() << " " << c.numericStart.toStdString();
+        EXPECT_EQ(!warning->isHidden(), c.shown)
+            << c.mask.toStdString() << " " << c.numericStart.toStdString();
     }
 }
 
 TEST_F(AppTest, EveryOptionHasAControl)
 {
     // Options set by a choice group's handler, not by a control of their own.
-    const QSet<QString> derived = {
-        "isFiles", "isFolders", "isAlphaNumericIncrement", "isAlphaNumericDecrement", "isAlphaNumericNumeric",
-        "isAlphaNumericAlphabetic", "isInsertDeleteInsert", "isInsertDeleteDelete",
-        "isInsertDeleteInsertAtBeginning", "isInsertDeleteInsertAtEnd", "isInsertDeleteInsertAtPosition",
-        "isInsertDeleteInsertAtBeforeText", "isInsertDeleteInsertAtAfterText", "isReplaceRemoveReplace",
-        "isReplaceRemoveRemove", "isReplaceRemoveRemoveCharacters", "isPrefixSuffixString", "isPrefixSuffixDate",
-        "hasDateTimeCustomDate", "isDateTimeAtBeginning", "isDateTimeAtEnd", "isDateTimeAtPosition",
-        "isDateTimeAtBeforeText", "isDateTimeAtAfterText", "generalOptionIndex", "isGeneralConvertFilenameCase",
-        "isGeneralConvertExtension", "isGeneralRemoveExtension", "isGeneralChangeExtension",
-        "isGeneralReverseFileName", "isGeneralRemoveSpaces", "isGeneralSwapFromSeperator",
-        "isGeneralSwapFromPostion", "isGeneralRemoveAfterString", "isGeneralRemoveFromString",
-        "isGeneralConvertWindowsCompatible", "isGeneralFilenameMask", "isPathComponentsAtBeginning",
-        "isPathComponentsAtEnd", "isPathComponentsAtPosition", "isPathComponentsAtBeforeText",
-        "isPathComponentsAtAfterText", "selectedTab"};
+    const QSet<QString> derived = {"isFiles",
+                                   "isFolders",
+                                   "isAlphaNumericIncrement",
+                                   "isAlphaNumericDecrement",
+                                   "isAlphaNumericNumeric",
+                                   "isAlphaNumericAlphabetic",
+                                   "isInsertDeleteInsert",
+                                   "isInsertDeleteDelete",
+                                   "isInsertDeleteInsertAtBeginning",
+                                   "isInsertDeleteInsertAtEnd",
+                                   "isInsertDeleteInsertAtPosition",
+                                   "isInsertDeleteInsertAtBeforeText",
+                                   "isInsertDeleteInsertAtAfterText",
+                                   "isReplaceRemoveReplace",
+                                   "isReplaceRemoveRemove",
+                                   "isReplaceRemoveRemoveCharacters",
+                                   "isPrefixSuffixString",
+                                   "isPrefixSuffixDate",
+                                   "hasDateTimeCustomDate",
+                                   "isDateTimeAtBeginning",
+                                   "isDateTimeAtEnd",
+                                   "isDateTimeAtPosition",
+                                   "isDateTimeAtBeforeText",
+                                   "isDateTimeAtAfterText",
+                                   "generalOptionIndex",
+                                   "isGeneralConvertFilenameCase",
+                                   "isGeneralConvertExtension",
+                                   "isGeneralRemoveExtension",
+                                   "isGeneralChangeExtension",
+                                   "isGeneralReverseFileName",
+                                   "isGeneralRemoveSpaces",
+                                   "isGeneralSwapFromSeperator",
+                                   "isGeneralSwapFromPostion",
+                                   "isGeneralRemoveAfterString",
+                                   "isGeneralRemoveFromString",
+                                   "isGeneralConvertWindowsCompatible",
+                                   "isGeneralFilenameMask",
+                                   "isPathComponentsAtBeginning",
+                                   "isPathComponentsAtEnd",
+                                   "isPathComponentsAtPosition",
+                                   "isPathComponentsAtBeforeText",
+                                   "isPathComponentsAtAfterText",
+                                   "selectedTab"};
     QSet<QString> bound;
     for (QObject* o : w()->findChildren<QObject*>()) {
         const QString key = o->property("zvOptionKey").toString();
@@ -427,7 +456,8 @@ TEST_F(AppTest, MenuTitlesAndAboutItem)
         abouts += a->objectName() == u"ABOUT" ? 1 : 0;
     EXPECT_EQ(abouts, 1);
     EXPECT_EQ(w()->toolbar->actions().first()->objectName(), QStringLiteral("ABOUT"));
-    EXPECT_EQ(w()->toolbar->actions().first()->toolTip(), QStringLiteral("About ") + Constants::getAppTitle());
+    EXPECT_EQ(w()->toolbar->actions().first()->toolTip(),
+              QStringLiteral("About ") + Constants::getAppTitle());
 }
 
 TEST_F(AppTest, QuitStoresTheStateAndTheNextLaunchRestoresIt)

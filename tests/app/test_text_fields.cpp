@@ -36,9 +36,9 @@ TEST(CustomTextFieldFormatter, AcceptsSmallPlainNumbersOnly)
         {3, true, "1000", false, false}, // too long: refused without a beep
         {3, true, "007", false, true},
         {3, true, "1a", false, true},
-        {3, true, "", true, true},       // clearing is allowed, with a beep
+        {3, true, "", true, true}, // clearing is allowed, with a beep
         {3, true, "-", false, true},
-        {3, true, "-5", false, true},    // a negative number is no count
+        {3, true, "-5", false, true}, // a negative number is no count
         {3, true, "-0", false, true},
         {3, true, "+5", false, true},
         {3, true, " 5", false, true},

@@ -1,0 +1,207 @@
+// Background runs and the live preview: busy before the worker starts, the
+// options copied for the run, the frozen table, the time taken, quitting
+// during a run, and the live-preview trigger with its settings.
+#include "AppTestFixture.h"
+
+#include "app/FileTableModel.h"
+#include "app/LivePreviewSheet.h"
+#include "app/OptionStore.h"
+#include "engine/SettingsDictionary.h"
+#include "engine/StatusText.h"
+#include "engine/UndoLogs.h"
+#include "platform/Strings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+TEST(TimeTaken, WholeSecondsCutTowardZero)
+{
+    struct Case {
+        double seconds;
+        int shown;
+    };
+    for (const Case& c : std::vector<Case>{{0.9, 0}, {61.7, 61}, {0, 0}, {-0.5, 0}, {1e12, 2147483647}}) {
+        EXPECT_EQ(ZorvaneAppController::timeTakenText(QStringLiteral("Preview"), c.seconds),
+                  zvText("TIMETAKEN").arg(QStringLiteral("Preview")).arg(c.shown))
+            << c.seconds;
+    }
+}
+
+TEST_F(AppTest, BusyIsSetBeforeTheWorkerSoASecondClickStartsNothing)
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QStringLiteral("f%1.txt").arg(i);
+    addAndWait(makeFiles(names));
+    ctl->store().setValue(QStringLiteral("selectedTab"), 1);
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("old_"));
+    QSignalSpy finished(ctl.get(), &ZorvaneAppController::runFinished);
+    ctl->actionPreview();
+    // Busy at once, on this thread: the list is frozen and a second click is refused.
+    EXPECT_TRUE(ctl->isExecuting());
+    EXPECT_TRUE(ctl->model()->isFrozen());
+    ctl->actionPreview();
+    // The run works on a copy of the options: what is typed now is for the next run.
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("new_"));
+    ASSERT_TRUE(waitForIdle());
+    QTest::qWait(50);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(ctl->model()->isFrozen());
+    for (const auto& f : ctl->session().files)
+        EXPECT_TRUE(f->newFilename().startsWith(QStringLiteral("old_"))) << f->newFilename().toStdString();
+    EXPECT_TRUE(w()->applyButton->isEnabled());
+    EXPECT_TRUE(
+        ctl->lastActionTimeTaken().startsWith(zvText("TIMETAKEN").arg(zvText("PREVIEWTIME")).left(4)));
+    // The end of the run starts no live preview: the statuses stay.
+    EXPECT_FALSE(ctl->isLivePreviewPending());
+}
+
+TEST_F(AppTest, CancelWhileIdleDoesNotCancelTheNextRun)
+{
+    const QStringList paths = makeFiles({"a.txt", "b.txt", "c.txt"});
+    ctl->cancelProcess();
+    addAndWait(paths);
+    EXPECT_EQ(listedNames().size(), 3);
+    EXPECT_FALSE(ctl->isCancelProcess());
+}
+
+TEST_F(AppTest, AFailedCheckFocusesTheFieldAndStartsNoRun)
+{
+    addAndWait(makeFiles({"a.txt"}));
+    w()->activateWindow();
+    w()->actionTabs->setCurrentIndex(5);
+    w()->findChild<QButtonGroup*>(QStringLiteral("generalOptionsIndexGroup"))->button(8)->click();
+    prompter->clear();
+    QSignalSpy finished(ctl.get(), &ZorvaneAppController::runFinished);
+    ctl->actionPreview();
+    EXPECT_FALSE(ctl->isExecuting());
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().title, zvText("GENERALINVALIDINPUT"));
+    EXPECT_EQ(prompter->shown().first().message, zvText("ENTERVALIDVALUE"));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), QStringLiteral("generalRemoveAfterStringField"));
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(AppTest, ThePreviewBubbleAnswersAnEmptyList)
+{
+    ctl->actionPreview();
+    EXPECT_EQ(ctl->shownBubbleText(), zvText("NOITEMSTOPREVIEW"));
+    EXPECT_FALSE(ctl->isExecuting());
+    ctl->showExport();
+    EXPECT_EQ(ctl->exportSheet(), nullptr);
+}
+
+TEST_F(AppTest, QuittingDuringAnApplyWaitsForItsLog)
+{
+    QStringList names;
+    for (int i = 0; i < 1500; ++i)
+        names << QStringLiteral("q%1.txt").arg(i, 4, 10, QLatin1Char('0'));
+    addAndWait(makeFiles(names));
+    ctl->store().setValue(QStringLiteral("selectedTab"), 1);
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("z_"));
+    ctl->actionPreview();
+    ASSERT_TRUE(waitForIdle());
+    prompter->setDefaultAnswer(true);
+    ctl->actionApply();
+    ASSERT_TRUE(ctl->isExecuting());
+    ctl->applicationShouldTerminate();
+    EXPECT_FALSE(ctl->isExecuting());
+    // Whatever the run had renamed is in a log on disk, and undo restores it all.
+    const QList<LogFileRow> logs = UndoLogs::loadUserLogFiles(ctl->preferences().defaultLogFolderPath);
+    ASSERT_EQ(logs.size(), 1);
+    UndoLogs::undoRenaming(logs.first().path);
+    EXPECT_EQ(diskNames(), [&] {
+        QStringList sorted = names;
+        sorted.sort();
+        return sorted;
+    }());
+}
+
+TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
+{
+    ctl->store().setValue(QStringLiteral("selectedTab"), 1);
+    // An empty list: no timer.
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x"));
+    EXPECT_FALSE(ctl->isLivePreviewPending());
+    addAndWait(makeFiles({"a.txt", "b.txt", "c.txt"}));
+    // A burst of typing gives one pass, after the last key.
+    QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
+    w()->activateWindow();
+    w()->actionTabs->setCurrentIndex(1);
+    auto* field = w()->findChild<QLineEdit*>(QStringLiteral("insertDeleteInsertField"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "abcde");
+    EXPECT_TRUE(ctl->isLivePreviewPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 3000));
+    QTest::qWait(600);
+    EXPECT_EQ(passes.count(), 1);
+    EXPECT_EQ(newNames(), (QStringList{"abcdea.txt", "abcdeb.txt", "abcdec.txt"}));
+    EXPECT_TRUE(w()->applyButton->isEnabled());
+    // Keys outside the pulse list, and a loading, start nothing.
+    ctl->store().setValue(QStringLiteral("prefixSuffixPrefix"), QStringLiteral("p"));
+    EXPECT_FALSE(ctl->isLivePreviewPending());
+    RenameSettings settings = SettingsDictionary::getCurrentSettings(ctl->options());
+    settings.insert(QStringLiteral("insertDeleteInsert"), QStringLiteral("loaded_"));
+    settings.insert(QStringLiteral("alphaNumericSeperator"), QStringLiteral("-"));
+    ctl->setSettings(settings);
+    EXPECT_FALSE(ctl->isLivePreviewPending());
+    EXPECT_EQ(field->text(), QStringLiteral("loaded_"));
+    // The path-components index pulses by itself.
+    ctl->store().setValue(QStringLiteral("pathComponentsOptionsIndex"), 1);
+    EXPECT_TRUE(ctl->isLivePreviewPending());
+}
+
+TEST_F(AppTest, LivePreviewLimitLeavesTheRestWithoutANewName)
+{
+    addAndWait(makeFiles({"a.txt", "b.txt", "c.txt"}));
+    ctl->store().setValue(QStringLiteral("selectedTab"), 1);
+    // The sheet: limit 2.
+    ctl->showLivePreview(); // on -> off
+    ctl->showLivePreview(); // off -> sheet
+    LivePreviewSheet* sheet = ctl->livePreviewSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    sheet->limitField()->setText(QStringLiteral("2"));
+    sheet->filesLimitOptions()->button(0)->click();
+    QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("n_"));
+    emit sheet->applyLivePreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 3000));
+    EXPECT_EQ(newNames(), (QStringList{"n_a.txt", "n_b.txt", StatusText::NoNewName}));
+    EXPECT_EQ(QSettings().value(QStringLiteral("LIVEPREVIEWFILESLIMIT")).toString(), QStringLiteral("2"));
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(AppTest, LivePreviewToolbarItemAndSheetCancel)
+{
+    EXPECT_TRUE(ctl->isLivePreviewEnabled());
+    ctl->showLivePreview();
+    EXPECT_FALSE(ctl->isLivePreviewEnabled());
+    EXPECT_FALSE(QSettings().value(QStringLiteral("LIVEPREVIEW")).toBool());
+    EXPECT_FALSE(ctl->livePreviewSheet()->isVisible());
+    // Off: option changes start nothing.
+    addAndWait(makeFiles({"a.txt"}));
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("y"));
+    EXPECT_FALSE(ctl->isLivePreviewPending());
+    // Again: the sheet. All files chosen, then Cancel: the stored choice stands.
+    ctl->showLivePreview();
+    LivePreviewSheet* sheet = ctl->livePreviewSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    sheet->filesLimitOptions()->button(1)->click();
+    EXPECT_TRUE(ctl->isLivePreviewAllFiles());
+    emit sheet->closeLivePreview();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(ctl->isLivePreviewAllFiles());
+    EXPECT_FALSE(ctl->isLivePreviewEnabled());
+    // The next launch reads the stored settings back.
+    restart();
+    EXPECT_FALSE(ctl->isLivePreviewEnabled());
+}

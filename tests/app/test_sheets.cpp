@@ -1,0 +1,157 @@
+// The export and undo sheets on their own: the export file and its column
+// checks, the undo sheet's list, its removals and its refusals.
+#include "AppTestFixture.h"
+
+#include "app/ExportSheetController.h"
+#include "app/UndoSheetController.h"
+#include "engine/RenameListFile.h"
+#include "engine/StatusText.h"
+#include "platform/Strings.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+namespace {
+
+// A log file of the log folder, by hand: `count` is the last part of its name.
+QString writeLog(const QString& folder, const QString& stem, const QString& count, const QByteArray& body)
+{
+    const QString path = folder + u'/' + stem + u'-' + count + QStringLiteral(".xml");
+    zvtest::writeFile(
+        path,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files appversion=\"4.0.0\" type=\"FILES\">\n" + body
+            + "</files>\n");
+    return path;
+}
+
+} // namespace
+
+TEST_F(AppTest, ExportWritesARenameListThatReadsBack)
+{
+    addAndWait(makeFiles({"a.txt", "b.txt"}));
+    ctl->session().files[0]->setNewFilename(QStringLiteral("new a.txt"));
+    ctl->showExport();
+    ExportSheetController* sheet = ctl->exportSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->setExportDelayMs(0);
+    saveFileAnswer = tmp.path() + QStringLiteral("/export.txt");
+    QSignalSpy done(sheet, &ExportSheetController::exportFinished);
+    prompter->clear();
+    sheet->findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
+    EXPECT_TRUE(sheet->isExporting());
+    ASSERT_TRUE(done.wait(3000));
+    EXPECT_FALSE(sheet->isExporting());
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText("EXPORTFILESEXPORTEDSUCCESS"));
+    const RenameListFile::ParseResult back = RenameListFile::parse(zvtest::readFile(saveFileAnswer));
+    EXPECT_TRUE(back.hadHeader);
+    ASSERT_EQ(back.rows.size(), 2);
+    EXPECT_EQ(back.rows[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(back.rows[0].newName, QStringLiteral("new a.txt"));
+    EXPECT_EQ(back.rows[0].folder, tmp.path());
+    EXPECT_TRUE(sheet->isVisible()); // stays open for another export
+    sheet->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(AppTest, ExportRefusesColumnChoicesThatWriteNothing)
+{
+    addAndWait(makeFiles({"a.txt"}));
+    ctl->showExport();
+    ExportSheetController* sheet = ctl->exportSheet();
+    sheet->setExportDelayMs(0);
+    struct Case {
+        bool name, newName, location, merged;
+        const char* message; // nullptr: the save panel is asked
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, false, "EXPORTNOCOLUMN"},
+        {false, false, true, true, "EXPORTFILESFAILED"},
+        {false, false, true, false, nullptr}, // the folder alone is a valid export
+    };
+    for (const Case& c : cases) {
+        sheet->findChild<QCheckBox*>(QStringLiteral("isFilename"))->setChecked(c.name);
+        sheet->findChild<QCheckBox*>(QStringLiteral("isNewFilename"))->setChecked(c.newName);
+        sheet->findChild<QCheckBox*>(QStringLiteral("isLocation"))->setChecked(c.location);
+        sheet->findChild<QCheckBox*>(QStringLiteral("isIncludeLocation"))->setChecked(c.merged);
+        prompter->clear();
+        const int panels = panelCalls;
+        saveFileAnswer.clear(); // a cancelled panel
+        sheet->exportNow();
+        if (c.message) {
+            ASSERT_EQ(prompter->shown().size(), 1);
+            EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
+            EXPECT_EQ(panelCalls, panels);
+        } else {
+            EXPECT_TRUE(prompter->shown().isEmpty());
+            EXPECT_EQ(panelCalls, panels + 1);
+        }
+        EXPECT_FALSE(sheet->isExporting());
+    }
+}
+
+TEST_F(AppTest, UndoSheetListsLogsAndRemovesThem)
+{
+    const QString logs = ctl->preferences().defaultLogFolderPath;
+    writeLog(logs, QStringLiteral("Log 07-03-2026 09-05-04"), QStringLiteral("0"), QByteArray());
+    writeLog(logs, QStringLiteral("Log 08-03-2026 09-05-04"), QStringLiteral("2"), QByteArray());
+    zvtest::writeFile(logs + QStringLiteral("/Log 07-03-2026 09-05-04.xml"), "<files/>"); // five parts
+    zvtest::writeFile(logs + QStringLiteral("/notes.txt"), "x");
+    ctl->actionUndo();
+    UndoSheetController* sheet = ctl->undoSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->logFiles().size(), 2);
+    EXPECT_EQ(sheet->logTotalNosOfFilesText(), zvText("TOTALLOGFILES").arg(2));
+
+    // No log chosen: Undo and Delete ask for one, View too.
+    prompter->clear();
+    sheet->undoRenaming();
+    sheet->deleteLogFile();
+    sheet->viewLogFileContent();
+    ASSERT_EQ(prompter->shown().size(), 3);
+    EXPECT_EQ(prompter->shown()[0].message, zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
+    EXPECT_EQ(prompter->shown()[1].message, zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
+    EXPECT_EQ(prompter->shown()[2].message, zvText("VIEWLOGFILETITLEMESSAGE"));
+
+    // A run that renamed nothing: Undo deletes its log at once, without a word.
+    int zeroRow = -1;
+    for (int i = 0; i < sheet->logFiles().size(); ++i)
+        if (sheet->logFiles()[i].filesCount == 0)
+            zeroRow = i;
+    ASSERT_GE(zeroRow, 0);
+    const QString zeroPath = sheet->logFiles()[zeroRow].path;
+    sheet->selectRow(zeroRow);
+    prompter->clear();
+    sheet->undoRenaming();
+    EXPECT_TRUE(prompter->shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(zeroPath));
+    ASSERT_EQ(sheet->logFiles().size(), 1);
+    // The next row is chosen: deleting it after "No" keeps it, after "Yes" removes it.
+    EXPECT_EQ(sheet->currLogFilePath(), sheet->logFiles().first().path);
+    prompter->script({false, true});
+    sheet->deleteLogFile();
+    EXPECT_EQ(sheet->logFiles().size(), 1);
+    sheet->deleteLogFile();
+    EXPECT_TRUE(sheet->logFiles().isEmpty());
+    EXPECT_TRUE(sheet->currLogFilePath().isEmpty());
+}
+
+TEST_F(AppTest, UndoSheetRefusesAFileThatIsNoLog)
+{
+    openFileAnswer = tmp.path() + QStringLiteral("/other.xml");
+    zvtest::writeFile(openFileAnswer, "<?xml version=\"1.0\"?><list><item/></list>");
+    ctl->actionUndo();
+    UndoSheetController* sheet = ctl->undoSheet();
+    prompter->clear();
+    sheet->openLogFile();
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText("UNDOFILESFOLDERSINVALIDFILE"));
+    EXPECT_TRUE(sheet->currLogFilePath().isEmpty());
+    prompter->clear();
+    sheet->undoRenaming();
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
+    EXPECT_TRUE(QFile::exists(openFileAnswer));
+}
