@@ -176,6 +176,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
     // The general method's case operations skip the conflict test.
     const bool caseOperation = tab == TabGeneral && (o.generalOptionIndex == 0 || o.generalOptionIndex == 1);
 
+    const QString filesRenamed = zvText("TOTALFILESRENAMED");
+    const QString foldersRenamed = zvText("TOTALFOLDERSRENAMED");
     ApplyResult result;
     RenameLogWriter log;
     int count = 0;
@@ -257,8 +259,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     item.setNewFilename(StatusText::RenamingOK);
                     index.renamed(item, source, target);
                     item.setFullPath(target);
-                    sink.runningCount(zvText(item.itemType() == 0 ? "TOTALFILESRENAMED" : "TOTALFOLDERSRENAMED")
-                                          .arg(count));
+                    sink.runningCount((item.itemType() == 0 ? filesRenamed : foldersRenamed).arg(count));
                 } else {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);

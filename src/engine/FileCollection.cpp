@@ -84,14 +84,16 @@ struct Walk {
     const RenameOptions& options;
     ProgressSink& sink;
     bool filesMode;
+    const QString filesFound = zvText("TOTALFILESFOUND");
+    const QString foldersFound = zvText("TOTALFOLDERSFOUND");
 
-    void addItem(const FileSystemItemPtr& item, const char* countKey)
+    void addItem(const FileSystemItemPtr& item, const QString& countText)
     {
         if (options.selectedTab == TabRenameFromList)
             item->setNewFilename(StatusText::NoChanges);
         in.files.append(item);
         ++in.searchFilesCount;
-        sink.runningCount(zvText(countKey).arg(in.searchFilesCount));
+        sink.runningCount(countText.arg(in.searchFilesCount));
     }
 
     // true when the path was new to the list
@@ -119,7 +121,7 @@ struct Walk {
                     continue;
                 }
                 if (claim(path))
-                    addItem(item, "TOTALFOLDERSFOUND");
+                    addItem(item, foldersFound);
                 // Entered even when it was listed before, so that what lies
                 // inside is found and can take its place.
                 if (options.isIncludeSubFolders)
@@ -127,7 +129,7 @@ struct Walk {
                 continue;
             }
             if (filesMode && claim(path))
-                addItem(item, "TOTALFILESFOUND");
+                addItem(item, filesFound);
         }
     }
 };

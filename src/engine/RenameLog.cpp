@@ -46,11 +46,27 @@ bool isXmlChar(char32_t c)
 
 // Appends the attribute; where the text holds characters XML cannot carry, they
 // are shown as U+FFFD and the exact text follows percent-encoded in name+"raw".
+// Whether the text needs no escaping at all (the common case: plain names).
+bool isPlainText(const QString& value)
+{
+    for (const QChar ch : value) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
 void appendAttribute(QByteArray& out, const char* name, const QString& value)
 {
     out += ' ';
     out += name;
     out += "=\"";
+    if (isPlainText(value)) {
+        out += value.toUtf8();
+        out += '"';
+        return;
+    }
     bool lossy = false;
     QString text;
     text.reserve(value.size());
@@ -103,6 +119,68 @@ QString nameFromLog(const QString& name)
 {
     QString s = name;
     return s.replace(QLatin1Char('/'), QLatin1Char(':'));
+}
+
+// One pass over the attributes of a <file> element; an exact "...raw" text
+// takes the place of its shown form.
+RenameLogEntry entryFrom(const QXmlStreamAttributes& attrs)
+{
+    RenameLogEntry e;
+    std::optional<QString> text[5]; // srclocation, tarlocation, srcfilename, tarfilename, error
+    static const QLatin1String names[5] = {QLatin1String("srclocation"), QLatin1String("tarlocation"),
+                                           QLatin1String("srcfilename"), QLatin1String("tarfilename"),
+                                           QLatin1String("error")};
+    std::optional<qulonglong> device, inode;
+    std::optional<qint64> birth;
+    bool raw[5] = {};
+    for (const QXmlStreamAttribute& a : attrs) {
+        const QStringView name = a.qualifiedName();
+        bool ok = false;
+        if (name == u"device") {
+            const qulonglong v = a.value().toULongLong(&ok);
+            if (ok)
+                device = v;
+            continue;
+        }
+        if (name == u"inode") {
+            const qulonglong v = a.value().toULongLong(&ok);
+            if (ok)
+                inode = v;
+            continue;
+        }
+        if (name == u"birth") {
+            const qint64 v = a.value().toLongLong(&ok);
+            if (ok)
+                birth = v;
+            continue;
+        }
+        const bool isRaw = name.endsWith(u"raw");
+        const QStringView base = isRaw ? name.chopped(3) : name;
+        for (int i = 0; i < 5; ++i) {
+            if (base != names[i])
+                continue;
+            if (isRaw) {
+                text[i] = QString::fromUtf8(QByteArray::fromPercentEncoding(a.value().toLatin1()));
+                raw[i] = true;
+            } else if (!raw[i]) {
+                text[i] = a.value().toString();
+            }
+            break;
+        }
+    }
+    e.complete = text[0] && text[1] && text[2] && text[3];
+    e.srcLocation = text[0].value_or(QString());
+    e.tarLocation = text[1].value_or(QString());
+    e.srcFilename = nameFromLog(text[2].value_or(QString()));
+    e.tarFilename = nameFromLog(text[3].value_or(QString()));
+    e.error = text[4];
+    if (device && inode) {
+        e.identity.device = dev_t(*device);
+        e.identity.inode = ino_t(*inode);
+        e.identity.valid = true;
+        e.birth = birth;
+    }
+    return e;
 }
 
 QString attribute(const QXmlStreamAttributes& attrs, QLatin1String name, bool* present)
@@ -206,14 +284,16 @@ void stampIdentity(RenameLogEntry& entry, const QString& path)
     entry.birth = stamp.birth;
 }
 
-bool isRecordedObject(const RenameLogEntry& entry, const QString& path)
+ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
 {
-    if (!entry.identity.valid)
-        return true;
     const Stamp stamp = stampOf(path);
+    if (!stamp.identity.valid)
+        return ObjectCheck::Missing;
+    if (!entry.identity.valid)
+        return ObjectCheck::Recorded;
     if (!(stamp.identity == entry.identity))
-        return false;
-    return !entry.birth || !stamp.birth || *entry.birth == *stamp.birth;
+        return ObjectCheck::Other;
+    return !entry.birth || !stamp.birth || *entry.birth == *stamp.birth ? ObjectCheck::Recorded : ObjectCheck::Other;
 }
 
 QString logStem(const QDateTime& start)
@@ -319,30 +399,7 @@ ReadResult read(const QString& path)
                 result.readable = true;
                 result.type = attrs.value(QLatin1String("type")).toString();
             } else if (depth == 2 && xml.name() == QLatin1String("file")) {
-                RenameLogEntry e;
-                bool a = false, b = false, c = false, d = false;
-                e.srcLocation = attribute(attrs, QLatin1String("srclocation"), &a);
-                e.tarLocation = attribute(attrs, QLatin1String("tarlocation"), &b);
-                e.srcFilename = nameFromLog(attribute(attrs, QLatin1String("srcfilename"), &c));
-                e.tarFilename = nameFromLog(attribute(attrs, QLatin1String("tarfilename"), &d));
-                e.complete = a && b && c && d;
-                bool hasError = false;
-                const QString error = attribute(attrs, QLatin1String("error"), &hasError);
-                if (hasError)
-                    e.error = error;
-                bool okDevice = false, okInode = false;
-                const qulonglong device = attrs.value(QLatin1String("device")).toULongLong(&okDevice);
-                const qulonglong inode = attrs.value(QLatin1String("inode")).toULongLong(&okInode);
-                if (okDevice && okInode) {
-                    e.identity.device = dev_t(device);
-                    e.identity.inode = ino_t(inode);
-                    e.identity.valid = true;
-                    bool okBirth = false;
-                    const qint64 birth = attrs.value(QLatin1String("birth")).toLongLong(&okBirth);
-                    if (okBirth)
-                        e.birth = birth;
-                }
-                result.entries.append(e);
+                result.entries.append(entryFrom(attrs));
             } else if (depth == 2 && xml.name() == QLatin1String("failed") && !result.entries.isEmpty()) {
                 // The "#" file records a failure after the entry it belongs to.
                 bool present = false;
@@ -402,6 +459,7 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
             return false;
         }
         m_fd = fd;
+        m_journalCreated = true;
         m_path = path;
         m_variant = variant;
         const QByteArray header = RenameLog::headerXml(type);
@@ -409,11 +467,10 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
             m_journalError = errnoText(errno);
             qWarning("Error in createLogFile : Could not write document out (%s)", qPrintable(m_journalError));
             closeJournal();
+            m_journalCreated = false;
             ::unlink(QFile::encodeName(path).constData());
             return false;
         }
-        ::fdatasync(m_fd);
-        syncFolder(folder);
         m_lastSyncMs = monotonicMs();
         return true;
     }
@@ -423,8 +480,6 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
 
 bool RenameLogWriter::appendToJournal(const QByteArray& bytes)
 {
-    if (m_fd < 0)
-        return true; // the user chose to go on without a log file
     if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
         m_journalError = errnoText(errno);
         return false;
@@ -437,75 +492,113 @@ bool RenameLogWriter::appendToJournal(const QByteArray& bytes)
     return true;
 }
 
-void RenameLogWriter::syncJournal()
-{
-    if (m_fd >= 0)
-        ::fdatasync(m_fd);
-}
-
 bool RenameLogWriter::recordAttempt(const RenameLogEntry& entry)
 {
     const QByteArray xml = RenameLog::entryXml(entry);
-    if (!appendToJournal(xml))
-        return false;
-    m_lastEntry = entry;
-    m_lastEntryAt = m_body.size();
-    m_body += xml;
+    if (m_fd >= 0) {
+        if (!appendToJournal(xml))
+            return false;
+    } else {
+        // No log file (the user chose to go on): the log is kept in memory.
+        m_lastEntry = entry;
+        m_lastEntryAt = m_body.size();
+        m_body += xml;
+    }
     ++m_entries;
     return true;
 }
 
 void RenameLogWriter::recordFailure(const QString& errorText)
 {
-    if (m_lastEntryAt < 0)
+    if (m_entries == 0)
         return;
-    QByteArray marker = "    <failed";
-    appendAttribute(marker, "error", errorText);
-    marker += "/>\n";
-    appendToJournal(marker);
+    m_hadFailure = true;
+    if (m_fd >= 0) {
+        QByteArray marker = "    <failed";
+        appendAttribute(marker, "error", errorText);
+        marker += "/>\n";
+        appendToJournal(marker);
+    } else if (m_lastEntryAt >= 0) {
+        m_lastEntry.error = errorText;
+        m_body.truncate(m_lastEntryAt);
+        m_body += RenameLog::entryXml(m_lastEntry);
+    }
+}
 
-    // In the complete log the entry carries the text in its own error attribute.
-    m_lastEntry.error = errorText;
-    m_body.truncate(m_lastEntryAt);
-    m_body += RenameLog::entryXml(m_lastEntry);
+QString RenameLogWriter::placeFinal(const QString& from, int count, QString& failure)
+{
+    const QString last = QString::number(count);
+    for (int variant = m_variant; variant < m_variant + 1000; ++variant) {
+        const QString path = m_folder + QLatin1Char('/') + RenameLog::logFileName(m_stem, variant, last);
+        const SafeRename::Result moved = SafeRename::moveNoReplace(from, path);
+        if (moved.ok) {
+            syncFolder(m_folder);
+            return path;
+        }
+        if (moved.errorNumber != EEXIST) {
+            failure = moved.errorText;
+            return QString();
+        }
+    }
+    failure = QStringLiteral("no free log name");
+    return QString();
+}
+
+bool RenameLogWriter::completeJournal()
+{
+    if (m_fd < 0)
+        return true;
+    const QByteArray footer = RenameLog::footerXml();
+    const bool ok = writeAll(m_fd, footer.constData(), footer.size()) && ::fdatasync(m_fd) == 0;
+    closeJournal();
+    return ok;
 }
 
 bool RenameLogWriter::finish(int count, QString* errorText)
 {
     QString failure;
-    if (!m_folder.isEmpty()) {
+    const QByteArray footer = RenameLog::footerXml();
+    if (m_fd >= 0 && !m_hadFailure) {
+        // The "#" file already is the complete log: close it and give it its final name.
+        if (!completeJournal()) {
+            failure = errnoText(errno);
+        } else {
+            const QString path = placeFinal(m_path, count, failure);
+            if (!path.isEmpty()) {
+                m_path = path;
+                return true;
+            }
+        }
+    } else if (!m_folder.isEmpty()) {
+        // Failures carry their text in the entry's error attribute: write the log anew.
+        QByteArray body;
+        if (m_fd >= 0) {
+            for (const RenameLogEntry& e : RenameLog::read(m_path).entries)
+                body += RenameLog::entryXml(e);
+        } else {
+            body = m_body;
+        }
         QTemporaryFile temp(m_folder + QStringLiteral("/.zv-log-XXXXXX"));
         if (!temp.open()) {
             failure = temp.errorString();
         } else {
             temp.write(RenameLog::headerXml(m_type));
-            temp.write(m_body);
-            temp.write(RenameLog::footerXml());
+            temp.write(body);
+            temp.write(footer);
             if (!temp.flush() || ::fdatasync(temp.handle()) != 0) {
                 failure = temp.errorString();
             } else {
-                const QString last = QString::number(count);
-                for (int variant = m_variant; variant < m_variant + 1000; ++variant) {
-                    const QString path = m_folder + QLatin1Char('/') + RenameLog::logFileName(m_stem, variant, last);
-                    const SafeRename::Result moved = SafeRename::moveNoReplace(temp.fileName(), path);
-                    if (moved.ok) {
-                        temp.setAutoRemove(false);
-                        syncFolder(m_folder);
-                        if (m_fd >= 0) {
-                            // The complete log is safely on disk: the "#" file has served.
-                            closeJournal();
-                            ::unlink(QFile::encodeName(m_path).constData());
-                        }
-                        m_path = path;
-                        return true;
+                const QString path = placeFinal(temp.fileName(), count, failure);
+                if (!path.isEmpty()) {
+                    temp.setAutoRemove(false);
+                    if (m_fd >= 0) {
+                        // The complete log is safely on disk: the "#" file has served.
+                        closeJournal();
+                        ::unlink(QFile::encodeName(m_path).constData());
                     }
-                    if (moved.errorNumber != EEXIST) {
-                        failure = moved.errorText;
-                        break;
-                    }
+                    m_path = path;
+                    return true;
                 }
-                if (failure.isEmpty())
-                    failure = QStringLiteral("no free log name");
             }
         }
     } else {
@@ -513,14 +606,10 @@ bool RenameLogWriter::finish(int count, QString* errorText)
     }
 
     // Keep the "#" file, complete, so the run can still be undone from it.
-    if (m_fd >= 0) {
-        const QByteArray footer = RenameLog::footerXml();
-        writeAll(m_fd, footer.constData(), footer.size());
-        syncJournal();
-        closeJournal();
-    } else {
+    if (m_journalCreated)
+        completeJournal();
+    else
         m_path.clear();
-    }
     qWarning("Error in saveLog : %s", qPrintable(failure));
     if (errorText)
         *errorText = failure;

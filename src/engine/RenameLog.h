@@ -48,9 +48,10 @@ inline const QString TypeFolders = QStringLiteral("FOLDERS");
 
 // Fills the entry's identity (and birth time) from the object at `path`.
 void stampIdentity(RenameLogEntry& entry, const QString& path);
-// Whether the object at `path` is the one the entry recorded (true when the
-// entry holds no identity).
-bool isRecordedObject(const RenameLogEntry& entry, const QString& path);
+// What is at `path`: nothing, the object the entry recorded (or, for an entry
+// without identity, any object), or another object. One statx.
+enum class ObjectCheck { Missing, Recorded, Other };
+ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path);
 
 // "Log dd-MM-yyyy HH-mm-ss" for the local time `start`.
 QString logStem(const QDateTime& start);
@@ -113,16 +114,19 @@ public:
 
     int entryCount() const { return m_entries; }
 
-    // Writes the complete log as "Log <start>-<count>.xml" (never replacing a
-    // file: a name taken by another log gets a variant), syncs it and then
-    // removes the "#" file. False when the final log could not be written; the
+    // Leaves the complete log as "Log <start>-<count>.xml" (never replacing a
+    // file: a name taken by another log gets a variant), synced: the "#" file
+    // itself takes that name, or, when attempts failed, a new file written
+    // with their error texts replaces it. False when the final log could not be written; the
     // "#" file is then completed and kept so that the run can still be undone.
     bool finish(int count, QString* errorText = nullptr);
 
 private:
     bool appendToJournal(const QByteArray& bytes);
-    void syncJournal();
     void closeJournal();
+    bool completeJournal(); // footer, sync, close
+    // Moves `from` to the final name for the count, never replacing; "" on failure.
+    QString placeFinal(const QString& from, int count, QString& failure);
 
     QString m_folder;
     QString m_type;
@@ -130,7 +134,9 @@ private:
     QString m_stem;
     int m_variant = 1;
     QString m_journalError;
-    QByteArray m_body;        // the entries in their final form
+    QByteArray m_body;        // the entries, when there is no "#" file to hold them
+    bool m_hadFailure = false;
+    bool m_journalCreated = false;
     RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
     int m_entries = 0;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -30,7 +31,7 @@ QString findCaseChangeLeftover(const QString& folder, const RenameLogEntry& e)
         if (std::strncmp(entry->d_name, caseChangeTempPrefix, sizeof caseChangeTempPrefix - 1) != 0)
             continue;
         const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
-        if (RenameLog::isRecordedObject(e, path)) {
+        if (RenameLog::checkRecordedObject(e, path) == RenameLog::ObjectCheck::Recorded) {
             found = path;
             break;
         }
@@ -43,23 +44,25 @@ bool restore(const RenameLogEntry& e)
 {
     const QString oldPath = e.oldPath();
     const QString newPath = e.newPath();
-    const SafeRename::FileIdentity atNew = SafeRename::identityOf(newPath);
-    const bool oldTaken = SafeRename::existsNoFollow(oldPath);
     const bool caseOnly = e.srcLocation == e.tarLocation && SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename);
 
-    if (atNew.valid) {
-        // Only the object the run renamed is moved back.
-        if (!RenameLog::isRecordedObject(e, newPath))
-            return false;
-        if (!oldTaken)
-            return SafeRename::moveNoReplace(newPath, oldPath).ok;
+    // Only the object the run renamed is moved back.
+    const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObject(e, newPath);
+    if (atNew == RenameLog::ObjectCheck::Other)
+        return false;
+    if (atNew == RenameLog::ObjectCheck::Recorded) {
+        const SafeRename::Result moved = SafeRename::moveNoReplace(newPath, oldPath);
+        if (moved.ok)
+            return true;
         // Both names lead to one object: a change of case on a volume that ignores case.
-        if (caseOnly && SafeRename::identityOf(oldPath) == atNew)
+        if (moved.errorNumber == EEXIST && caseOnly
+            && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath))
             return SafeRename::changeCase(newPath, oldPath).ok;
         return false;
     }
-    // Killed halfway through a change of case: the item waits under a temporary name.
-    if (caseOnly && e.identity.valid && !oldTaken) {
+    // Nothing at the new path. Killed halfway through a change of case: the
+    // item waits under a temporary name.
+    if (caseOnly && e.identity.valid && !SafeRename::existsNoFollow(oldPath)) {
         const QString leftover = findCaseChangeLeftover(e.tarLocation, e);
         if (!leftover.isEmpty())
             return SafeRename::moveNoReplace(leftover, oldPath).ok;

@@ -145,8 +145,9 @@ TEST(RenameLogFormat, ReadingIsLenient)
         const RenameLog::ReadResult r = RenameLog::read(path);
         EXPECT_EQ(r.readable, c.readable) << c.name;
         ASSERT_EQ(r.entries.size(), c.entries) << c.name;
-        if (c.entries)
+        if (c.entries) {
             EXPECT_EQ(r.entries[0].complete, c.firstComplete) << c.name;
+        }
         EXPECT_EQ(UndoLogs::verifyLogFile(path), c.entries) << c.name;
     }
     EXPECT_EQ(UndoLogs::verifyLogFile(dir.path() + "/missing.xml"), 0);
