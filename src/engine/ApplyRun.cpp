@@ -181,6 +181,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
     ApplyResult result;
     RenameLogWriter log;
     int count = 0;
+    sink.progressMessage(zvText("RENAMINGITEMSPLEASEWAIT").arg(zvText(filesMode ? "FILES" : "FOLDERS")));
     try {
         bool go = true;
         if (!log.create(ctx.logFolder, filesMode ? RenameLog::TypeFiles : RenameLog::TypeFolders,

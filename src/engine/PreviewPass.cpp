@@ -5,6 +5,7 @@
 #include "engine/ProgressSink.h"
 #include "engine/StatusRule.h"
 #include "engine/StatusText.h"
+#include "platform/Strings.h"
 #include "platform/TextReaders.h"
 
 #include <QDateTime>
@@ -41,6 +42,7 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
 {
     const int tab = options.selectedTab;
     const bool keepsImportedNames = tab == TabRenameFromList;
+    sink.progressMessage(zvText("GENERATINGPREVIEWPLEASEWAIT"));
     in.isCancelProcess = false;
     in.isHasFilesForRenaming = false;
     TransformPassState state = startState(options, in.metadataCache);

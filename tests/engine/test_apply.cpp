@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace applytest;
@@ -21,10 +23,6 @@ class RecordingUsage : public UsageReporter {
 public:
     QList<std::pair<QString, int64_t>> calls;
     void updateUsages(const QString& name, int64_t count) override { calls.append({name, count}); }
-};
-
-struct SeamReset {
-    ~SeamReset() { SafeRename::setFaults({}); }
 };
 
 QByteArray contentOf(const QString& path)
@@ -288,6 +286,44 @@ TEST_F(Apply, ALogThatCannotBeCreatedAsksFirst)
     EXPECT_FALSE(r.logSaved);
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_FALSE(prompter.shown()[1].isQuestion);
+}
+
+TEST_F(Apply, NoItemMovesOnceItsEntryCannotBeWritten)
+{
+    build(root, {"a", "b"});
+    rename("a", "a2");
+    rename("b", "b2");
+    // A full disk, simulated by a file size limit that lets the log take one entry.
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    ApplyContext c = context();
+    bool limited = false;
+    c.afterEachMove = [&](int) {
+        if (!limited) {
+            QString hashLog;
+            for (const LogFileRow& row : UndoLogs::loadUserLogFiles(logs.path()))
+                hashLog = row.path;
+            small.rlim_cur = rlim_t(QFileInfo(hashLog).size());
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            limited = true;
+        }
+    };
+    const ApplyResult r = session.applyRenames(options, c);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(statuses(), QStringList({"Renaming (OK)", "b2"}));
+    EXPECT_TRUE(QFile::exists(p("b")));
+    ASSERT_FALSE(prompter.shown().isEmpty());
+    EXPECT_TRUE(prompter.shown()[0].message.startsWith(zvText("LOGWRITEFAILED").section("%1", 0, 0)));
+    // What the log holds still undoes the run.
+    const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(UndoLogs::undoRenaming(rows[0].path).restored, 1);
+    EXPECT_TRUE(QFile::exists(p("a")));
 }
 
 TEST_F(Apply, UsageNamesFollowTheTabOrTheActiveRules)

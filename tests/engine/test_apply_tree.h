@@ -4,6 +4,7 @@
 // works through a progress sink.
 #include "engine/FileSystemItem.h"
 #include "engine/ProgressSink.h"
+#include "platform/SafeRename.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -108,6 +109,11 @@ inline FileSystemItemPtr itemWithNewName(const QString& path, const QString& new
         item->setNewFilename(newName);
     return item;
 }
+
+// Puts the rename fault seam back to a sound file system when the test ends.
+struct SeamReset {
+    ~SeamReset() { SafeRename::setFaults({}); }
+};
 
 // A sink that calls back at every path shown (before each item of a run).
 class WatchingSink : public ProgressSink {

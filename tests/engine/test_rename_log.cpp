@@ -35,10 +35,6 @@ RenameLogEntry entry(const QString& from, const QString& to, const QString& erro
     return e;
 }
 
-struct SeamReset {
-    ~SeamReset() { SafeRename::setFaults({}); }
-};
-
 } // namespace
 
 TEST(RenameLogName, PlaceholderFinalNameAndShape)

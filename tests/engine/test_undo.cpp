@@ -15,10 +15,6 @@ using namespace applytest;
 
 namespace {
 
-struct SeamReset {
-    ~SeamReset() { SafeRename::setFaults({}); }
-};
-
 } // namespace
 
 class Undo : public ::testing::Test {
