@@ -8,6 +8,17 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+// The application's resources live in a static library: nothing refers to
+// them, so the linker would leave them out unless they are registered.
+static void initAppResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 const QString kStartPage = QStringLiteral("index.html");
 QPointer<HelpViewer> g_viewer;
@@ -17,6 +28,7 @@ HelpViewer::HelpViewer(QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_browser(new QTextBrowser(this))
 {
+    initAppResources();
     setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(QStringLiteral("%1 Help").arg(Constants::getAppTitle()));
     m_browser->setSearchPaths({QStringLiteral(":/help")});
@@ -29,6 +41,7 @@ HelpViewer::HelpViewer(QWidget* parent)
 
 bool HelpViewer::pageExists(const QString& page)
 {
+    initAppResources();
     // Page names are plain file names of the help folder; nothing else is looked up.
     if (page.isEmpty() || page.contains(u'/') || page.startsWith(u'.'))
         return false;

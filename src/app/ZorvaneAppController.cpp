@@ -23,6 +23,7 @@
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
+#include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
 #include "usage/UsageStore.h"
 
@@ -390,15 +391,19 @@ void ZorvaneAppController::setupVersion()
 
 void ZorvaneAppController::updateWindowTitle()
 {
-    const QString profile
-        = m_currProfileFile.isEmpty() ? zvText("DEFAULT") : QFileInfo(m_currProfileFile).fileName();
+    const QString current = currProfileFile();
+    const QString profile = current.isEmpty() ? zvText("DEFAULT") : QFileInfo(current).fileName();
     m_window->setWindowTitle(QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), profile));
 }
 
-void ZorvaneAppController::setCurrProfileFile(const QString& path)
+QString ZorvaneAppController::currProfileFile() const
 {
-    m_currProfileFile = path;
-    updateWindowTitle();
+    return m_profiles ? m_profiles->currProfileFile() : QString();
+}
+
+bool ZorvaneAppController::isProfileLoading() const
+{
+    return m_isProfileLoading || (m_profiles && m_profiles->isProfileLoading());
 }
 
 void ZorvaneAppController::aboutAction()
@@ -467,6 +472,9 @@ bool ZorvaneAppController::awakeFromNib()
     m_usage->setIsReviewEnabled(true);
     m_usage->seedFeatureNamesIfEmpty();
     m_defaults = std::make_unique<UserDefaults>();
+    m_profiles = std::make_unique<ProfileSession>(m_options, m_rules, m_prefs, *m_defaults, *m_prompter);
+    m_profiles->setOptionsReplacedHandler(
+        [this](const SettingsDictionary::ApplyReport& report) { optionsReplaced(report.modeChanged); });
     return true;
 }
 
@@ -481,36 +489,9 @@ void ZorvaneAppController::applicationWillFinishLaunching()
 void ZorvaneAppController::applicationDidFinishLaunching(bool justLaunched)
 {
     Q_UNUSED(justLaunched);
-    if (!m_defaults)
-        m_defaults = std::make_unique<UserDefaults>();
-    // 2. The last profile.
-    m_currProfileFile = m_defaults->lastProfile().value_or(QString());
-    // 3. The last rule chain.
-    RuleChain chain;
-    switch (m_defaults->lastRule(&chain)) {
-    case UserDefaults::ChainState::Read:
-        m_rules = chain;
-        break;
-    case UserDefaults::ChainState::Unreadable:
-        m_rules.clear();
-        m_defaults->removeLastRule();
-        m_defaults->sync();
-        break;
-    case UserDefaults::ChainState::Missing:
-        break;
-    }
-    // 4. The last option state.
-    if (!m_currProfileFile.isEmpty()) {
-        // Profiles are read by the profile operations; until they are wired the
-        // last option state stands in for the named profile.
-        qWarning("Error in applicationDidFinishLaunching : the profile %s is not loaded",
-                 qPrintable(m_currProfileFile));
-        m_currProfileFile.clear();
-    }
-    if (m_currProfileFile.isEmpty()) {
-        if (std::optional<RenameSettings> settings = m_defaults->defaults())
-            setSettings(*settings);
-    }
+    // 2-4: the rule chain, then the last profile or the last option state.
+    if (m_profiles)
+        m_profiles->restoreAtLaunch();
     // 5. Live-preview settings; 6. the title.
     restoreLivePreviewSettings();
     updateWindowTitle();
@@ -526,14 +507,10 @@ void ZorvaneAppController::applicationShouldTerminate()
         waitForRun();
     }
     endEditing();
-    if (!m_defaults)
-        m_defaults = std::make_unique<UserDefaults>();
-    m_defaults->setDefaults(SettingsDictionary::getCurrentSettings(m_options));
-    if (!m_currProfileFile.isEmpty())
-        m_defaults->setLastProfile(m_currProfileFile);
-    m_defaults->setLastRule(m_rules);
     saveWindowState();
-    m_defaults->sync();
+    // The current profile (automatic saving), "DEFAULTS", "LASTPROFILE", "LASTRULE".
+    if (m_profiles)
+        m_profiles->storeAtQuit();
     if (m_usage)
         m_usage->save();
     m_terminated = true;
@@ -1115,7 +1092,7 @@ void ZorvaneAppController::observeSettingsChanged()
 {
     if (m_options.selectedTab == TabReplaceRemove)
         replaceRemoveRemoveTypeChanged();
-    if (!m_session.files.isEmpty() && !m_isExecuting && !m_isProfileLoading && m_isLivePreviewEnabled)
+    if (!m_session.files.isEmpty() && !m_isExecuting && !isProfileLoading() && m_isLivePreviewEnabled)
         startLivePreviewTimer(400);
     m_isSettingsChanged = false;
 }
@@ -1424,21 +1401,21 @@ void ZorvaneAppController::loadRenameFile()
     startBackgroundRun(std::move(run));
 }
 
-bool ZorvaneAppController::setSettings(const QVariantMap& settings)
+void ZorvaneAppController::optionsReplaced(bool modeChanged)
 {
     const bool wasLoading = m_isProfileLoading;
     m_isProfileLoading = true;
-    SettingsDictionary::ApplyReport report;
-    const bool ok = SettingsDictionary::setSettings(m_options, settings, &report);
     m_store->reloadAll();
-    if (report.modeChanged && !m_session.files.isEmpty())
+    // A profile of the other list mode cannot keep the list.
+    if (modeChanged && !m_session.files.isEmpty())
         clearFilesFolders();
     if (m_options.selectedTab == TabReplaceRemove)
         replaceRemoveRemoveTypeChanged();
     validatePaddingMask();
+    updateListControls();
     m_session.isHasFilesForRenaming = false;
     updateApplyEnabled();
     updatePreviewEnabledForTab();
+    updateWindowTitle();
     m_isProfileLoading = wasLoading;
-    return ok;
 }

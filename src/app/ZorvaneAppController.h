@@ -26,6 +26,7 @@ class LivePreviewSheet;
 class MainWindow;
 class MessageBoxPrompter;
 class OptionStore;
+class ProfileSession;
 class Prompter;
 class QThread;
 class UndoSheetController;
@@ -89,15 +90,15 @@ public:
     static QString timeTakenText(const QString& label, double seconds);
 
     // The current profile ("" for the default).
-    QString currProfileFile() const { return m_currProfileFile; }
-    void setCurrProfileFile(const QString& path);
+    QString currProfileFile() const;
+    ProfileSession& profiles() const { return *m_profiles; }
     void updateWindowTitle();
 
     // Live preview.
     bool isLivePreviewEnabled() const { return m_isLivePreviewEnabled; }
     bool isLivePreviewAllFiles() const { return m_isLivePreviewAllFiles; }
     QString livePreviewFilesLimit() const { return m_livePreviewFilesLimit; }
-    bool isProfileLoading() const { return m_isProfileLoading; }
+    bool isProfileLoading() const;
     void setIsProfileLoading(bool loading) { m_isProfileLoading = loading; }
     bool isLivePreviewPending() const;
     void showLivePreview();
@@ -148,8 +149,9 @@ public:
     void browseRenameFile() override;
     void loadRenameFile() override;
 
-    // Applies a settings dictionary to the options as a loading (no live preview).
-    bool setSettings(const QVariantMap& settings);
+    // After the options were replaced wholesale (a profile, the last state):
+    // the controls, the list mode, the tab's controls and the title follow.
+    void optionsReplaced(bool modeChanged);
 
     // The menu-title rewrite with the application title.
     void setupVersion();
@@ -212,6 +214,7 @@ private:
     std::unique_ptr<AppProgressSink> m_sink;
     std::unique_ptr<UsageStore> m_usage;
     std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<ProfileSession> m_profiles;
     Preferences m_prefs;
     RuleChain m_rules;
     Panels m_panels;
@@ -220,7 +223,6 @@ private:
     bool m_isExecuting = false;
     bool m_terminated = false;
     QString m_lastActionTimeTaken;
-    QString m_currProfileFile;
     QThread* m_worker = nullptr;
     RunSpec m_run;
     QList<FileSystemItemPtr> m_selectionBeforeRun;

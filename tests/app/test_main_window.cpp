@@ -5,12 +5,15 @@
 
 #include "app/FileTableModel.h"
 #include "app/FileTableView.h"
+#include "app/HelpViewer.h"
 #include "app/OptionBinder.h"
 #include "app/OptionStore.h"
 #include "app/ViewTags.h"
 #include "engine/Constants.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
+#include "engine/SettingsDictionary.h"
+#include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
 
 #include <QAbstractButton>
@@ -501,4 +504,53 @@ TEST_F(AppTest, AnUnreadableLastRuleIsDropped)
     start();
     EXPECT_TRUE(ctl->rules().isEmpty());
     EXPECT_FALSE(QSettings().contains(QStringLiteral("LASTRULE")));
+}
+
+TEST_F(AppTest, TheLastProfileIsRestoredAtLaunch)
+{
+    RenameOptions o;
+    o.resetToDefaults();
+    o.generalChangeExtension = QStringLiteral("png");
+    const QString profile = tmp.path() + QStringLiteral("/web.zvprofile");
+    ASSERT_TRUE(ProfileFile::write(profile, SettingsDictionary::getCurrentSettings(o), nullptr));
+    {
+        UserDefaults defaults;
+        defaults.setLastProfile(profile);
+        RenameOptions other;
+        other.generalChangeExtension = QStringLiteral("gif");
+        defaults.setDefaults(SettingsDictionary::getCurrentSettings(other));
+        defaults.sync();
+    }
+    ctl.reset();
+    start();
+    EXPECT_EQ(ctl->options().generalChangeExtension, QStringLiteral("png")); // "DEFAULTS" is not applied
+    EXPECT_EQ(ctl->currProfileFile(), profile);
+    EXPECT_EQ(w()->windowTitle(),
+              QStringLiteral("%1 - Profile [web.zvprofile]").arg(Constants::getAppTitle()));
+}
+
+TEST_F(AppTest, EachTabOpensItsHelpPage)
+{
+    HelpViewer::install();
+    const QStringList pages = {"Alphabetic-numerical-sequence-renaming.html",
+                               "Insert-Delete.html",
+                               "Replace-Remove.html",
+                               "index.html",
+                               "Date-time.html",
+                               "General_Tab.html",
+                               "Mp3-renaming.html",
+                               "Photo-renaming.html",
+                               "Path-component-renaming.html",
+                               "Rename-from-list.html"};
+    for (int tab = 0; tab < 10; ++tab) {
+        w()->actionTabs->setCurrentIndex(tab);
+        ctl->showTabHelp();
+        EXPECT_EQ(HelpViewer::instance()->currentPage(), pages[tab]) << tab;
+    }
+    for (const char* page : {"LivePreview.html", "Undo.html", "Export.html", "Preferences.html"})
+        EXPECT_TRUE(HelpViewer::pageExists(QString::fromLatin1(page))) << page;
+    EXPECT_FALSE(HelpViewer::pageExists(QStringLiteral("../strings/app.json")));
+    EXPECT_EQ(HelpViewer::instance()->showPage(QStringLiteral("Missing.html")), -43);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), QStringLiteral("index.html"));
+    HelpViewer::instance()->close();
 }

@@ -8,7 +8,9 @@
 #include "app/OptionStore.h"
 #include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
+#include "engine/Constants.h"
 #include "engine/UndoLogs.h"
+#include "rules/ProfileSession.h"
 #include "platform/Strings.h"
 
 #include <QAbstractButton>
@@ -152,9 +154,14 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     RenameSettings settings = SettingsDictionary::getCurrentSettings(ctl->options());
     settings.insert(QStringLiteral("insertDeleteInsert"), QStringLiteral("loaded_"));
     settings.insert(QStringLiteral("alphaNumericSeperator"), QStringLiteral("-"));
-    ctl->setSettings(settings);
+    const QString profile = tmp.path() + QStringLiteral("/holiday.zvprofile");
+    ASSERT_TRUE(ProfileFile::write(profile, settings, nullptr));
+    ASSERT_TRUE(ctl->profiles().setCurrentSettings(profile));
+    ctl->updateWindowTitle(); // as the profile's window action does
     EXPECT_FALSE(ctl->isLivePreviewPending());
     EXPECT_EQ(field->text(), QStringLiteral("loaded_"));
+    EXPECT_EQ(w()->windowTitle(),
+              QStringLiteral("%1 - Profile [holiday.zvprofile]").arg(Constants::getAppTitle()));
     // The path-components index pulses by itself.
     ctl->store().setValue(QStringLiteral("pathComponentsOptionsIndex"), 1);
     EXPECT_TRUE(ctl->isLivePreviewPending());
