@@ -216,7 +216,6 @@ void MainWindow::buildActions()
     exportToolbarItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     livePreviewButton
         = make(QStringLiteral("livePreviewButton"), tr("Live Preview"), QStringLiteral("preview48.png"));
-    livePreviewSettingsAction = make(QStringLiteral("livePreviewSettings"), tr("Live Preview..."));
     helpAction = make(QStringLiteral("showHelp"), tr("Zorvane Help"), QStringLiteral("help"));
     helpAction->setShortcut(QKeySequence::HelpContents);
     tabHelpAction = make(QStringLiteral("showTabHelp"), tr("Help for This Method"));
@@ -249,7 +248,6 @@ void MainWindow::buildMenus()
     rename->addAction(undoAction);
     rename->addSeparator();
     rename->addAction(livePreviewButton);
-    rename->addAction(livePreviewSettingsAction);
     QMenu* view = menuBar()->addMenu(tr("&View"));
     columnsMenu = filesList->headerContextMenu();
     columnsMenu->setTitle(tr("Columns"));

@@ -71,7 +71,6 @@ public:
     QAction* undoAction = nullptr;
     QAction* exportToolbarItem = nullptr;
     QAction* livePreviewButton = nullptr;
-    QAction* livePreviewSettingsAction = nullptr;
     QAction* helpAction = nullptr;
     QAction* tabHelpAction = nullptr;
     QAction* aboutMenuItem = nullptr;

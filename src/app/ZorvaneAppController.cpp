@@ -270,10 +270,6 @@ void ZorvaneAppController::connectWindow()
     connect(w->undoAction, &QAction::triggered, this, &ZorvaneAppController::actionUndo);
     connect(w->exportToolbarItem, &QAction::triggered, this, &ZorvaneAppController::showExport);
     connect(w->livePreviewButton, &QAction::triggered, this, &ZorvaneAppController::showLivePreview);
-    connect(w->livePreviewSettingsAction, &QAction::triggered, this, [this] {
-        m_livePreviewSheet->showValues(m_isLivePreviewAllFiles, m_livePreviewFilesLimit);
-        m_livePreviewSheet->open();
-    });
     connect(w->helpAction, &QAction::triggered, this, [] { Constants::showHelpPage(QString()); });
     connect(w->tabHelpAction, &QAction::triggered, this, &ZorvaneAppController::showTabHelp);
     connect(w->quitAction, &QAction::triggered, w, &QWidget::close);
@@ -324,11 +320,13 @@ void ZorvaneAppController::notifyChangedSince(const RenameOptions& before)
     }
 }
 
-void ZorvaneAppController::changeDerived(const std::function<void(RenameOptions&)>& change)
+void ZorvaneAppController::changeDerived(const std::function<void(RenameOptions&)>& change, bool pulse)
 {
     const RenameOptions before = m_options;
     change(m_options);
     notifyChangedSince(before);
+    if (pulse)
+        pulseSettingsChanged();
 }
 
 void ZorvaneAppController::endEditing()
@@ -1232,27 +1230,23 @@ void ZorvaneAppController::filesFoldersOptionChanged(int tag)
 
 void ZorvaneAppController::alphaNumericIncrementDecrementChanged(int tag)
 {
-    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseIncrementDecrement(o, tag); });
-    pulseSettingsChanged();
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseIncrementDecrement(o, tag); }, true);
 }
 
 void ZorvaneAppController::alphaNumericNumericAlphabeticChanged(int tag)
 {
-    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseNumericAlphabetic(o, tag); });
-    pulseSettingsChanged();
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseNumericAlphabetic(o, tag); }, true);
     validatePaddingMask();
 }
 
 void ZorvaneAppController::insertDeleteChanged(int tag)
 {
-    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseInsertDelete(o, tag); });
-    pulseSettingsChanged();
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseInsertDelete(o, tag); }, true);
 }
 
 void ZorvaneAppController::insertOptionsChanged()
 {
-    changeDerived([](RenameOptions& o) { OptionDerivedState::syncInsertDeletePosition(o); });
-    pulseSettingsChanged();
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncInsertDeletePosition(o); }, true);
 }
 
 void ZorvaneAppController::replaceRemoveChanged(int tag)
@@ -1290,20 +1284,17 @@ void ZorvaneAppController::prefixSuffixChanged(int tag)
 
 void ZorvaneAppController::dateTimeDateTypeChanged()
 {
-    changeDerived([](RenameOptions& o) { OptionDerivedState::syncCustomDateFlag(o); });
-    pulseSettingsChanged();
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncCustomDateFlag(o); }, true);
 }
 
 void ZorvaneAppController::dateTimeOptionsChanged()
 {
-    changeDerived([](RenameOptions& o) { OptionDerivedState::syncDateTimePosition(o); });
-    pulseSettingsChanged();
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncDateTimePosition(o); }, true);
 }
 
 void ZorvaneAppController::generalOptionsChanged(int tag)
 {
-    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseGeneralOperation(o, tag); });
-    pulseSettingsChanged();
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseGeneralOperation(o, tag); }, true);
 }
 
 void ZorvaneAppController::pathComponentsOptionsChanged()

@@ -200,7 +200,8 @@ private:
     bool focusField(const QString& outlet, int viewTag);
     // Tells the bound controls of every option that differs from `before`.
     void notifyChangedSince(const RenameOptions& before);
-    void changeDerived(const std::function<void(RenameOptions&)>& change);
+    // Changes derived options by a handler's rule; `pulse`: the handler counts as a settings change.
+    void changeDerived(const std::function<void(RenameOptions&)>& change, bool pulse = false);
     void setLivePreviewImage();
     void removeRows(const QList<int>& rows);
 
