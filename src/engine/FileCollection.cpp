@@ -1,5 +1,6 @@
 #include "engine/FileCollection.h"
 
+#include "engine/FileSystemItem.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
@@ -29,9 +30,15 @@ enum class Want { Everything, FoldersOnly };
 // folder itself is opened (never following a link, never blocking), so a FIFO
 // or socket inside is never touched. Names that are not valid UTF-8 cannot be
 // renamed safely through text, so they are left out with a log line.
-QStringList listFolder(const QString& folder, Want want, const std::atomic<bool>& cancel)
+struct Entry {
+    QString path;
+    FileSystemItem::KnownKind kind = FileSystemItem::KnownKind::Unknown;
+};
+using Entries = QList<Entry>;
+
+Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& cancel)
 {
-    QStringList paths;
+    Entries paths;
     const QByteArray native = QFile::encodeName(folder);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -48,8 +55,8 @@ QStringList listFolder(const QString& folder, Want want, const std::atomic<bool>
         // Dot names are never listed nor entered; "." and ".." are among them.
         if (name[0] == '.')
             continue;
+        unsigned char type = entry->d_type;
         if (want == Want::FoldersOnly) {
-            unsigned char type = entry->d_type;
             if (type == DT_UNKNOWN) {
                 struct stat st;
                 if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -73,7 +80,10 @@ QStringList listFolder(const QString& folder, Want want, const std::atomic<bool>
                 continue;
             }
         }
-        paths.append(joinPath(folder, text));
+        const auto kind = type == DT_REG   ? FileSystemItem::KnownKind::RegularFile
+                          : type == DT_DIR ? FileSystemItem::KnownKind::Directory
+                                           : FileSystemItem::KnownKind::Unknown;
+        paths.append(Entry{joinPath(folder, text), kind});
     }
     ::closedir(dir);
     return paths;
@@ -106,10 +116,20 @@ struct Walk {
 
     void walk(const QStringList& paths)
     {
-        for (const QString& path : paths) {
+        Entries entries;
+        entries.reserve(paths.size());
+        for (const QString& path : paths)
+            entries.append(Entry{path, FileSystemItem::KnownKind::Unknown});
+        walk(entries);
+    }
+
+    void walk(const Entries& entries)
+    {
+        for (const Entry& entry : entries) {
             if (in.isCancelProcess)
                 return;
-            const FileSystemItemPtr item = FileSystemItem::initWithPath(path);
+            const QString& path = entry.path;
+            const FileSystemItemPtr item = FileSystemItem::initWithPath(path, entry.kind);
             if (!item)
                 continue;
             sink.progressPath(FileSystemItem::getDisplayFilePath(path));

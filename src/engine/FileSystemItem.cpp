@@ -40,6 +40,11 @@ bool statPath(const QString& path, struct stat* st, bool followLinks)
 
 FileSystemItemPtr FileSystemItem::initWithPath(const QString& path)
 {
+    return initWithPath(path, KnownKind::Unknown);
+}
+
+FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind kind)
+{
     if (path.isEmpty())
         return nullptr;
     // Dot-files are never listed; decided before touching the disk.
@@ -49,8 +54,10 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path)
     auto item = std::make_shared<FileSystemItem>();
     item->m_newFilename = QString();
     item->m_fullPath = path;
-    bool folder = false;
-    item->m_isAlias = isPathAlias(path, &folder);
+    bool folder = kind == KnownKind::Directory;
+    // A listing's entry type is the lstat answer of the entry; a regular file or
+    // a directory is no link, so neither question needs the disk.
+    item->m_isAlias = kind == KnownKind::Unknown ? isPathAlias(path, &folder) : false;
     item->m_isFolder = folder;
     item->m_isFile = !item->m_isAlias && !item->m_isFolder;
     item->m_itemType = item->m_isFile ? 0 : (item->m_isFolder ? 1 : 2);

@@ -14,6 +14,10 @@ class FileSystemItem {
 public:
     // The factory: none for an empty path or a name that begins with ".".
     static FileSystemItemPtr initWithPath(const QString& path);
+    // What a directory listing already told about the entry (no link in either
+    // case), so the factory need not ask the disk again.
+    enum class KnownKind { Unknown, RegularFile, Directory };
+    static FileSystemItemPtr initWithPath(const QString& path, KnownKind kind);
 
     FileSystemItem() = default;
 
