@@ -5,6 +5,7 @@
 #include "app/ExportSheetController.h"
 #include "app/FileTableModel.h"
 #include "app/FileTableView.h"
+#include "app/LivePreviewController.h"
 #include "app/LivePreviewSheet.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxPrompter.h"
@@ -55,9 +56,6 @@
 
 namespace {
 
-const QString kLivePreview = QStringLiteral("LIVEPREVIEW");
-const QString kLivePreviewAllFiles = QStringLiteral("LIVEPREVIEWALLFILES");
-const QString kLivePreviewFilesLimit = QStringLiteral("LIVEPREVIEWFILESLIMIT");
 const QString kGeometry = QStringLiteral("MainWindow/geometry");
 const QString kWindowState = QStringLiteral("MainWindow/state");
 const QString kSplitter = QStringLiteral("MainWindow/splitter");
@@ -138,7 +136,6 @@ ZorvaneAppController::~ZorvaneAppController()
         m_session.isCancelProcess = true;
         waitForRun();
     }
-    delete m_livePreviewSheet.data();
     delete m_undoSheet.data();
     delete m_exportSheet.data();
 }
@@ -150,7 +147,22 @@ RenameOptions& ZorvaneAppController::options()
 
 LivePreviewSheet* ZorvaneAppController::livePreviewSheet() const
 {
-    return m_livePreviewSheet;
+    return m_livePreview->sheet();
+}
+
+bool ZorvaneAppController::isLivePreviewEnabled() const
+{
+    return m_livePreview->isEnabled();
+}
+
+bool ZorvaneAppController::isLivePreviewAllFiles() const
+{
+    return m_livePreview->isAllFiles();
+}
+
+QString ZorvaneAppController::livePreviewFilesLimit() const
+{
+    return m_livePreview->filesLimit();
 }
 
 UndoSheetController* ZorvaneAppController::undoSheet() const
@@ -191,7 +203,7 @@ void ZorvaneAppController::buildWindow()
     m_sink = std::make_unique<AppProgressSink>(w->labelProgressMessage, w->labelFilesFoldersPath,
                                                w->totalNosOfFiles);
     m_bubble = new BubbleMessage(w);
-    m_livePreviewSheet = new LivePreviewSheet(w);
+    m_livePreview = new LivePreviewController(w, w->livePreviewButton, this);
 }
 
 void ZorvaneAppController::connectWindow()
@@ -269,7 +281,6 @@ void ZorvaneAppController::connectWindow()
     connect(w->cancelAction, &QAction::triggered, this, &ZorvaneAppController::cancelProcess);
     connect(w->undoAction, &QAction::triggered, this, &ZorvaneAppController::actionUndo);
     connect(w->exportToolbarItem, &QAction::triggered, this, &ZorvaneAppController::showExport);
-    connect(w->livePreviewButton, &QAction::triggered, this, &ZorvaneAppController::showLivePreview);
     connect(w->helpAction, &QAction::triggered, this, [] { Constants::showHelpPage(QString()); });
     connect(w->tabHelpAction, &QAction::triggered, this, &ZorvaneAppController::showTabHelp);
     connect(w->quitAction, &QAction::triggered, w, &QWidget::close);
@@ -279,17 +290,8 @@ void ZorvaneAppController::connectWindow()
     });
 
     // Live preview.
-    m_quickPreviewTimer.setSingleShot(true);
-    connect(&m_quickPreviewTimer, &QTimer::timeout, this, &ZorvaneAppController::quickPreviewTimerMethod);
-    LivePreviewSheet* sheet = m_livePreviewSheet;
-    connect(sheet, &LivePreviewSheet::fileLimitChanged, this,
-            [this](bool all) { m_isLivePreviewAllFiles = all; });
-    connect(sheet, &LivePreviewSheet::limitEdited, this,
-            [this](const QString& limit) { m_livePreviewFilesLimit = limit; });
-    connect(sheet, &LivePreviewSheet::applyLivePreview, this, &ZorvaneAppController::applyLivePreview);
-    connect(sheet, &LivePreviewSheet::closeLivePreview, this, &ZorvaneAppController::closeLivePreview);
-    connect(sheet, &LivePreviewSheet::showLivePreviewHelp, this,
-            [] { Constants::showHelpPage(QStringLiteral("LivePreview.html")); });
+    connect(m_livePreview, &LivePreviewController::timerFired, this,
+            &ZorvaneAppController::quickPreviewTimerMethod);
 
     updateListControls();
     tableViewSelectionDidChange();
@@ -491,7 +493,14 @@ void ZorvaneAppController::applicationDidFinishLaunching(bool justLaunched)
     if (m_profiles)
         m_profiles->restoreAtLaunch();
     // 5. Live-preview settings; 6. the title.
-    restoreLivePreviewSettings();
+    if (m_livePreview->restore()) {
+        // First run: the window starts in the middle of the screen.
+        if (QScreen* screen = m_window->screen()) {
+            QRect frame = m_window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_window->move(frame.topLeft());
+        }
+    }
     updateWindowTitle();
 }
 
@@ -610,7 +619,7 @@ void ZorvaneAppController::startBackgroundRun(RunSpec spec)
         m_selectionBeforeRun.append(m_model->itemAt(row));
     m_model->freeze();
     // A live preview still pending would overwrite what the run writes.
-    m_quickPreviewTimer.stop();
+    m_livePreview->stop();
     setIsExecuting(true);
     w->moveUpButton->setEnabled(false);
     w->moveDownButton->setEnabled(false);
@@ -1090,8 +1099,8 @@ void ZorvaneAppController::observeSettingsChanged()
 {
     if (m_options.selectedTab == TabReplaceRemove)
         replaceRemoveRemoveTypeChanged();
-    if (!m_session.files.isEmpty() && !m_isExecuting && !isProfileLoading() && m_isLivePreviewEnabled)
-        startLivePreviewTimer(400);
+    if (!m_session.files.isEmpty() && !m_isExecuting && !isProfileLoading() && m_livePreview->isEnabled())
+        m_livePreview->schedule();
     m_isSettingsChanged = false;
 }
 
@@ -1101,14 +1110,9 @@ void ZorvaneAppController::observeExecuting()
         replaceRemoveRemoveTypeChanged();
 }
 
-void ZorvaneAppController::startLivePreviewTimer(int ms)
-{
-    m_quickPreviewTimer.start(ms);
-}
-
 bool ZorvaneAppController::isLivePreviewPending() const
 {
-    return m_quickPreviewTimer.isActive();
+    return m_livePreview->isPending();
 }
 
 void ZorvaneAppController::quickPreviewTimerMethod()
@@ -1119,7 +1123,7 @@ void ZorvaneAppController::quickPreviewTimerMethod()
     const RenameOptions before = m_options;
     QString error;
     const bool ok
-        = m_session.quickPreview(m_options, m_livePreviewFilesLimit, m_isLivePreviewAllFiles, error);
+        = m_session.quickPreview(m_options, m_livePreview->filesLimit(), m_livePreview->isAllFiles(), error);
     notifyChangedSince(before);
     if (ok && error.isEmpty()) {
         if (isPerFolderMode(m_options))
@@ -1132,77 +1136,9 @@ void ZorvaneAppController::quickPreviewTimerMethod()
     emit livePreviewDone();
 }
 
-void ZorvaneAppController::setLivePreviewImage()
-{
-    m_window->livePreviewButton->setIcon(AppIcons::named(
-        m_isLivePreviewEnabled ? QStringLiteral("preview48.png") : QStringLiteral("preview48_disabled.png")));
-    m_window->livePreviewButton->setToolTip(m_isLivePreviewEnabled
-                                                ? tr("Live preview is on: click to turn it off")
-                                                : tr("Live preview is off: click to turn it on"));
-}
-
-void ZorvaneAppController::restoreLivePreviewSettings()
-{
-    m_isLivePreviewEnabled = true;
-    m_isLivePreviewAllFiles = false;
-    m_livePreviewFilesLimit = QStringLiteral("2500");
-    QSettings s;
-    if (s.contains(kLivePreview) && s.contains(kLivePreviewAllFiles) && s.contains(kLivePreviewFilesLimit)) {
-        m_isLivePreviewEnabled = s.value(kLivePreview).toBool();
-        m_isLivePreviewAllFiles = s.value(kLivePreviewAllFiles).toBool();
-        m_livePreviewFilesLimit = s.value(kLivePreviewFilesLimit).toString();
-    } else {
-        storeLivePreviewSettings();
-        // First run: the window starts in the middle of the screen.
-        if (QScreen* screen = m_window->screen()) {
-            QRect frame = m_window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_window->move(frame.topLeft());
-        }
-    }
-    setLivePreviewImage();
-    m_livePreviewSheet->showValues(m_isLivePreviewAllFiles, m_livePreviewFilesLimit);
-}
-
-void ZorvaneAppController::storeLivePreviewSettings()
-{
-    QSettings s;
-    s.setValue(kLivePreview, m_isLivePreviewEnabled);
-    s.setValue(kLivePreviewAllFiles, m_isLivePreviewAllFiles);
-    s.setValue(kLivePreviewFilesLimit, m_livePreviewFilesLimit);
-    s.sync();
-}
-
 void ZorvaneAppController::showLivePreview()
 {
-    if (m_isLivePreviewEnabled) {
-        m_isLivePreviewEnabled = false;
-        QSettings s;
-        s.setValue(kLivePreview, false);
-        s.sync();
-        setLivePreviewImage();
-        return;
-    }
-    m_livePreviewSheet->showValues(m_isLivePreviewAllFiles, m_livePreviewFilesLimit);
-    m_livePreviewSheet->open();
-}
-
-void ZorvaneAppController::applyLivePreview()
-{
-    m_isLivePreviewAllFiles = m_livePreviewSheet->allFilesChosen();
-    m_livePreviewFilesLimit = m_livePreviewSheet->limitText();
-    m_isLivePreviewEnabled = true;
-    storeLivePreviewSettings();
-    setLivePreviewImage();
-    m_livePreviewSheet->done(QDialog::Accepted);
-    startLivePreviewTimer(100);
-}
-
-void ZorvaneAppController::closeLivePreview()
-{
-    QSettings s;
-    m_isLivePreviewAllFiles = s.value(kLivePreviewAllFiles, false).toBool();
-    m_livePreviewSheet->done(QDialog::Rejected);
+    m_livePreview->toggle();
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 class BubbleMessage;
 class ExportSheetController;
 class FileTableModel;
+class LivePreviewController;
 class LivePreviewSheet;
 class MainWindow;
 class MessageBoxPrompter;
@@ -95,15 +96,13 @@ public:
     void updateWindowTitle();
 
     // Live preview.
-    bool isLivePreviewEnabled() const { return m_isLivePreviewEnabled; }
-    bool isLivePreviewAllFiles() const { return m_isLivePreviewAllFiles; }
-    QString livePreviewFilesLimit() const { return m_livePreviewFilesLimit; }
+    bool isLivePreviewEnabled() const;
+    bool isLivePreviewAllFiles() const;
+    QString livePreviewFilesLimit() const;
     bool isProfileLoading() const;
     void setIsProfileLoading(bool loading) { m_isProfileLoading = loading; }
     bool isLivePreviewPending() const;
     void showLivePreview();
-    void applyLivePreview();
-    void closeLivePreview();
     void quickPreviewTimerMethod();
     LivePreviewSheet* livePreviewSheet() const;
     // The settings-change pulse (the handlers' explicit flips).
@@ -192,17 +191,13 @@ private:
     QList<int> selectedRows() const;
     void selectRows(const QList<int>& rows);
     QString logFolderPath() const;
-    void restoreLivePreviewSettings();
-    void storeLivePreviewSettings();
     void saveWindowState();
     void restoreWindowState();
-    void startLivePreviewTimer(int ms);
     bool focusField(const QString& outlet, int viewTag);
     // Tells the bound controls of every option that differs from `before`.
     void notifyChangedSince(const RenameOptions& before);
     // Changes derived options by a handler's rule; `pulse`: the handler counts as a settings change.
     void changeDerived(const std::function<void(RenameOptions&)>& change, bool pulse = false);
-    void setLivePreviewImage();
     void removeRows(const QList<int>& rows);
 
     std::unique_ptr<MessageBoxPrompter> m_ownPrompter;
@@ -228,13 +223,9 @@ private:
     RunSpec m_run;
     QList<FileSystemItemPtr> m_selectionBeforeRun;
 
-    bool m_isLivePreviewEnabled = true;
-    bool m_isLivePreviewAllFiles = false;
-    QString m_livePreviewFilesLimit = QStringLiteral("2500");
     bool m_isSettingsChanged = false;
     bool m_isProfileLoading = false;
-    QTimer m_quickPreviewTimer;
-    QPointer<LivePreviewSheet> m_livePreviewSheet;
+    LivePreviewController* m_livePreview = nullptr;
     QPointer<UndoSheetController> m_undoSheet;
     QPointer<ExportSheetController> m_exportSheet;
     BubbleMessage* m_bubble = nullptr;
