@@ -1,0 +1,66 @@
+// The rename-from-list tab in the window: choose a list, load it into the
+// item list with its new names, apply them; and the files it refuses.
+#include "AppTestFixture.h"
+
+#include "app/OptionStore.h"
+#include "engine/StatusText.h"
+#include "platform/Strings.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+TEST_F(AppTest, ALoadedListIsAppliedAsItStands)
+{
+    makeFiles({"one.txt", "two.txt"});
+    const QString list = tmp.path() + QStringLiteral("/names.txt");
+    ASSERT_TRUE(zvtest::writeFile(list,
+                                  QStringLiteral("FILENAME\tNEWFILENAME\tLOCATION\n"
+                                                 "one.txt\tuno.txt\t%1\n"
+                                                 "two.txt\ttwo.txt\t%1\n"
+                                                 "gone.txt\tx.txt\t%1\n")
+                                      .arg(tmp.path())
+                                      .toUtf8()));
+    w()->actionTabs->setCurrentIndex(9);
+    openFileAnswer = list;
+    ctl->browseRenameFile();
+    EXPECT_EQ(ctl->options().renameFile, list);
+    prompter->clear();
+    ctl->loadRenameFile();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(listedNames(), (QStringList{"one.txt", "two.txt", "gone.txt"}));
+    EXPECT_EQ(newNames(), (QStringList{"uno.txt", StatusText::NoChanges, StatusText::FileNotFound}));
+    EXPECT_TRUE(w()->previewButton->isEnabled());
+    ASSERT_TRUE(w()->applyButton->isEnabled());
+    prompter->script({true});
+    ctl->actionApply();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(diskNames(), (QStringList{"names.txt", "two.txt", "uno.txt"}));
+}
+
+TEST_F(AppTest, AListThatCannotBeReadIsRefused)
+{
+    struct Case {
+        QByteArray content; // empty: no file at all
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {QByteArray(), "UNABLETOOPENFILE"},
+        {QByteArray("caf\xe9\tx\t/tmp\n"), "UNABLETOOPENFILE"}, // not UTF-8
+        {QByteArray("only two\tfields\n"), "RENAMEFROMFILEMESSAGE"},
+    };
+    addAndWait(makeFiles({"kept.txt"}));
+    for (const Case& c : cases) {
+        const QString list = tmp.path() + QStringLiteral("/list.txt");
+        QFile::remove(list);
+        if (!c.content.isEmpty())
+            ASSERT_TRUE(zvtest::writeFile(list, c.content));
+        ctl->store().setValue(QStringLiteral("renameFile"), list);
+        prompter->clear();
+        ctl->loadRenameFile();
+        EXPECT_FALSE(ctl->isExecuting());
+        ASSERT_EQ(prompter->shown().size(), 1) << c.message;
+        EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
+        EXPECT_TRUE(ctl->options().renameFile.isEmpty());
+        EXPECT_EQ(listedNames(), QStringList{"kept.txt"}); // the list is untouched
+    }
+}
