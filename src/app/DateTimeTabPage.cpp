@@ -36,26 +36,12 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
     sourceRow->addStretch(1);
     grid->addLayout(sourceRow, row++, 0, 1, 5);
 
-    QButtonGroup* where = radioGroupNoTag(QStringLiteral("dateTimeOptionsIndex"),
-                                          {{tr("At the beginning"), 0},
-                                           {tr("At the end"), 1},
-                                           {tr("At position:"), 2},
-                                           {tr("Before text:"), 3},
-                                           {tr("After text:"), 4}},
-                                          &OptionHandlers::dateTimeOptionsChanged);
-    grid->addWidget(where->button(0), row, 0);
-    grid->addWidget(where->button(1), row++, 1);
-    grid->addWidget(where->button(2), row, 0);
-    grid->addWidget(numberField(QStringLiteral("dateTimeAtPositionNo")), row, 1);
-    grid->addWidget(directionPopup(QStringLiteral("dateTimeAtPositionDirection")), row++, 2);
-    grid->addWidget(where->button(3), row, 0);
-    grid->addWidget(textField(QStringLiteral("dateTimeAtBeforeText"), ViewTags::DateTimeBeforeText), row, 1);
-    grid->addWidget(label(tr("occurrence:")), row, 2);
-    grid->addWidget(numberField(QStringLiteral("dateTimeAtBeforeTextOccurrence")), row++, 3);
-    grid->addWidget(where->button(4), row, 0);
-    grid->addWidget(textField(QStringLiteral("dateTimeAtAfterText"), ViewTags::DateTimeAfterText), row, 1);
-    grid->addWidget(label(tr("occurrence:")), row, 2);
-    grid->addWidget(numberField(QStringLiteral("dateTimeAtAfterTextOccurrence")), row++, 3);
+    row = placeRows(grid, row,
+                    {"dateTimeOptionsIndex", "dateTimeAtPositionNo", "dateTimeAtPositionDirection",
+                     "dateTimeAtBeforeText", "dateTimeAtBeforeTextOccurrence", "dateTimeAtAfterText",
+                     "dateTimeAtAfterTextOccurrence", ViewTags::DateTimeBeforeText,
+                     ViewTags::DateTimeAfterText},
+                    &OptionHandlers::dateTimeOptionsChanged);
 
     QHBoxLayout* dateRow = patternRow(
         QStringLiteral("dateTimeFormatDatePart1"), QStringLiteral("dateTimeFormatDateSeperator1"),

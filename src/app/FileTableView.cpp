@@ -121,12 +121,7 @@ bool FileTableView::acceptsDrag(const QDropEvent* event) const
 
 void FileTableView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (acceptsDrag(event)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    dragMoveEvent(event);
 }
 
 void FileTableView::dragMoveEvent(QDragMoveEvent* event)

@@ -23,31 +23,15 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
     grid->addWidget(insertText, row++, 1, 1, 3);
 
     // Where the text goes; the option index drives the five position flags.
-    QButtonGroup* where = radioGroupNoTag(QStringLiteral("insertDeleteInsertOptionIndex"),
-                                          {{tr("At the beginning"), 0},
-                                           {tr("At the end"), 1},
-                                           {tr("At position:"), 2},
-                                           {tr("Before text:"), 3},
-                                           {tr("After text:"), 4}},
-                                          &OptionHandlers::insertOptionsChanged);
     QWidget* insertBox = new QWidget(this);
     auto* ig = new QGridLayout(insertBox);
     ig->setContentsMargins(20, 0, 0, 0);
-    ig->addWidget(where->button(0), 0, 0);
-    ig->addWidget(where->button(1), 1, 0);
-    ig->addWidget(where->button(2), 2, 0);
-    ig->addWidget(numberField(QStringLiteral("insertDeleteAtCharacterPositions")), 2, 1);
-    ig->addWidget(directionPopup(QStringLiteral("insertDeleteInsertAtPostionDirection")), 2, 2);
-    ig->addWidget(where->button(3), 3, 0);
-    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtBeforeText"), ViewTags::InsertBeforeText), 3,
-                  1);
-    ig->addWidget(label(tr("occurrence:")), 3, 2);
-    ig->addWidget(numberField(QStringLiteral("insertDeleteInsertAtBeforeOccurrence")), 3, 3);
-    ig->addWidget(where->button(4), 4, 0);
-    ig->addWidget(textField(QStringLiteral("insertDeleteInsertAtAfterText"), ViewTags::InsertAfterText), 4,
-                  1);
-    ig->addWidget(label(tr("occurrence:")), 4, 2);
-    ig->addWidget(numberField(QStringLiteral("insertDeleteInsertAtAfterOccurrence")), 4, 3);
+    placeRows(ig, 0,
+              {"insertDeleteInsertOptionIndex", "insertDeleteAtCharacterPositions",
+               "insertDeleteInsertAtPostionDirection", "insertDeleteInsertAtBeforeText",
+               "insertDeleteInsertAtBeforeOccurrence", "insertDeleteInsertAtAfterText",
+               "insertDeleteInsertAtAfterOccurrence", ViewTags::InsertBeforeText, ViewTags::InsertAfterText},
+              &OptionHandlers::insertOptionsChanged);
     grid->addWidget(insertBox, row++, 0, 1, 4);
     enableWhen(insertText, QStringLiteral("isInsertDeleteInsert"));
     enableWhen(insertBox, QStringLiteral("isInsertDeleteInsert"));

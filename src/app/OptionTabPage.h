@@ -45,6 +45,21 @@ protected:
                              void (OptionHandlers::*handler)(int) = nullptr);
     QButtonGroup* radioGroupNoTag(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
                                   void (OptionHandlers::*handler)());
+    // The five places of an inserted text (beginning, end, position, before and
+    // after the n-th occurrence of a text) with their fields, from `row` on;
+    // returns the next free row.
+    struct PlaceKeys {
+        const char* index;
+        const char* position;
+        const char* direction;
+        const char* beforeText;
+        const char* beforeOccurrence;
+        const char* afterText;
+        const char* afterOccurrence;
+        int beforeTag;
+        int afterTag;
+    };
+    int placeRows(QGridLayout* grid, int row, const PlaceKeys& keys, void (OptionHandlers::*handler)());
     // Enables w exactly while the flag option is set.
     void enableWhen(QWidget* w, const QString& flagKey);
     void enableWhenIndex(QWidget* w, const QString& intKey, int value);

@@ -22,27 +22,12 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
     OptionBinder::bindInt(m_store, level, QStringLiteral("pathComponentsLevelNo"));
     grid->addWidget(level, row++, 1);
 
-    QButtonGroup* where = radioGroupNoTag(QStringLiteral("pathComponentsOptionsIndex"),
-                                          {{tr("At the beginning"), 0},
-                                           {tr("At the end"), 1},
-                                           {tr("At position:"), 2},
-                                           {tr("Before text:"), 3},
-                                           {tr("After text:"), 4}},
-                                          &OptionHandlers::pathComponentsOptionsChanged);
-    grid->addWidget(where->button(0), row, 0);
-    grid->addWidget(where->button(1), row++, 1);
-    grid->addWidget(where->button(2), row, 0);
-    grid->addWidget(numberField(QStringLiteral("pathComponentsAtPositionNo")), row, 1);
-    grid->addWidget(directionPopup(QStringLiteral("pathComponentsAtPositionDirection")), row++, 2);
-    grid->addWidget(where->button(3), row, 0);
-    grid->addWidget(textField(QStringLiteral("pathComponentsAtBeforeText"), ViewTags::PathBeforeText), row,
-                    1);
-    grid->addWidget(label(tr("occurrence:")), row, 2);
-    grid->addWidget(numberField(QStringLiteral("pathComponentsAtBeforeOccurrence")), row++, 3);
-    grid->addWidget(where->button(4), row, 0);
-    grid->addWidget(textField(QStringLiteral("pathComponentsAtAfterText"), ViewTags::PathAfterText), row, 1);
-    grid->addWidget(label(tr("occurrence:")), row, 2);
-    grid->addWidget(numberField(QStringLiteral("pathComponentsAtAfterOccurrence")), row++, 3);
+    row = placeRows(grid, row,
+                    {"pathComponentsOptionsIndex", "pathComponentsAtPositionNo",
+                     "pathComponentsAtPositionDirection", "pathComponentsAtBeforeText",
+                     "pathComponentsAtBeforeOccurrence", "pathComponentsAtAfterText",
+                     "pathComponentsAtAfterOccurrence", ViewTags::PathBeforeText, ViewTags::PathAfterText},
+                    &OptionHandlers::pathComponentsOptionsChanged);
 
     grid->addWidget(label(tr("Between folder names:")), row, 0);
     grid->addWidget(textField(QStringLiteral("pathComponentsSeparator")), row++, 1);

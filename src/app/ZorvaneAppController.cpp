@@ -786,37 +786,30 @@ void ZorvaneAppController::clearTableColumnSortIndicator()
     m_window->filesList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
-void ZorvaneAppController::addFilesFolders()
+void ZorvaneAppController::addByPanel(const char* titleKey, bool files, bool folders)
 {
     if (m_isExecuting)
         return;
     endEditing();
-    const QStringList paths
-        = m_panels.openPaths(m_window.get(), zvText("CHOOSEFILESORFOLDERSTITLE"), m_options.isFiles,
-                             m_options.isIncludeSubFolders || m_options.isFolders);
+    const QStringList paths = m_panels.openPaths(m_window.get(), zvText(titleKey), files, folders);
     if (!paths.isEmpty())
         loadFiles(paths);
+}
+
+void ZorvaneAppController::addFilesFolders()
+{
+    addByPanel("CHOOSEFILESORFOLDERSTITLE", m_options.isFiles,
+               m_options.isIncludeSubFolders || m_options.isFolders);
 }
 
 void ZorvaneAppController::addFilesAction()
 {
-    if (m_isExecuting)
-        return;
-    endEditing();
-    const QStringList paths = m_panels.openPaths(m_window.get(), zvText("CHOOSEFILESTITLE"),
-                                                 m_options.isFiles, m_options.isIncludeSubFolders);
-    if (!paths.isEmpty())
-        loadFiles(paths);
+    addByPanel("CHOOSEFILESTITLE", m_options.isFiles, m_options.isIncludeSubFolders);
 }
 
 void ZorvaneAppController::addFolderAction()
 {
-    if (m_isExecuting)
-        return;
-    endEditing();
-    const QStringList paths = m_panels.openPaths(m_window.get(), zvText("CHOOSEFOLDERSTITLE"), false, true);
-    if (!paths.isEmpty())
-        loadFiles(paths);
+    addByPanel("CHOOSEFOLDERSTITLE", false, true);
 }
 
 void ZorvaneAppController::loadFiles(const QStringList& paths)

@@ -174,6 +174,7 @@ private:
     void finishBackgroundRun();
     void waitForRun();
 
+    void addByPanel(const char* titleKey, bool files, bool folders);
     void buildWindow();
     void connectWindow();
     void onOptionChanged(const QString& key);
