@@ -2,6 +2,8 @@
 
 #include "app/AppIcons.h"
 #include "app/BubbleMessage.h"
+#include "app/DesktopShell.h"
+#include "app/DocumentOpener.h"
 #include "app/ExportSheetController.h"
 #include "app/FileTableModel.h"
 #include "app/FileTableView.h"
@@ -12,6 +14,11 @@
 #include "app/OptionBinder.h"
 #include "app/OptionStore.h"
 #include "app/OptionTabPages.h"
+#include "app/PreferencesSheetController.h"
+#include "app/ProfileCommands.h"
+#include "app/ProfileSheetController.h"
+#include "app/RecentFolders.h"
+#include "app/RulesController.h"
 #include "app/UndoSheetController.h"
 #include "app/ViewTags.h"
 #include "engine/Constants.h"
@@ -25,6 +32,7 @@
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
 #include "rules/ProfileSession.h"
+#include "rules/RuleChainPreview.h"
 #include "rules/UserDefaults.h"
 #include "usage/UsageStore.h"
 
@@ -127,6 +135,12 @@ ZorvaneAppController::ZorvaneAppController(Prompter* prompter, QObject* parent)
         m_prompter = m_ownPrompter.get();
     }
     connectWindow();
+    m_rulesController = new RulesController(*this, this);
+    m_profileCommands = new ProfileCommands(*this);
+    m_recentFolders = new RecentFolders(*this);
+    m_documentOpener = new DocumentOpener(*this);
+    m_shell = new DesktopShell(*this);
+    m_shell->setupWindow();
 }
 
 ZorvaneAppController::~ZorvaneAppController()
@@ -138,6 +152,11 @@ ZorvaneAppController::~ZorvaneAppController()
     }
     delete m_undoSheet.data();
     delete m_exportSheet.data();
+    // Before the window goes: the drawer's controller points into it.
+    delete m_rulesController;
+    m_rulesController = nullptr;
+    delete m_shell; // the hub and the pop-ups follow the main window's activation
+    m_shell = nullptr;
 }
 
 RenameOptions& ZorvaneAppController::options()
@@ -408,10 +427,7 @@ bool ZorvaneAppController::isProfileLoading() const
 
 void ZorvaneAppController::aboutAction()
 {
-    m_prompter->alert(QStringLiteral("%1 (%2)").arg(Constants::getAppTitle(), Constants::appVersion()),
-                      tr("Batch renaming of files and folders, with a preview of every name and an undo "
-                         "log for every run."),
-                      Prompter::Style::Informational);
+    m_shell->aboutAction();
 }
 
 void ZorvaneAppController::showTabHelp()
@@ -471,10 +487,14 @@ bool ZorvaneAppController::awakeFromNib()
     m_usage->setReviewFileCountLimit(2000);
     m_usage->setIsReviewEnabled(true);
     m_usage->seedFeatureNamesIfEmpty();
+    m_shell->setupUsageReporting();
     m_defaults = std::make_unique<UserDefaults>();
     m_profiles = std::make_unique<ProfileSession>(m_options, m_rules, m_prefs, *m_defaults, *m_prompter);
     m_profiles->setOptionsReplacedHandler(
         [this](const SettingsDictionary::ApplyReport& report) { optionsReplaced(report.modeChanged); });
+    m_recentFolders->restore(m_defaults->settings());
+    // 13. The hub icon.
+    m_shell->showHubIcon();
     return true;
 }
 
@@ -488,10 +508,11 @@ void ZorvaneAppController::applicationWillFinishLaunching()
 
 void ZorvaneAppController::applicationDidFinishLaunching(bool justLaunched)
 {
-    Q_UNUSED(justLaunched);
     // 2-4: the rule chain, then the last profile or the last option state.
     if (m_profiles)
         m_profiles->restoreAtLaunch();
+    if (m_rulesController)
+        m_rulesController->chainReplaced();
     // 5. Live-preview settings; 6. the title.
     if (m_livePreview->restore()) {
         // First run: the window starts in the middle of the screen.
@@ -502,6 +523,9 @@ void ZorvaneAppController::applicationDidFinishLaunching(bool justLaunched)
         }
     }
     updateWindowTitle();
+    // 8. The one point where the review prompt is considered.
+    if (justLaunched)
+        m_shell->launchFinished();
 }
 
 void ZorvaneAppController::applicationShouldTerminate()
@@ -515,6 +539,8 @@ void ZorvaneAppController::applicationShouldTerminate()
     }
     endEditing();
     saveWindowState();
+    if (m_defaults)
+        m_recentFolders->store(m_defaults->settings());
     // The current profile (automatic saving), "DEFAULTS", "LASTPROFILE", "LASTRULE".
     if (m_profiles)
         m_profiles->storeAtQuit();
@@ -571,6 +597,11 @@ void ZorvaneAppController::setIsExecuting(bool executing)
     for (QAction* a : {w->addFilesFoldersAction, w->addFilesAction, w->addFolderAction, w->undoAction})
         a->setEnabled(!executing);
     w->cancelAction->setEnabled(executing);
+    // Forwarded whether the drawer is open or not, so that opening it during a run shows it busy.
+    if (m_rulesController)
+        m_rulesController->setIsExecuting(executing);
+    if (m_shell)
+        m_shell->executingChanged(executing);
     observeExecuting();
 }
 
@@ -786,12 +817,15 @@ void ZorvaneAppController::clearTableColumnSortIndicator()
     m_window->filesList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
-void ZorvaneAppController::addByPanel(const char* titleKey, bool files, bool folders)
+void ZorvaneAppController::addByPanel(const char* titleKey, bool files, bool folders,
+                                      const std::function<void(const QStringList&)>& beforeLoad)
 {
     if (m_isExecuting)
         return;
     endEditing();
     const QStringList paths = m_panels.openPaths(m_window.get(), zvText(titleKey), files, folders);
+    if (!paths.isEmpty() && beforeLoad)
+        beforeLoad(paths);
     if (!paths.isEmpty())
         loadFiles(paths);
 }
@@ -809,7 +843,8 @@ void ZorvaneAppController::addFilesAction()
 
 void ZorvaneAppController::addFolderAction()
 {
-    addByPanel("CHOOSEFOLDERSTITLE", false, true);
+    addByPanel("CHOOSEFOLDERSTITLE", false, true,
+               [this](const QStringList& folders) { m_recentFolders->addRecentItem(folders); });
 }
 
 void ZorvaneAppController::loadFiles(const QStringList& paths)
@@ -941,6 +976,10 @@ void ZorvaneAppController::actionChanged(int tab)
     m_session.isHasFilesForRenaming = false;
     if (QWidget* addRule = ViewTags::viewWithTag(m_window.get(), ViewTags::RuleAddControl))
         addRule->setEnabled(tab != TabRenameFromList);
+    if (m_rulesController) {
+        m_rulesController->deselectAll();
+        m_rulesController->tabChanged(tab);
+    }
     updatePreviewEnabledForTab();
     updateApplyEnabled();
     if (tab == TabReplaceRemove)
@@ -954,6 +993,11 @@ void ZorvaneAppController::actionPreview()
 {
     if (m_isExecuting)
         return;
+    if (m_rulesController && m_rulesController->isDrawerOpen() && !m_rules.isEmpty()) {
+        m_session.previewType = 1;
+        QTimer::singleShot(500, this, &ZorvaneAppController::actionPreviewRule);
+        return;
+    }
     if (m_session.files.isEmpty()) {
         showBubble(QStringLiteral("NOITEMSTOPREVIEW"));
         return;
@@ -988,6 +1032,46 @@ void ZorvaneAppController::actionPreview()
     startBackgroundRun(std::move(run));
     // The corrections are shown now; being busy, they start no live preview.
     notifyChangedSince(before);
+}
+
+void ZorvaneAppController::actionPreviewRule()
+{
+    // A second click within the delay finds the first run under way.
+    if (m_isExecuting)
+        return;
+    if (m_session.files.isEmpty()) {
+        showBubble(QStringLiteral("NOITEMSTOPREVIEW"));
+        return;
+    }
+    m_bubble->close();
+    endEditing();
+    RuleChainPreview::resetSequences(m_rules);
+    m_session.isRulePreview = true;
+    // The worker gets its own copy of the chain; the counters come back at the end.
+    const RuleChain chain = m_rules;
+    const QList<FileSystemItemPtr> orderBefore = m_session.files;
+    struct Result {
+        RuleChainPreview::Outcome outcome;
+        QString error;
+    };
+    auto result = std::make_shared<Result>();
+    RunSpec run;
+    run.progressText = zvText("GENERATINGPREVIEWPLEASEWAIT");
+    run.timeTakenKey = QStringLiteral("PREVIEWTIME");
+    run.work = [this, chain, result] {
+        result->outcome = RuleChainPreview::run({m_session.files, m_session.isCancelProcess,
+                                                 m_session.isHasFilesForRenaming, m_session.metadataCache.get()},
+                                                chain, result->error, *m_sink);
+    };
+    run.ending = [this, orderBefore, result] {
+        RuleChainPreview::writeBackSequences(m_rules, result->outcome);
+        // The per-folder order replaced the order the table was sorted by.
+        if (m_session.files != orderBefore)
+            clearTableColumnSortIndicator();
+        if (result->outcome.result && result->error.isEmpty())
+            m_window->filesList->setFocus();
+    };
+    startBackgroundRun(std::move(run));
 }
 
 void ZorvaneAppController::actionApply()
@@ -1337,5 +1421,9 @@ void ZorvaneAppController::optionsReplaced(bool modeChanged)
     updateApplyEnabled();
     updatePreviewEnabledForTab();
     updateWindowTitle();
+    if (m_rulesController) {
+        m_rulesController->deselectAll();
+        m_rulesController->tabChanged(m_options.selectedTab);
+    }
     m_isProfileLoading = wasLoading;
 }

@@ -20,7 +20,13 @@
 #include <memory>
 
 class BubbleMessage;
+class DesktopShell;
+class DocumentOpener;
+class ProfileCommands;
+class RecentFolders;
 class ExportSheetController;
+class ExtensionsEditorController;
+class PhotoRenamingMaskEditorController;
 class FileTableModel;
 class LivePreviewController;
 class LivePreviewSheet;
@@ -28,6 +34,7 @@ class MainWindow;
 class MessageBoxPrompter;
 class OptionStore;
 class ProfileSession;
+class RulesController;
 class Prompter;
 class QThread;
 class UndoSheetController;
@@ -75,6 +82,9 @@ public:
     UsageStore* usagesReport() const { return m_usage.get(); }
     RuleChain& rules() { return m_rules; }
     void setPanels(Panels panels) { m_panels = std::move(panels); }
+    // The hub icon, the image preview, the About box and the review prompt.
+    DesktopShell* shell() const { return m_shell; }
+    const Panels& panels() const { return m_panels; }
 
     // Run state.
     bool isExecuting() const { return m_isExecuting; }
@@ -113,18 +123,27 @@ public:
     void addFilesAction();
     void addFolderAction();
     void loadFiles(const QStringList& paths); // drop on the table, and other callers
+    // Commits the text being typed in the main window.
+    void endEditing();
+    // The profile menu and the preferences sheet; recent folders; paths from outside.
+    ProfileCommands* profileCommands() const { return m_profileCommands; }
+    RecentFolders* recentFolders() const { return m_recentFolders; }
+    DocumentOpener* documentOpener() const { return m_documentOpener; }
     void RemoveFiles();
     void clearFilesFolders();
     void moveUp();
     void moveDown();
     void actionChanged(int tab);
     void actionPreview();
+    // The rule-chain preview (the Preview action with the rules drawer open and rules in the chain).
+    void actionPreviewRule();
     void actionApply();
     void actionUndo();
     void showExport();
     void showTabHelp();
     void aboutAction();
     UndoSheetController* undoSheet() const;
+    RulesController* rulesController() const { return m_rulesController; }
     ExportSheetController* exportSheet() const;
     // The message of the last bubble shown at the list ("" when none is open).
     QString shownBubbleText() const;
@@ -147,6 +166,15 @@ public:
     void validatePaddingMask() override;
     void browseRenameFile() override;
     void loadRenameFile() override;
+    void photoRenamingMaskEditor() override;
+    void photoRenamingMaskClear() override;
+    void id3RenamingMaskActions(int tag) override;
+    void id3RenamingMaskRemoveLast() override;
+    void id3RenamingMaskClear() override;
+    void photoExtensionEditor() override;
+    void id3ExtensionEditor() override;
+    PhotoRenamingMaskEditorController* photoMaskEditor() const;
+    ExtensionsEditorController* extensionsEditor() const;
 
     // After the options were replaced wholesale (a profile, the last state):
     // the controls, the list mode, the tab's controls and the title follow.
@@ -162,6 +190,9 @@ signals:
     void livePreviewDone();
 
 private:
+    // The rules drawer edits the chain and the options as the window's own controls do.
+    friend class RulesController;
+
     struct RunSpec {
         QString progressText;
         QString timeTakenKey;
@@ -174,7 +205,8 @@ private:
     void finishBackgroundRun();
     void waitForRun();
 
-    void addByPanel(const char* titleKey, bool files, bool folders);
+    void addByPanel(const char* titleKey, bool files, bool folders,
+                    const std::function<void(const QStringList&)>& beforeLoad = {});
     void buildWindow();
     void connectWindow();
     void onOptionChanged(const QString& key);
@@ -187,7 +219,6 @@ private:
     void showDropHintForList();
     void clearTableColumnSortIndicator();
     void reloadTable();
-    void endEditing();
     void showBubble(const QString& key);
     QList<int> selectedRows() const;
     void selectRows(const QList<int>& rows);
@@ -200,6 +231,9 @@ private:
     // Changes derived options by a handler's rule; `pulse`: the handler counts as a settings change.
     void changeDerived(const std::function<void(RenameOptions&)>& change, bool pulse = false);
     void removeRows(const QList<int>& rows);
+    void PhotoRenamingMaskEditorControllerDidFinish(PhotoRenamingMaskEditorController& editor);
+    void ExtensionsEditorControllerDidFinish(ExtensionsEditorController& editor);
+    void openExtensionEditor(int itemType);
 
     std::unique_ptr<MessageBoxPrompter> m_ownPrompter;
     Prompter* m_prompter;
@@ -229,5 +263,12 @@ private:
     LivePreviewController* m_livePreview = nullptr;
     QPointer<UndoSheetController> m_undoSheet;
     QPointer<ExportSheetController> m_exportSheet;
+    RulesController* m_rulesController = nullptr;
+    QPointer<PhotoRenamingMaskEditorController> m_photoMaskEditor;
+    QPointer<ExtensionsEditorController> m_extensionsEditor;
     BubbleMessage* m_bubble = nullptr;
+    DesktopShell* m_shell = nullptr;
+    ProfileCommands* m_profileCommands = nullptr;
+    RecentFolders* m_recentFolders = nullptr;
+    DocumentOpener* m_documentOpener = nullptr;
 };
