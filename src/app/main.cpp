@@ -1,9 +1,12 @@
+#include "app/AppIcons.h"
+#include "app/DocumentOpener.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
+#include "app/SingleInstance.h"
 #include "app/ZorvaneAppController.h"
-#include "app/AppIcons.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +17,16 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvane"));
     QGuiApplication::setWindowIcon(AppIcons::applicationIcon());
+
+    // The files and folders the launch was given (the desktop entry's %F).
+    const QStringList paths = DocumentOpener::pathsFromArguments(app.arguments().mid(1), QDir::currentPath());
+    // A program already running for this user takes them over.
+    if (SingleInstance::forward(paths))
+        return 0;
+    SingleInstance instance;
+    if (!instance.listen())
+        qWarning("Error in SingleInstance : cannot receive the requests of later launches");
+
     // Closing the main window ends the application (after the quit steps).
     app.setQuitOnLastWindowClosed(false);
     HelpViewer::install();
@@ -29,6 +42,16 @@ int main(int argc, char** argv)
         controller.applicationShouldTerminate();
         QCoreApplication::quit();
         return true;
+    });
+    // After the launch restore, so that a profile or rule document given here
+    // is what the window shows, not the state of the last quit.
+    controller.documentOpener()->openExternalPaths(paths);
+    QObject::connect(&instance, &SingleInstance::pathsReceived, &controller, [&controller](const QStringList& p) {
+        MainWindow* w = controller.window();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        controller.documentOpener()->openExternalPaths(p);
     });
     return app.exec();
 }

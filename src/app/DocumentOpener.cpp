@@ -1,0 +1,179 @@
+#include "app/DocumentOpener.h"
+
+#include "app/MainWindow.h"
+#include "app/RulesController.h"
+#include "app/ZorvaneAppController.h"
+#include "engine/Constants.h"
+#include "platform/Prompter.h"
+#include "platform/Strings.h"
+#include "rules/ProfileSession.h"
+#include "rules/RuleFile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+DocumentOpener::Kind DocumentOpener::documentKind(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(ProfileFile::Extension, Qt::CaseInsensitive) == 0)
+        return Kind::Profile;
+    if (suffix.compare(RuleFile::Extension, Qt::CaseInsensitive) == 0)
+        return Kind::Rule;
+    return Kind::Other;
+}
+
+QStringList DocumentOpener::pathsFromArguments(const QStringList& arguments, const QString& workingFolder)
+{
+    QStringList paths;
+    const QDir base(workingFolder);
+    for (const QString& a : arguments) {
+        if (a.isEmpty() || a == u"--")
+            continue;
+        paths << QDir::cleanPath(base.absoluteFilePath(a));
+    }
+    return paths;
+}
+
+QStringList DocumentOpener::acceptablePaths(const QStringList& paths)
+{
+    QStringList accepted;
+    for (const QString& p : paths) {
+        if (!p.startsWith(u'/') || p.contains(QChar(0)))
+            continue;
+        const QString clean = QDir::cleanPath(p);
+        struct stat st;
+        if (::lstat(QFile::encodeName(clean).constData(), &st) != 0)
+            continue;
+        accepted << clean;
+    }
+    return accepted;
+}
+
+DocumentOpener::DocumentOpener(ZorvaneAppController& app) : QObject(&app), m_app(app)
+{
+    m_loadFilesTimer.setSingleShot(true);
+    m_loadFilesTimer.setInterval(LoadDelayMs);
+    connect(&m_loadFilesTimer, &QTimer::timeout, this, &DocumentOpener::loadFilesFromFinder);
+}
+
+bool DocumentOpener::openFile(const QString& path)
+{
+    if (m_app.isExecuting())
+        return true;
+    const Kind kind = documentKind(path);
+    if (kind != Kind::Other) {
+        openDocument(path, kind);
+        return true;
+    }
+    if (m_app.options().isFiles)
+        scheduleLoad({path});
+    return true;
+}
+
+DocumentOpener::Reply DocumentOpener::openFiles(const QStringList& paths)
+{
+    if (m_app.isExecuting())
+        return Reply::Cancel;
+    if (paths.size() == 1) {
+        const Kind kind = documentKind(paths.first());
+        if (kind != Kind::Other) {
+            openDocument(paths.first(), kind);
+            return Reply::Success;
+        }
+    }
+    if (paths.isEmpty())
+        return Reply::Failure;
+    scheduleLoad(paths);
+    return Reply::Success;
+}
+
+void DocumentOpener::openExternalPaths(const QStringList& paths)
+{
+    const QStringList accepted = acceptablePaths(paths);
+    if (accepted.size() != paths.size())
+        qWarning().noquote() << "Error in openFiles :" << paths.size() - accepted.size()
+                             << "path(s) ignored (not an absolute path of an existing item)";
+    if (!accepted.isEmpty())
+        openFiles(accepted);
+}
+
+bool DocumentOpener::openDocument(const QString& path, Kind kind)
+{
+    try {
+        if (kind == Kind::Rule)
+            openRuleDocument(path);
+        else
+            openProfileDocument(path);
+    } catch (const std::exception& e) {
+        qWarning("Error in application:openFile : %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+void DocumentOpener::openRuleDocument(const QString& path)
+{
+    const RuleFile::ReadResult read = RuleFile::read(path);
+    Constants::isFileVersionMatch(read.appVersion);
+    const QString title = Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"));
+    if (!m_app.rules().isEmpty()
+        && !m_app.prompter().confirm(title, zvText("RULEALREADYEXISTS").arg(QFileInfo(path).fileName()),
+                                     zvText("YES"), zvText("NO")))
+        return;
+    if (!read.chain) {
+        // The chain the user has is worth more than an empty one.
+        qWarning().noquote() << "Error in application:openFile :" << path << read.error;
+        m_app.prompter().alert(title, zvText("RULESETTINGSFILEUNABLETOLOAD").arg(path, read.error),
+                               Prompter::Style::Critical);
+        return;
+    }
+    m_app.rules() = *read.chain;
+    bringWindowToFront();
+    // The drawer opens and shows the new chain with its top rule selected.
+    if (RulesController* drawer = m_app.rulesController())
+        drawer->toggleDrawer();
+}
+
+void DocumentOpener::openProfileDocument(const QString& path)
+{
+    ProfileSession& profiles = m_app.profiles();
+    if (!profiles.currProfileFile().isEmpty()) {
+        if (!m_app.prompter().confirm(Constants::getAppTitle(zvText("PROFILESETTINGSFILETITLE")),
+                                      zvText("PROFILELOADMESSAGE").arg(QFileInfo(path).fileName()),
+                                      zvText("YES"), zvText("NO")))
+            return;
+        m_app.endEditing();
+        profiles.autoSaveCurrentProfile();
+    }
+    bringWindowToFront();
+    profiles.setCurrentSettings(path);
+    // The options were replaced before the profile became current.
+    m_app.updateWindowTitle();
+}
+
+void DocumentOpener::scheduleLoad(const QStringList& paths)
+{
+    // A newer batch replaces one that is still waiting.
+    m_loadFilesTimer.stop();
+    m_pendingPaths = paths;
+    m_loadFilesTimer.start();
+}
+
+void DocumentOpener::loadFilesFromFinder()
+{
+    const QStringList paths = std::exchange(m_pendingPaths, {});
+    // A run may have started during the delay.
+    if (m_app.isExecuting() || paths.isEmpty())
+        return;
+    m_app.loadFiles(paths);
+}
+
+void DocumentOpener::bringWindowToFront()
+{
+    MainWindow* w = m_app.window();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The profile menu: Open, Save, Save As, Load Default Profile and the profile
+// sheet, and the two operations the sheet asks of the application (load and
+// save under a path). The logic lives in ProfileSession; this adds the panels,
+// the title and the sheet. The preferences sheet, which holds the profile
+// folder and automatic saving, opens from here too (Edit menu).
+#include <QObject>
+#include <QPointer>
+
+class PreferencesSheetController;
+class ProfileSheetController;
+class QMenu;
+class ZorvaneAppController;
+
+class ProfileCommands : public QObject {
+    Q_OBJECT
+public:
+    // Puts the profile menu into the window's menu bar.
+    explicit ProfileCommands(ZorvaneAppController& app);
+
+    // Menu commands.
+    void loadProfile();
+    void saveProfile();
+    void saveAsProfile();
+    void loadDefaultProfile();
+    void showProfiles();
+    void showPreferences();
+
+    // The sheet's load (always true) and save (whether the write succeeded).
+    bool loadProfileFromSheet(const QString& path);
+    bool saveNewProfile(const QString& path, QString* error = nullptr);
+
+    QString defaultProfileFolderPath() const;
+    ProfileSheetController* profileSheet() const { return m_sheet; }
+    PreferencesSheetController* preferencesSheet() const { return m_preferencesSheet; }
+    ZorvaneAppController& appController() const { return m_app; }
+    QMenu* profileMenu() const { return m_menu; }
+
+    // The chosen path with the profile extension, added when it is missing.
+    static QString withProfileExtension(const QString& path);
+    // The file filter of the profile panels.
+    static QString fileFilter();
+
+signals:
+    // The preferences sheet saved its values.
+    void preferencesApplied();
+
+private:
+    ZorvaneAppController& m_app;
+    QMenu* m_menu;
+    QPointer<ProfileSheetController> m_sheet;
+    QPointer<PreferencesSheetController> m_preferencesSheet;
+};

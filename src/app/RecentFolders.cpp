@@ -1,0 +1,123 @@
+#include "app/RecentFolders.h"
+
+#include "app/FileTableModel.h"
+#include "app/FileTableView.h"
+#include "app/MainWindow.h"
+#include "app/OptionStore.h"
+#include "app/ZorvaneAppController.h"
+#include "platform/Plist.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <algorithm>
+
+RecentFolders::RecentFolders(ZorvaneAppController& app) : QObject(&app), m_app(app)
+{
+    MainWindow* w = app.window();
+    m_popup = new QComboBox(w);
+    m_popup->setObjectName(QStringLiteral("recentFoldersPopup"));
+    m_popup->setToolTip(tr("Recent folders: choosing one lists its contents in place of the list"));
+    m_popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_popup->setMinimumContentsLength(24);
+    w->toolbar->addSeparator();
+    w->toolbar->addWidget(m_popup);
+    // Only a choice by the user is an action, never the rebuilding of the items.
+    connect(m_popup, &QComboBox::activated, this, &RecentFolders::recentFolderChanged);
+    loadRecentFolders();
+}
+
+void RecentFolders::addRecentItem(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (std::any_of(m_recentItems.cbegin(), m_recentItems.cend(),
+                        [&path](const RecentItem& item) { return item == path; }))
+            continue;
+        RecentItem item;
+        item.initWithItem(path);
+        m_recentItems.append(item);
+    }
+    loadRecentFolders();
+}
+
+void RecentFolders::loadRecentFolders()
+{
+    // Newest first; an entry stored without a date goes last.
+    std::stable_sort(m_recentItems.begin(), m_recentItems.end(), [](const RecentItem& a, const RecentItem& b) {
+        if (!a.lastUsedDate().isValid() || !b.lastUsedDate().isValid())
+            return a.lastUsedDate().isValid() && !b.lastUsedDate().isValid();
+        return a.lastUsedDate() > b.lastUsedDate();
+    });
+    const QSignalBlocker block(m_popup);
+    m_popup->clear();
+    m_popup->addItem(QString());
+    for (const RecentItem& item : m_recentItems)
+        m_popup->addItem(item.itemPath());
+}
+
+void RecentFolders::recentFolderChanged(int index)
+{
+    if (m_app.isExecuting() || index <= 0 || index > m_recentItems.size())
+        return;
+    const QString path = m_recentItems[index - 1].itemPath();
+    m_recentItems[index - 1].setLastUsedDate(QDateTime::currentDateTimeUtc());
+    loadRecentFolders();
+    {
+        const QSignalBlocker block(m_popup);
+        m_popup->setCurrentIndex(std::max(0, m_popup->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    }
+    if (path.isEmpty())
+        return; // a stored record without a path has nothing to list
+    // The chosen folder replaces the list, without a question.
+    m_app.setLastActionTimeTaken(QString());
+    RenameSession& session = m_app.session();
+    session.files = {};
+    session.isHasFilesForRenaming = false;
+    m_app.store().setValue(QStringLiteral("isIncludeSubFolders"), true);
+    session.resetFilesDic();
+    m_app.model()->reload();
+    m_app.window()->filesList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_app.loadFiles({path});
+}
+
+void RecentFolders::restore(const QSettings& settings)
+{
+    m_recentItems.clear();
+    const QVariant stored = settings.value(DefaultsKey);
+    if (stored.isValid()) {
+        Plist::Document doc;
+        Plist::Error error;
+        if (!Plist::readXml(stored.toString().toUtf8(), &doc, &error)
+            || doc.root.typeId() != QMetaType::QVariantList) {
+            qWarning().noquote() << "Error in loadRecentFolders :" << (error.isError() ? error.message
+                                                                                   : u"not a list"_qs);
+        } else {
+            for (const QVariant& record : doc.root.toList()) {
+                RecentItem item;
+                item.setData(record.toMap());
+                m_recentItems.append(item);
+            }
+        }
+    }
+    loadRecentFolders();
+}
+
+void RecentFolders::store(QSettings& settings) const
+{
+    QVariantList records;
+    for (const RecentItem& item : m_recentItems)
+        records.append(item.getData());
+    Plist::Document doc;
+    doc.root = records;
+    QByteArray xml;
+    Plist::Error error;
+    if (!Plist::writeXml(doc, &xml, &error)) {
+        qWarning().noquote() << "Error in storeRecentFolders :" << error.message;
+        return;
+    }
+    settings.setValue(DefaultsKey, QString::fromUtf8(xml));
+}

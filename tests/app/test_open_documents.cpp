@@ -1,0 +1,253 @@
+// Paths from outside the window: documents opened one or several at a time,
+// the checks on paths of an outside request, and the hand-over from a second
+// launch over the local socket.
+#include "AppTestFixture.h"
+
+#include "app/DocumentOpener.h"
+#include "app/RulesController.h"
+#include "app/SingleInstance.h"
+#include "platform/Strings.h"
+#include "rules/ProfileSession.h"
+#include "rules/RuleFile.h"
+#include "engine/SettingsDictionary.h"
+
+#include <QLocalSocket>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QSignalSpy>
+#include <thread>
+#include <unistd.h>
+
+class OpenDocumentsTest : public AppTest {
+protected:
+    DocumentOpener& opener() { return *ctl->documentOpener(); }
+
+    // A profile whose separator tells it apart.
+    QString writeProfile(const QString& name, const QString& separator)
+    {
+        RenameOptions o;
+        o.resetToDefaults();
+        o.alphaNumericSeperator = separator;
+        const QString path = tmp.path() + u'/' + name;
+        EXPECT_TRUE(ProfileFile::write(path, SettingsDictionary::getCurrentSettings(o), nullptr));
+        return path;
+    }
+    QString writeRules(const QString& name, const QStringList& ruleTexts)
+    {
+        RuleChain chain;
+        for (const QString& t : ruleTexts)
+            chain.append({{QStringLiteral("rule"), t}, {QStringLiteral("type"), QStringLiteral("0")},
+                          {QStringLiteral("isActive"), QStringLiteral("1")}});
+        const QString path = tmp.path() + u'/' + name;
+        EXPECT_TRUE(RuleFile::write(path, chain, nullptr));
+        return path;
+    }
+    bool waitForListed(int count)
+    {
+        return QTest::qWaitFor([&] { return !opener().hasPendingLoad() && !ctl->isExecuting(); }, 5000)
+            && ctl->session().files.size() == count;
+    }
+};
+
+TEST_F(OpenDocumentsTest, ProfileDocumentAsksOnlyWhenAProfileIsCurrent)
+{
+    const QString first = writeProfile(QStringLiteral("first.zvprofile"), QStringLiteral("1st"));
+    const QString second = writeProfile(QStringLiteral("second.ZVPROFILE"), QStringLiteral("2nd"));
+    EXPECT_EQ(opener().openFiles({first}), DocumentOpener::Reply::Success);
+    EXPECT_TRUE(prompter->shown().isEmpty());
+    EXPECT_EQ(ctl->options().alphaNumericSeperator, QStringLiteral("1st"));
+    EXPECT_EQ(ctl->currProfileFile(), first);
+    EXPECT_TRUE(w()->windowTitle().contains(QStringLiteral("first.zvprofile")));
+    EXPECT_FALSE(opener().hasPendingLoad());
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        prompter->clear();
+        prompter->script({yes});
+        opener().openFile(second);
+        ASSERT_EQ(prompter->shown().size(), 1);
+        EXPECT_TRUE(prompter->shown().first().isQuestion);
+        EXPECT_EQ(prompter->shown().first().message, zvText("PROFILELOADMESSAGE").arg(QStringLiteral("second.ZVPROFILE")));
+        EXPECT_EQ(ctl->options().alphaNumericSeperator, yes ? QStringLiteral("2nd") : QStringLiteral("1st"));
+        EXPECT_EQ(ctl->currProfileFile(), yes ? second : first);
+    }
+    EXPECT_TRUE(ctl->session().files.isEmpty());
+}
+
+TEST_F(OpenDocumentsTest, RuleDocumentReplacesTheChainAfterAsking)
+{
+    const QString one = writeRules(QStringLiteral("one.zvrule"), {QStringLiteral("Rule - first")});
+    const QString two = writeRules(QStringLiteral("two.zvrule"), {QStringLiteral("a"), QStringLiteral("b")});
+    RulesController* drawer = ctl->rulesController();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_FALSE(drawer->isDrawerOpen());
+    opener().openFile(one);
+    EXPECT_TRUE(prompter->shown().isEmpty());
+    ASSERT_EQ(ctl->rules().size(), 1);
+    EXPECT_EQ(ctl->rules().first().value(QStringLiteral("rule")).toString(), QStringLiteral("first"));
+    EXPECT_TRUE(drawer->isDrawerOpen());
+    EXPECT_EQ(drawer->selectedRule(), 0);
+
+    prompter->script({false});
+    opener().openFiles({two});
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText("RULEALREADYEXISTS").arg(QStringLiteral("two.zvrule")));
+    EXPECT_EQ(ctl->rules().size(), 1);
+    prompter->script({true});
+    opener().openFiles({two});
+    EXPECT_EQ(ctl->rules().size(), 2);
+    EXPECT_EQ(drawer->selectedRule(), 0);
+
+    // A document that is no rule file keeps the chain the user has.
+    const QString broken = tmp.path() + QStringLiteral("/broken.zvrule");
+    zvtest::writeFile(broken, "not a property list");
+    prompter->clear();
+    prompter->script({true});
+    opener().openFile(broken);
+    EXPECT_EQ(ctl->rules().size(), 2);
+    EXPECT_EQ(prompter->alertCount(), 1);
+}
+
+TEST_F(OpenDocumentsTest, SeveralPathsAreListedAndNothingIsLoaded)
+{
+    const QString profile = writeProfile(QStringLiteral("p.zvprofile"), QStringLiteral("pp"));
+    const QStringList other = makeFiles({"photo.jpg"});
+    EXPECT_EQ(opener().openFiles({profile, other.first()}), DocumentOpener::Reply::Success);
+    ASSERT_TRUE(waitForListed(2));
+    EXPECT_NE(ctl->options().alphaNumericSeperator, QStringLiteral("pp"));
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    EXPECT_EQ(opener().openFiles({}), DocumentOpener::Reply::Failure);
+}
+
+TEST_F(OpenDocumentsTest, ALaterBatchReplacesOneStillWaiting)
+{
+    const QStringList first = makeFiles({"1.txt", "2.txt"});
+    const QStringList second = makeFiles({"3.txt"});
+    opener().openFiles(first);
+    opener().openFiles(second);
+    ASSERT_TRUE(waitForListed(1));
+    EXPECT_EQ(listedNames(), QStringList{QStringLiteral("3.txt")});
+}
+
+TEST_F(OpenDocumentsTest, FoldersModeIgnoresOneOpenedFolderButListsARequest)
+{
+    QDir().mkpath(tmp.path() + QStringLiteral("/f/inner"));
+    w()->filesFoldersGroup->button(1)->click();
+    ASSERT_TRUE(ctl->options().isFolders);
+    const QString folder = tmp.path() + QStringLiteral("/f");
+    EXPECT_TRUE(opener().openFile(folder));
+    EXPECT_FALSE(opener().hasPendingLoad());
+    opener().openFiles({folder});
+    EXPECT_TRUE(opener().hasPendingLoad());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().hasPendingLoad() && !ctl->isExecuting(); }, 5000));
+    EXPECT_FALSE(ctl->session().files.isEmpty());
+}
+
+TEST_F(OpenDocumentsTest, NothingIsTakenWhileARunExecutes)
+{
+    const QStringList files = makeFiles({"a.txt"});
+    const QString profile = writeProfile(QStringLiteral("busy.zvprofile"), QStringLiteral("busy"));
+    ctl->setIsExecuting(true);
+    EXPECT_EQ(opener().openFiles(files), DocumentOpener::Reply::Cancel);
+    EXPECT_TRUE(opener().openFile(profile));
+    EXPECT_FALSE(opener().hasPendingLoad());
+    EXPECT_NE(ctl->options().alphaNumericSeperator, QStringLiteral("busy"));
+    // A run that starts during the delay stops the waiting load too.
+    ctl->setIsExecuting(false);
+    opener().openFiles(files);
+    ctl->setIsExecuting(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().hasPendingLoad(); }, 5000));
+    ctl->setIsExecuting(false);
+    EXPECT_TRUE(ctl->session().files.isEmpty());
+}
+
+TEST_F(OpenDocumentsTest, OutsidePathsMustBeAbsoluteAndExist)
+{
+    const QString file = makeFiles({"here.txt"}).first();
+    const QString dangling = tmp.path() + QStringLiteral("/dangling");
+    ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(dangling).constData()), 0);
+    struct Case {
+        QString path;
+        QString accepted; // empty: dropped
+    };
+    const std::vector<Case> cases = {
+        {file, file},
+        {tmp.path() + QStringLiteral("/./sub/../here.txt"), file},
+        {QStringLiteral("here.txt"), QString()},
+        {QStringLiteral("file://") + file, QString()},
+        {tmp.path() + QStringLiteral("/missing.txt"), QString()},
+        {file + QChar(0) + QStringLiteral("x"), QString()},
+        {dangling, dangling}, // a link is something that exists
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QStringList got = DocumentOpener::acceptablePaths({c.path});
+        EXPECT_EQ(got, c.accepted.isEmpty() ? QStringList() : QStringList{c.accepted});
+    }
+    EXPECT_EQ(DocumentOpener::pathsFromArguments({QStringLiteral("--"), QStringLiteral("a/../b.txt"),
+                                                  QStringLiteral("/abs")},
+                                                 QStringLiteral("/work")),
+              (QStringList{QStringLiteral("/work/b.txt"), QStringLiteral("/abs")}));
+    // Through the outside entry only the acceptable paths are listed.
+    opener().openExternalPaths({QStringLiteral("relative.txt"), file});
+    ASSERT_TRUE(waitForListed(1));
+}
+
+TEST(SingleInstance, MessagesDecodeOnlyWhenCompleteAndWellFormed)
+{
+    const QStringList paths = {QStringLiteral("/a b/ç.txt"), QStringLiteral("/line\nbreak")};
+    const QByteArray message = SingleInstance::encode(paths);
+    bool malformed = false;
+    EXPECT_EQ(SingleInstance::decode(message, &malformed), paths);
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({}), &malformed), QStringList());
+    struct Case {
+        const char* what;
+        QByteArray data;
+        bool malformed;
+    };
+    const std::vector<Case> cases = {
+        {"header only begun", message.left(4), false},
+        {"body short", message.left(message.size() - 3), false},
+        {"body too long", message + "x", true},
+        {"other magic", "HELLO 3\nab\0", true},
+        {"length too big", "ZVOPEN/1 99999999999\n", true},
+        {"no header end", QByteArray("ZVOPEN/1 ") + QByteArray(40, '1'), true},
+        {"last path unterminated", "ZVOPEN/1 2\nab", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(SingleInstance::decode(c.data, &malformed).has_value());
+        EXPECT_EQ(malformed, c.malformed);
+    }
+}
+
+TEST(SingleInstance, ASecondLaunchHandsItsPathsToTheFirst)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + QStringLiteral("/zv.socket");
+    EXPECT_FALSE(SingleInstance::forward({QStringLiteral("/x")}, name, 500)); // nobody listens
+    SingleInstance first;
+    ASSERT_TRUE(first.listen(name));
+    QSignalSpy received(&first, &SingleInstance::pathsReceived);
+
+    bool forwarded = false;
+    std::thread second([&] { forwarded = SingleInstance::forward({QStringLiteral("/p/1"), QStringLiteral("/p/2")}, name); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 5000));
+    second.join();
+    EXPECT_TRUE(forwarded);
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.first().first().toStringList(), (QStringList{QStringLiteral("/p/1"), QStringLiteral("/p/2")}));
+
+    // A malformed request is dropped without a word.
+    QLocalSocket bad;
+    bad.connectToServer(name);
+    ASSERT_TRUE(bad.waitForConnected(2000));
+    bad.write(QByteArray("GARBAGE GARBAGE GARBAGE GARBAGE\n"));
+    bad.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bad.state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(received.count(), 1);
+
+    // A second server on the same name does not take over a live one.
+    SingleInstance other;
+    EXPECT_FALSE(other.listen(name));
+}

@@ -1,0 +1,313 @@
+// The profile menu commands, the profile sheet and the preferences sheet,
+// driven through the window with scripted answers and answering panels.
+#include "AppTestFixture.h"
+
+#include "app/PreferencesSheetController.h"
+#include "app/OptionStore.h"
+#include "app/ProfileCommands.h"
+#include "app/ProfileSheetController.h"
+#include "engine/Constants.h"
+#include "platform/Strings.h"
+#include "rules/ProfileSession.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+QString profileFolder()
+{
+    return AppFolder::path() + QStringLiteral("/Profiles");
+}
+
+} // namespace
+
+class ProfilesTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        QDir(profileFolder()).removeRecursively();
+        QDir().mkpath(profileFolder());
+        AppTest::SetUp();
+    }
+
+    ProfileCommands& commands() { return *ctl->profileCommands(); }
+    void setSeparator(const QString& text)
+    {
+        ctl->store().setValue(QStringLiteral("alphaNumericSeperator"), text);
+    }
+    QString separator() { return ctl->options().alphaNumericSeperator; }
+    ProfileSheetController* openSheet()
+    {
+        commands().showProfiles();
+        return commands().profileSheet();
+    }
+    QPushButton* button(QWidget* sheet, const char* name)
+    {
+        return sheet->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QStringList rowNames(ProfileSheetController* sheet)
+    {
+        QStringList names;
+        for (const auto& r : sheet->profiles())
+            names << r.name;
+        return names;
+    }
+};
+
+TEST_F(ProfilesTest, MenuSaveWithoutProfileSavesAsThenOpenBringsItBack)
+{
+    setSeparator(QStringLiteral("~"));
+    saveFileAnswer = profileFolder() + QStringLiteral("/mine"); // the extension is added
+    commands().saveProfile();
+    const QString path = profileFolder() + QStringLiteral("/mine.zvprofile");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(ctl->currProfileFile(), path);
+    EXPECT_TRUE(w()->windowTitle().contains(QStringLiteral("mine.zvprofile")));
+    RenameSettings stored;
+    ASSERT_TRUE(ProfileFile::read(path, &stored, nullptr));
+    EXPECT_EQ(stored.value(QStringLiteral("appVersion")).toString(), Constants::appVersion());
+
+    // Save rewrites the current profile without a panel.
+    setSeparator(QStringLiteral("#"));
+    const int panels = panelCalls;
+    commands().saveProfile();
+    EXPECT_EQ(panelCalls, panels);
+
+    commands().loadDefaultProfile();
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    EXPECT_TRUE(w()->windowTitle().contains(zvText("DEFAULT")));
+    setSeparator(QStringLiteral("+"));
+    openFileAnswer = path;
+    commands().loadProfile();
+    EXPECT_EQ(separator(), QStringLiteral("#"));
+    EXPECT_EQ(ctl->currProfileFile(), path);
+    // The title follows although the options changed before the profile became current.
+    EXPECT_TRUE(w()->windowTitle().contains(QStringLiteral("mine.zvprofile")));
+
+    // A cancelled panel changes nothing.
+    openFileAnswer.clear();
+    setSeparator(QStringLiteral("-"));
+    commands().loadProfile();
+    EXPECT_EQ(separator(), QStringLiteral("-"));
+}
+
+TEST_F(ProfilesTest, OpenWhileAnotherIsCurrentNeverWritesTheOther)
+{
+    ctl->preferences().automaticSaveCurrProfile = true;
+    saveFileAnswer = profileFolder() + QStringLiteral("/a.zvprofile");
+    commands().saveAsProfile();
+    saveFileAnswer = profileFolder() + QStringLiteral("/b.zvprofile");
+    commands().saveAsProfile();
+    const QByteArray before = zvtest::readFile(saveFileAnswer);
+    setSeparator(QStringLiteral("changed"));
+    openFileAnswer = profileFolder() + QStringLiteral("/a.zvprofile");
+    commands().loadProfile();
+    EXPECT_EQ(zvtest::readFile(saveFileAnswer), before);
+}
+
+TEST_F(ProfilesTest, LoadDefaultProfileSavesTheCurrentOneOnlyWithAutomaticSaving)
+{
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        ctl->preferences().automaticSaveCurrProfile = automatic;
+        setSeparator(QStringLiteral("first"));
+        saveFileAnswer = profileFolder() + QStringLiteral("/auto.zvprofile");
+        commands().saveAsProfile();
+        setSeparator(QStringLiteral("second"));
+        commands().loadDefaultProfile();
+        RenameSettings stored;
+        ASSERT_TRUE(ProfileFile::read(saveFileAnswer, &stored, nullptr));
+        EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(),
+                  automatic ? QStringLiteral("second") : QStringLiteral("first"));
+        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    }
+}
+
+TEST_F(ProfilesTest, LoadDefaultProfileRestoresTheStateOfTheLastQuit)
+{
+    setSeparator(QStringLiteral("at quit"));
+    restart();
+    saveFileAnswer = profileFolder() + QStringLiteral("/p.zvprofile");
+    commands().saveAsProfile();
+    setSeparator(QStringLiteral("later"));
+    commands().loadDefaultProfile();
+    EXPECT_EQ(separator(), QStringLiteral("at quit"));
+}
+
+TEST_F(ProfilesTest, SheetSavesUnderATypedNameAndSelectsIt)
+{
+    ProfileSheetController* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->profiles().isEmpty());
+    EXPECT_FALSE(button(sheet, "saveProfileButton")->isEnabled());
+    EXPECT_FALSE(button(sheet, "loadProfileButton")->isEnabled());
+
+    sheet->setNewProfileName(QStringLiteral("holiday"));
+    EXPECT_TRUE(button(sheet, "saveProfileButton")->isEnabled());
+    EXPECT_TRUE(button(sheet, "saveAsProfileButton")->isEnabled());
+    button(sheet, "saveProfileButton")->click();
+    EXPECT_EQ(rowNames(sheet), QStringList{QStringLiteral("holiday.zvprofile")});
+    EXPECT_EQ(sheet->selectedRow(), 0);
+    EXPECT_EQ(sheet->currProfileFilePath(), profileFolder() + QStringLiteral("/holiday.zvprofile"));
+    EXPECT_TRUE(sheet->newProfileName().isEmpty());
+    EXPECT_FALSE(button(sheet, "saveProfileButton")->isEnabled());
+    EXPECT_FALSE(button(sheet, "saveAsProfileButton")->isEnabled());
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty()); // saving in the sheet makes nothing current
+    EXPECT_TRUE(sheet->isVisible());
+
+    // The same name again, answered "NO": nothing is written, the name stays.
+    const QByteArray before = zvtest::readFile(sheet->currProfileFilePath());
+    setSeparator(QStringLiteral("other"));
+    sheet->setNewProfileName(QStringLiteral("holiday"));
+    prompter->clear();
+    prompter->script({false});
+    button(sheet, "saveProfileButton")->click();
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText("PROFILEOVERWRITECONFIRM"));
+    EXPECT_EQ(zvtest::readFile(sheet->currProfileFilePath()), before);
+    EXPECT_EQ(sheet->newProfileName(), QStringLiteral("holiday"));
+}
+
+TEST_F(ProfilesTest, SheetRefusesActionsWithoutNameOrSelection)
+{
+    ProfileSheetController* sheet = openSheet();
+    struct Case {
+        void (ProfileSheetController::*action)();
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {&ProfileSheetController::saveProfile, "PROFILEENTERNEWNAME"},
+        {&ProfileSheetController::saveAsProfile, "PROFILEENTERNEWNAME"},
+        {&ProfileSheetController::loadProfile, "PROFILESELECT"},
+        {&ProfileSheetController::deleteProfile, "PROFILESELECT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompter->clear();
+        const int panels = panelCalls;
+        (sheet->*c.action)();
+        ASSERT_EQ(prompter->shown().size(), 1);
+        EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
+        EXPECT_EQ(panelCalls, panels);
+        EXPECT_TRUE(sheet->isVisible());
+    }
+    // A name that would leave the folder is refused too.
+    sheet->setNewProfileName(QStringLiteral("../outside"));
+    prompter->clear();
+    sheet->saveProfile();
+    EXPECT_FALSE(QFileInfo::exists(AppFolder::path() + QStringLiteral("/outside.zvprofile")));
+    EXPECT_EQ(prompter->alertCount(), 1);
+}
+
+TEST_F(ProfilesTest, SheetLoadMakesTheProfileCurrentAndCloses)
+{
+    setSeparator(QStringLiteral("saved"));
+    saveFileAnswer = profileFolder() + QStringLiteral("/x.zvprofile");
+    commands().saveAsProfile();
+    commands().loadDefaultProfile();
+    setSeparator(QStringLiteral("now"));
+    ProfileSheetController* sheet = openSheet();
+    ASSERT_EQ(sheet->profiles().size(), 1);
+    EXPECT_TRUE(button(sheet, "loadProfileButton")->isEnabled()); // row 0 is selected
+    button(sheet, "loadProfileButton")->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(separator(), QStringLiteral("saved"));
+    EXPECT_EQ(ctl->currProfileFile(), saveFileAnswer);
+    EXPECT_TRUE(w()->windowTitle().contains(QStringLiteral("x.zvprofile")));
+}
+
+TEST_F(ProfilesTest, DeletingAnyProfileLeavesNoneCurrent)
+{
+    for (const char* name : {"one", "two", "three"}) {
+        saveFileAnswer = profileFolder() + u'/' + QLatin1String(name) + QStringLiteral(".zvprofile");
+        commands().saveAsProfile();
+    }
+    EXPECT_TRUE(ctl->currProfileFile().endsWith(QStringLiteral("three.zvprofile")));
+    ProfileSheetController* sheet = openSheet();
+    ASSERT_EQ(sheet->profiles().size(), 3);
+    int row = -1;
+    for (int i = 0; i < 3; ++i)
+        row = sheet->profiles()[i].name == u"one.zvprofile" ? i : row;
+    sheet->selectRow(row);
+    // "NO" keeps the file.
+    prompter->script({false});
+    sheet->deleteProfile();
+    EXPECT_EQ(sheet->profiles().size(), 3);
+    prompter->script({true});
+    sheet->deleteProfile();
+    EXPECT_FALSE(QFileInfo::exists(profileFolder() + QStringLiteral("/one.zvprofile")));
+    EXPECT_EQ(sheet->profiles().size(), 2);
+    EXPECT_GE(sheet->selectedRow(), 0);
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    EXPECT_TRUE(w()->windowTitle().contains(zvText("DEFAULT")));
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(ProfilesTest, SheetSaveAsListsAgainOnlyForTheProfileFolder)
+{
+    QDir().mkpath(tmp.path() + QStringLiteral("/elsewhere"));
+    struct Case {
+        QString chosen;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {tmp.path() + QStringLiteral("/elsewhere/away"), false},
+        {profileFolder() + QStringLiteral("/here.zvprofile"), true},
+    };
+    ProfileSheetController* sheet = openSheet();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        sheet->setNewProfileName(QStringLiteral("typed"));
+        saveFileAnswer = c.chosen;
+        button(sheet, "saveAsProfileButton")->click();
+        EXPECT_TRUE(QFileInfo::exists(ProfileCommands::withProfileExtension(c.chosen)));
+        EXPECT_EQ(rowNames(sheet).contains(QFileInfo(ProfileCommands::withProfileExtension(c.chosen)).fileName()),
+                  c.listed);
+        EXPECT_TRUE(sheet->newProfileName().isEmpty());
+        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    }
+}
+
+TEST_F(ProfilesTest, PreferencesApplySavesAndCancelPutsBackTheOpeningValues)
+{
+    const Preferences opening = ctl->preferences();
+    const QString file = PreferencesFile::pathIn(AppFolder::path());
+    commands().showPreferences();
+    PreferencesSheetController* sheet = commands().preferencesSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* logs = sheet->findChild<QLineEdit*>(QStringLiteral("defaultLogFolderPath"));
+    logs->setText(tmp.path() + QStringLiteral("/logs elsewhere"));
+    EXPECT_EQ(ctl->preferences().defaultLogFolderPath, tmp.path() + QStringLiteral("/logs elsewhere"));
+    sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(ctl->preferences(), opening);
+
+    commands().showPreferences();
+    sheet = commands().preferencesSheet();
+    EXPECT_EQ(sheet->findChild<QLineEdit*>(QStringLiteral("defaultLogFolderPath"))->text(),
+              opening.defaultLogFolderPath);
+    QSignalSpy applied(sheet, &PreferencesSheetController::preferencesApplied);
+    // A folder that is not a full path is refused and the sheet stays open.
+    sheet->findChild<QLineEdit*>(QStringLiteral("defaultRulesFolderPath"))->setText(QStringLiteral("rules"));
+    prompter->clear();
+    sheet->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+    EXPECT_EQ(prompter->alertCount(), 1);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(applied.count(), 0);
+    sheet->findChild<QLineEdit*>(QStringLiteral("defaultRulesFolderPath"))->setText(opening.defaultRulesFolderPath);
+    sheet->findChild<QCheckBox*>(QStringLiteral("isShowHubIcon"))->setChecked(false);
+    sheet->findChild<QCheckBox*>(QStringLiteral("automaticSaveCurrProfile"))->setChecked(true);
+    sheet->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(applied.count(), 1);
+    Preferences stored = Preferences::defaults(AppFolder::path());
+    PreferencesFile::load(file, stored);
+    EXPECT_FALSE(stored.isShowHubIcon);
+    EXPECT_TRUE(stored.automaticSaveCurrProfile);
+    EXPECT_EQ(stored.defaultRulesFolderPath, opening.defaultRulesFolderPath);
+}

@@ -1,0 +1,144 @@
+// Recent folders: the stored record of an entry, the pop-up's order, choosing
+// a folder, and the entries kept from one launch to the next.
+#include "AppTestFixture.h"
+
+#include "app/RecentFolders.h"
+#include "app/OptionStore.h"
+#include "app/RecentItem.h"
+
+#include <QComboBox>
+#include <QTimeZone>
+
+TEST(RecentItem, StoredRecordTakesWhatIsThereAndNothingElse)
+{
+    const QDateTime when = QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
+    struct Case {
+        const char* what;
+        QVariantMap record;
+        QString path; // null: no path
+        QDateTime date; // invalid: no date
+        QVariantMap storedAgain;
+    };
+    const QVariantMap full{{"itemPath", u"/a/b"_qs}, {"lastUsedDate", when}};
+    const std::vector<Case> cases = {
+        {"full", full, u"/a/b"_qs, when, full},
+        {"no date", {{"itemPath", u"/a"_qs}}, u"/a"_qs, QDateTime(), {{"itemPath", u"/a"_qs}}},
+        {"no path", {{"lastUsedDate", when}}, QString(), when, {}},
+        {"wrong kinds", {{"itemPath", 5}, {"lastUsedDate", u"yesterday"_qs}}, QString(), QDateTime(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecentItem item;
+        item.setData(c.record);
+        EXPECT_EQ(item.itemPath().isNull(), c.path.isNull());
+        EXPECT_EQ(item.itemPath(), c.path);
+        EXPECT_EQ(item.lastUsedDate(), c.date);
+        EXPECT_EQ(item.getData(), c.storedAgain);
+    }
+    // A new entry is dated now and keeps that date when it gets its path.
+    RecentItem fresh;
+    EXPECT_EQ(fresh.itemPath(), QString(""));
+    EXPECT_TRUE(fresh.lastUsedDate().isValid());
+    const QDateTime made = fresh.lastUsedDate();
+    fresh.initWithItem(QStringLiteral("/x"));
+    EXPECT_EQ(fresh.lastUsedDate(), made);
+    // Paths compare exactly.
+    EXPECT_TRUE(fresh == QStringLiteral("/x"));
+    EXPECT_FALSE(fresh == QStringLiteral("/X"));
+}
+
+class RecentFoldersTest : public AppTest {
+protected:
+    RecentFolders& recent() { return *ctl->recentFolders(); }
+    QComboBox* popup() { return recent().recentFoldersPopup(); }
+    QStringList popupTitles()
+    {
+        QStringList titles;
+        for (int i = 0; i < popup()->count(); ++i)
+            titles << popup()->itemText(i);
+        return titles;
+    }
+    QString folder(const QString& name)
+    {
+        const QString path = tmp.path() + u'/' + name;
+        QDir().mkpath(path);
+        return path;
+    }
+    void addThroughPanel(const QString& path)
+    {
+        panelAnswer = {path};
+        ctl->addFolderAction();
+        ASSERT_TRUE(waitForIdle());
+    }
+    void choose(int index)
+    {
+        popup()->setCurrentIndex(index);
+        emit popup()->activated(index);
+    }
+};
+
+TEST_F(RecentFoldersTest, NewestFirstAndChoosingReplacesTheList)
+{
+    const QString a = folder(QStringLiteral("A"));
+    const QString b = folder(QStringLiteral("B"));
+    makeFiles({"in a.txt"}, QStringLiteral("A"));
+    makeFiles({"in b.txt"}, QStringLiteral("B"));
+    folder(QStringLiteral("A/sub"));
+    makeFiles({"deep.txt"}, QStringLiteral("A/sub"));
+    addThroughPanel(a);
+    QTest::qWait(5); // a later date for B
+    addThroughPanel(b);
+    EXPECT_EQ(popupTitles(), (QStringList{QString(), b, a}));
+    QTest::qWait(5);
+    addThroughPanel(a); // already there: its date is not renewed
+    EXPECT_EQ(popupTitles(), (QStringList{QString(), b, a}));
+
+    // Choosing A: no question, the list holds A's files with its subfolders.
+    ctl->store().setValue(QStringLiteral("isIncludeSubFolders"), false);
+    ASSERT_FALSE(ctl->session().files.isEmpty());
+    prompter->clear();
+    choose(2);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(prompter->shown().isEmpty());
+    EXPECT_TRUE(ctl->options().isIncludeSubFolders);
+    QStringList names = listedNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("deep.txt"), QStringLiteral("in a.txt")}));
+    EXPECT_EQ(popupTitles(), (QStringList{QString(), a, b}));
+    EXPECT_EQ(popup()->currentText(), a);
+
+    // The empty first item does nothing.
+    const QStringList before = listedNames();
+    choose(0);
+    EXPECT_FALSE(ctl->isExecuting());
+    EXPECT_EQ(listedNames(), before);
+}
+
+TEST_F(RecentFoldersTest, RefusedWhileARunExecutes)
+{
+    const QString a = folder(QStringLiteral("A"));
+    recent().addRecentItem({a});
+    ctl->setIsExecuting(true);
+    choose(1);
+    ctl->setIsExecuting(false);
+    EXPECT_TRUE(ctl->session().files.isEmpty());
+    EXPECT_FALSE(ctl->isExecuting());
+}
+
+TEST_F(RecentFoldersTest, KeptFromOneLaunchToTheNextByExactPath)
+{
+    const QString a = folder(QStringLiteral("Photos"));
+    const QString other = tmp.path() + QStringLiteral("/photos");
+    recent().addRecentItem({a});
+    QTest::qWait(5);
+    recent().addRecentItem({other, a});
+    EXPECT_EQ(recent().recentItems().size(), 2);
+    restart();
+    EXPECT_EQ(popupTitles(), (QStringList{QString(), other, a}));
+    // A stored list that cannot be read leaves the pop-up empty.
+    ctl->applicationShouldTerminate();
+    QSettings().setValue(RecentFolders::DefaultsKey, QStringLiteral("not a list"));
+    ctl.reset();
+    start();
+    EXPECT_EQ(popupTitles(), QStringList{QString()});
+}
