@@ -1,0 +1,145 @@
+#include "app/ImagePreviewPopup.h"
+
+#include <QCoreApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPointer>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+ImagePreviewPopup::ImagePreviewPopup(QWidget* parent)
+    : AttachedPopupWindow(new QWidget, previewStyle(), parent)
+    , m_previewView(content())
+    , m_imageView(new QLabel(m_previewView))
+    , m_imageCaption(new QLabel(m_previewView))
+{
+    setObjectName(QStringLiteral("previewWindow"));
+    m_previewView->setObjectName(QStringLiteral("previewView"));
+    m_imageView->setObjectName(QStringLiteral("1"));
+    m_imageView->setAlignment(Qt::AlignCenter);
+    m_imageCaption->setObjectName(QStringLiteral("imageCaption"));
+    m_imageCaption->setAlignment(Qt::AlignCenter);
+    m_imageCaption->setTextFormat(Qt::PlainText);
+    m_imageCaption->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+    auto* layout = new QVBoxLayout(m_previewView);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_imageView, 1);
+    layout->addWidget(m_imageCaption);
+}
+
+PopupStyle ImagePreviewPopup::previewStyle()
+{
+    PopupStyle s;
+    s.side = 1;
+    s.distance = 20;
+    s.viewMargin = 2;
+    s.borderWidth = 1;
+    s.cornerRadius = 8;
+    s.arrowBaseWidth = 15;
+    s.arrowHeight = 15;
+    s.hasArrow = true;
+    s.drawRoundCornerBesideArrow = true;
+    s.borderColor = Qt::white;
+    s.backgroundColor = QColor(0, 0, 0, 128);
+    return s;
+}
+
+QSizeF ImagePreviewPopup::resizeImage(const QSizeF& size, double width, double maxHeight, bool onlyResizeIfWider)
+{
+    const double w = size.width();
+    const double h = size.height();
+    if (w <= 0 || h <= 0)
+        return size;
+    double nw = width;
+    if (onlyResizeIfWider && w <= width)
+        nw = w;
+    double nh = h * nw / w;
+    if (nh > maxHeight) {
+        nw = maxHeight * w / h;
+        nh = maxHeight;
+    }
+    return QSizeF(nw, nh);
+}
+
+QImage ImagePreviewPopup::loadPreviewImage(const QString& path)
+{
+    // Only regular files: opening a FIFO or a device would wait for ever.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return QImage();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSizeF shown = resizeImage(QSizeF(full), previewWidth, previewMaxHeight, true);
+        reader.setScaledSize(shown.toSize().expandedTo(QSize(1, 1)));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    const QSizeF shown = resizeImage(QSizeF(image.size()), previewWidth, previewMaxHeight, true);
+    if (shown.toSize() != image.size())
+        image = image.scaled(shown.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    return image;
+}
+
+QString ImagePreviewPopup::caption() const
+{
+    return m_imageCaption->text();
+}
+
+void ImagePreviewPopup::setPreviewImage(const QString& path, const QPoint& globalPoint)
+{
+    if (path.isEmpty()) {
+        hide();
+        return;
+    }
+    if (path != m_path) {
+        m_path = path;
+        m_hasPicture = false;
+        m_imageCaption->setText(QFileInfo(path).fileName());
+        const QIcon icon = QFileIconProvider().icon(QFileInfo(path));
+        showImage(icon.pixmap(32, 32).toImage(), false);
+        const quint64 request = ++m_request;
+        QPointer<ImagePreviewPopup> self(this);
+        QThreadPool::globalInstance()->start([self, request, path] {
+            const QImage image = loadPreviewImage(path);
+            // Handed to the main thread, where the pop-up may be gone by then.
+            QMetaObject::invokeMethod(
+                qApp, [self, request, path, image] {
+                    if (self)
+                        self->pictureRead(request, path, image);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    attachTo(globalPoint, bestSideForAutomaticPosition(globalPoint));
+}
+
+void ImagePreviewPopup::pictureRead(quint64 request, const QString& path, const QImage& image)
+{
+    // Only the latest request counts: the mouse may have moved on meanwhile.
+    if (request != m_request || path != m_path)
+        return;
+    if (!image.isNull()) {
+        showImage(image, true);
+        if (isVisible())
+            attachTo(attachedPoint(), bestSideForAutomaticPosition(attachedPoint()));
+    }
+    emit pictureShown(path);
+}
+
+void ImagePreviewPopup::showImage(const QImage& image, bool isPicture)
+{
+    if (image.isNull())
+        return; // no picture and no icon: the view keeps what it shows
+    m_hasPicture = isPicture;
+    m_shownSize = image.size();
+    m_imageView->setPixmap(QPixmap::fromImage(image));
+    const int captionHeight = m_imageCaption->sizeHint().height() + 12;
+    m_previewView->resize(std::max(minimumWidth, image.width() + 8),
+                          std::max(minimumHeight, image.height() + captionHeight));
+}

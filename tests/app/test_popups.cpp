@@ -1,0 +1,203 @@
+#include "AppTestFixture.h"
+
+#include "app/BubbleMessage.h"
+#include "app/DesktopShell.h"
+#include "app/FileTableView.h"
+#include "app/ImagePreviewPopup.h"
+#include "rules/Preferences.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QImage>
+#include <QToolButton>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+bool writeImage(const QString& path, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image.save(path);
+}
+
+} // namespace
+
+TEST(ImagePreviewPopup, PicturesAreShrunkInProportionAndNeverEnlarged)
+{
+    struct Case {
+        QSizeF size;
+        QSizeF shown;
+    };
+    const std::vector<Case> cases = {
+        {{400, 300}, {400, 300}},   {{1034, 400}, {517, 200}}, {{500, 800}, {242.5, 388}},
+        {{32, 32}, {32, 32}},       {{517, 388}, {517, 388}},  {{0, 300}, {0, 300}},
+        {{2000, 0}, {2000, 0}},
+    };
+    for (const Case& c : cases) {
+        const QSizeF got = ImagePreviewPopup::resizeImage(c.size, 517, 388, true);
+        EXPECT_DOUBLE_EQ(got.width(), c.shown.width()) << c.size.width() << "x" << c.size.height();
+        EXPECT_DOUBLE_EQ(got.height(), c.shown.height()) << c.size.width() << "x" << c.size.height();
+    }
+    // Without the only-if-wider flag a small picture is enlarged to the width.
+    EXPECT_EQ(ImagePreviewPopup::resizeImage(QSizeF(100, 50), 517, 388, false), QSizeF(517, 258.5));
+}
+
+TEST(ImagePreviewPopup, PicturesAreReadOnlyFromRegularImageFiles)
+{
+    QTemporaryDir dir;
+    const QString wide = dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(writeImage(wide, 1034, 400));
+    EXPECT_EQ(ImagePreviewPopup::loadPreviewImage(wide).size(), QSize(517, 200));
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    ASSERT_TRUE(zvtest::writeFile(text, "not a picture"));
+    // A FIFO would block a reader for ever; it is refused before it is opened.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {text, fifo, dir.path(), dir.filePath(QStringLiteral("gone.png")), QString()})
+        EXPECT_TRUE(ImagePreviewPopup::loadPreviewImage(path).isNull()) << path.toStdString();
+}
+
+TEST(AttachedPopupWindow, BestSidePrefersBelowThenRightLeftAndAbove)
+{
+    const PopupStyle style = ImagePreviewPopup::previewStyle();
+    const QRectF screen(0, 0, 1600, 1000);
+    const QRectF window(300, 50, 1000, 950);
+    const QSizeF content(400, 300);
+    struct Case {
+        const char* what;
+        QPointF point;
+        int side;
+    };
+    const std::vector<Case> cases = {
+        {"room below", {800, 300}, 1},
+        {"near the bottom of the screen: right", {800, 800}, 2},
+        {"near the bottom and the right edge: left", {1400, 800}, 0},
+        {"left, hanging below the window: extending upward", {1400, 900}, 4},
+        {"hanging below the window: right, extending upward", {800, 900}, 6},
+        {"room below, near the window's left edge: extending right", {350, 300}, 11},
+        {"room below, near the window's right edge: extending left", {1250, 300}, 10},
+    };
+    for (const Case& c : cases) {
+        AttachedPopupWindow::Placement where{screen, window, c.point, content};
+        EXPECT_EQ(AttachedPopupWindow::bestSideForAutomaticPosition(where, style), c.side) << c.what;
+    }
+    // No room below, right or left on a narrow screen: above.
+    AttachedPopupWindow::Placement narrow{QRectF(0, 0, 500, 1000), QRectF(0, 0, 500, 1000), {250, 900}, content};
+    EXPECT_EQ(AttachedPopupWindow::bestSideForAutomaticPosition(narrow, style), 3);
+}
+
+TEST(AttachedPopupWindow, EverySideKeepsTheDistanceFromThePoint)
+{
+    const QPointF p(500, 500);
+    const QSizeF s(200, 100);
+    for (int side = 0; side < 12; ++side) {
+        const QRectF f = AttachedPopupWindow::frameFor(side, p, s, 20, 10);
+        EXPECT_EQ(f.size(), s) << side;
+        const double gap = std::max({f.left() - p.x(), p.x() - f.right(), f.top() - p.y(), p.y() - f.bottom()});
+        EXPECT_DOUBLE_EQ(gap, 20) << side;
+    }
+}
+
+class PreviewTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(writeImage(tmp.filePath(QStringLiteral("one.png")), 400, 300));
+        ASSERT_TRUE(writeImage(tmp.filePath(QStringLiteral("two.png")), 1034, 400));
+        addAndWait({tmp.filePath(QStringLiteral("one.png")), tmp.filePath(QStringLiteral("two.png"))});
+        w()->resize(1200, 800);
+        w()->show();
+        QCoreApplication::processEvents();
+    }
+
+    QWidget* viewport() const { return w()->filesList->viewport(); }
+    // The middle of a row's cell in a column, in the viewport.
+    QPoint cell(int row, int column) const
+    {
+        const FileTableView* t = w()->filesList;
+        return QPoint(t->columnViewportPosition(column) + t->columnWidth(column) / 2,
+                      t->rowViewportPosition(row) + t->rowHeight(row) / 2);
+    }
+    void mouse(QEvent::Type type, const QPoint& at)
+    {
+        if (type == QEvent::Enter) {
+            QEnterEvent e{QPointF(at), QPointF(at), QPointF(viewport()->mapToGlobal(at))};
+            QApplication::sendEvent(viewport(), &e);
+            return;
+        }
+        if (type == QEvent::Leave) {
+            QEvent e(QEvent::Leave);
+            QApplication::sendEvent(viewport(), &e);
+            return;
+        }
+        QMouseEvent e(type, QPointF(at), QPointF(viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &e);
+    }
+    DesktopShell* shell() const { return ctl->shell(); }
+};
+
+TEST_F(PreviewTest, PreviewFollowsTheMouseDownTheFirstColumnAndClosesBesideIt)
+{
+    mouse(QEvent::Enter, cell(0, 1));
+    ASSERT_TRUE(shell()->isPreviewOpen());
+    ImagePreviewPopup* preview = shell()->previewWindow();
+    EXPECT_EQ(preview->caption(), QStringLiteral("one.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasPicture(); }, 10000));
+    EXPECT_EQ(preview->shownImageSize(), QSize(400, 300));
+
+    mouse(QEvent::MouseMove, cell(1, 1));
+    EXPECT_EQ(preview->caption(), QStringLiteral("two.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasPicture(); }, 10000));
+    EXPECT_EQ(preview->shownImageSize(), QSize(517, 200));
+
+    mouse(QEvent::MouseMove, cell(1, 2));
+    EXPECT_FALSE(shell()->isPreviewOpen());
+    mouse(QEvent::MouseMove, cell(0, 1)); // a move never opens one
+    EXPECT_FALSE(shell()->isPreviewOpen());
+    mouse(QEvent::MouseButtonPress, cell(0, 1));
+    EXPECT_TRUE(shell()->isPreviewOpen());
+    mouse(QEvent::Leave, QPoint());
+    EXPECT_FALSE(shell()->isPreviewOpen());
+}
+
+TEST_F(PreviewTest, NoPreviewInFoldersModeOrWhenSwitchedOffAndTheSwitchIsSaved)
+{
+    shell()->toggleImagePreview();
+    EXPECT_FALSE(ctl->preferences().isShowImagePreview);
+    EXPECT_EQ(shell()->showImagePreviewButton()->property("imageName").toString(),
+              QStringLiteral("ImagePreviewDisabled.png"));
+    Preferences saved = Preferences::defaults(AppFolder::path());
+    PreferencesFile::load(PreferencesFile::pathIn(AppFolder::path()), saved);
+    EXPECT_FALSE(saved.isShowImagePreview);
+    mouse(QEvent::Enter, cell(0, 1));
+    EXPECT_FALSE(shell()->isPreviewOpen());
+
+    shell()->toggleImagePreview();
+    EXPECT_EQ(shell()->showImagePreviewButton()->property("imageName").toString(),
+              QStringLiteral("ImagePreview.png"));
+    ctl->options().isFolders = true;
+    mouse(QEvent::Enter, cell(0, 1));
+    EXPECT_FALSE(shell()->isPreviewOpen());
+    ctl->options().isFolders = false;
+}
+
+TEST_F(AppTest, RemovingNothingTwiceShowsOneBubbleThatGoesAwayByItself)
+{
+    addAndWait(makeFiles({QStringLiteral("a.txt")}));
+    w()->filesList->clearSelection();
+    ctl->RemoveFiles();
+    const QString shown = ctl->shownBubbleText();
+    EXPECT_FALSE(shown.isEmpty());
+    ctl->RemoveFiles(); // a bubble is open: nothing more
+    EXPECT_EQ(ctl->shownBubbleText(), shown);
+    auto* bubble = ctl->window()->findChild<BubbleMessage*>(QStringLiteral("bubbleMessage"));
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->side(), 3);
+    EXPECT_EQ(bubble->style().distance, 30);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ctl->shownBubbleText().isEmpty(); }, 10000));
+    EXPECT_EQ(ctl->session().files.size(), 1);
+}
