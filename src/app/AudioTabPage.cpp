@@ -1,14 +1,18 @@
 #include "app/OptionTabPages.h"
 
 #include "app/OptionBinder.h"
+#include "app/OptionHandlers.h"
 #include "app/OptionStore.h"
+#include "app/ViewTags.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
-// The mask itself is built by the mask buttons; this page shows it and holds
-// the options around it.
+// The mask is built by the tag buttons (tags 1-8 the audio tags, 9 a custom
+// text) and shown read-only; the options around it follow.
 AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
     : OptionTabPage(store, handlers, parent)
 {
@@ -25,6 +29,30 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     OptionBinder::bindListText(m_store, tags, QStringLiteral("id3RenamingTagsList"));
     grid->addWidget(tags, row++, 1, 1, 2);
 
+    OptionHandlers* h = &m_handlers;
+    auto* tagButtons = new QGridLayout;
+    const QString titles[] = {tr("Artist"), tr("Year"), tr("Genre"),        tr("Title"),   tr("Album"),
+                              tr("Comments"), tr("Track Number"), tr("Composer"), tr("Custom...")};
+    for (int tag = 1; tag <= 9; ++tag) {
+        auto* b = new QPushButton(titles[tag - 1], this);
+        b->setObjectName(QStringLiteral("id3TagButton%1").arg(tag));
+        ViewTags::setTag(b, tag);
+        connect(b, &QPushButton::clicked, this, [h, tag] { h->id3RenamingMaskActions(tag); });
+        tagButtons->addWidget(b, (tag - 1) / 5, (tag - 1) % 5);
+    }
+    auto* removeLast = new QPushButton(tr("Remove Last"), this);
+    removeLast->setObjectName(QStringLiteral("id3RemoveLastButton"));
+    connect(removeLast, &QPushButton::clicked, this, [h] { h->id3RenamingMaskRemoveLast(); });
+    auto* clear = new QPushButton(tr("Clear"), this);
+    clear->setObjectName(QStringLiteral("id3ClearMaskButton"));
+    connect(clear, &QPushButton::clicked, this, [h] { h->id3RenamingMaskClear(); });
+    auto* edits = new QHBoxLayout;
+    edits->addWidget(removeLast);
+    edits->addWidget(clear);
+    edits->addStretch(1);
+    grid->addLayout(tagButtons, row++, 1, 1, 2);
+    grid->addLayout(edits, row++, 1, 1, 2);
+
     grid->addWidget(check(tr("Separator:"), QStringLiteral("isID3RenamingSeperator")), row, 0);
     QLineEdit* sep = textField(QStringLiteral("id3RenamingSeperator"));
     enableWhen(sep, QStringLiteral("isID3RenamingSeperator"));
@@ -39,7 +67,11 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     extensions->setObjectName(QStringLiteral("id3ExtensionView"));
     extensions->setMaximumHeight(50);
     OptionBinder::bindListText(m_store, extensions, QStringLiteral("id3Extensions"));
-    grid->addWidget(extensions, row++, 1, 1, 2);
+    grid->addWidget(extensions, row, 1);
+    auto* editExtensions = new QPushButton(tr("Edit..."), this);
+    editExtensions->setObjectName(QStringLiteral("id3ExtensionEditorButton"));
+    connect(editExtensions, &QPushButton::clicked, this, [h] { h->id3ExtensionEditor(); });
+    grid->addWidget(editExtensions, row++, 2, Qt::AlignTop | Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
 }

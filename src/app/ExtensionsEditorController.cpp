@@ -55,7 +55,9 @@ ExtensionsEditorController::ExtensionsEditorController(Prompter& prompter, int i
     m_apply = button("applyButton", "EXTENSIONEDITORAPPLY", &ExtensionsEditorController::applyExtensions);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(zvText("EXTENSIONEDITORMESSAGE"), this));
+    auto* message = new QLabel(zvText("EXTENSIONEDITORMESSAGE"), this);
+    message->setWordWrap(true);
+    layout->addWidget(message);
     layout->addWidget(m_table, 1);
     auto* edit = new QHBoxLayout;
     edit->addWidget(m_add);

@@ -23,4 +23,12 @@ public:
     // The rename-from-list tab: choose the list file, then load it.
     virtual void browseRenameFile() = 0;
     virtual void loadRenameFile() = 0;
+    // The photo and audio tabs: their masks and extension lists.
+    virtual void photoRenamingMaskEditor() = 0;
+    virtual void photoRenamingMaskClear() = 0;
+    virtual void id3RenamingMaskActions(int tag) = 0;
+    virtual void id3RenamingMaskRemoveLast() = 0;
+    virtual void id3RenamingMaskClear() = 0;
+    virtual void photoExtensionEditor() = 0;
+    virtual void id3ExtensionEditor() = 0;
 };

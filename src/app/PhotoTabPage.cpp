@@ -1,6 +1,7 @@
 #include "app/OptionTabPages.h"
 
 #include "app/OptionBinder.h"
+#include "app/OptionHandlers.h"
 #include "app/OptionStore.h"
 #include "engine/MetaDataField.h"
 
@@ -8,9 +9,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
-// The mask is built by the mask editor; this page shows it and holds the
-// options around it.
+// The mask is built in the mask editor sheet and shown read-only here, with
+// the options around it.
 PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
     : OptionTabPage(store, handlers, parent)
 {
@@ -43,6 +45,18 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
         connect(s, &OptionStore::optionsReloaded, fields, show);
     }
     grid->addWidget(fields, row++, 1, 1, 4);
+    OptionHandlers* h = &m_handlers;
+    auto* editMask = new QPushButton(tr("Edit Mask..."), this);
+    editMask->setObjectName(QStringLiteral("photoMaskEditorButton"));
+    connect(editMask, &QPushButton::clicked, this, [h] { h->photoRenamingMaskEditor(); });
+    auto* clearMask = new QPushButton(tr("Clear"), this);
+    clearMask->setObjectName(QStringLiteral("photoClearMaskButton"));
+    connect(clearMask, &QPushButton::clicked, this, [h] { h->photoRenamingMaskClear(); });
+    auto* maskButtons = new QHBoxLayout;
+    maskButtons->addWidget(editMask);
+    maskButtons->addWidget(clearMask);
+    maskButtons->addStretch(1);
+    grid->addLayout(maskButtons, row++, 1, 1, 4);
 
     grid->addWidget(check(tr("Separator:"), QStringLiteral("isPhotoRenamingSeperator")), row, 0);
     QLineEdit* sep = textField(QStringLiteral("photoRenamingSeperator"));
@@ -74,7 +88,11 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     extensions->setObjectName(QStringLiteral("photoExtensionView"));
     extensions->setMaximumHeight(50);
     OptionBinder::bindListText(m_store, extensions, QStringLiteral("photoExtensions"));
-    grid->addWidget(extensions, row++, 1, 1, 4);
+    grid->addWidget(extensions, row, 1, 1, 3);
+    auto* editExtensions = new QPushButton(tr("Edit..."), this);
+    editExtensions->setObjectName(QStringLiteral("photoExtensionEditorButton"));
+    connect(editExtensions, &QPushButton::clicked, this, [h] { h->photoExtensionEditor(); });
+    grid->addWidget(editExtensions, row++, 4, Qt::AlignTop | Qt::AlignLeft);
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(row, 1);
 }
