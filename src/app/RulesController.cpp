@@ -141,7 +141,6 @@ void RulesController::placeActions()
     m_rulesButton->setObjectName(QStringLiteral("rulesButton"));
     m_rulesButton->setCheckable(true);
     m_rulesButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_rulesButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     // The action follows the drawer, not the click: the toggle decides.
     connect(m_rulesButton, &QAction::triggered, this, [this] { actionToggleRulesDrawer(); });
     m_actionRules = new QAction(zvText("RULESLIBRARYMENUITEM"), w);
@@ -211,6 +210,8 @@ void RulesController::actionToggleRulesDrawer()
         } else {
             m_drawer->show();
         }
+        // The drawer opens on the chain as it is now, its first rule selected.
+        resetData(true);
         return;
     }
     m_rulesButton->setChecked(false);
@@ -230,8 +231,9 @@ void RulesController::actionToggleRulesDrawer()
 void RulesController::toggleDrawer()
 {
     if (!isDrawerOpen())
-        actionToggleRulesDrawer();
-    resetData(true);
+        actionToggleRulesDrawer(); // which resets the table
+    else
+        resetData(true);
 }
 
 void RulesController::actionRules()

@@ -1421,8 +1421,9 @@ void ZorvaneAppController::optionsReplaced(bool modeChanged)
     updateApplyEnabled();
     updatePreviewEnabledForTab();
     updateWindowTitle();
+    // A profile may bring its own chain: the drawer reads it again, nothing selected.
     if (m_rulesController) {
-        m_rulesController->deselectAll();
+        m_rulesController->chainReplaced();
         m_rulesController->tabChanged(m_options.selectedTab);
     }
     m_isProfileLoading = wasLoading;

@@ -116,11 +116,18 @@ TEST_F(RulesDrawerTest, ToggleOpensAndClosesTheDrawerAndFollowsItsButton)
     rc()->rulesButton()->trigger();
     EXPECT_FALSE(rc()->isDrawerOpen());
     EXPECT_FALSE(rc()->rulesButton()->isChecked());
-    // The drawer's open state comes back with the window's state.
+    // The drawer's open state comes back with the window's state, and its table
+    // shows the chain restored at launch without loading a rule into the options.
     openDrawer();
+    ctl->rules().append(plainRule(RuleKind::General, RuleKind::GeneralType, QStringLiteral("kept")));
+    set(QStringLiteral("selectedTab"), int(TabInsertDelete));
     restart();
     EXPECT_TRUE(rc()->isDrawerOpen());
     EXPECT_TRUE(rc()->rulesButton()->isChecked());
+    EXPECT_EQ(chainMarkers(), QStringList({"kept"}));
+    EXPECT_EQ(rc()->model()->rowCount(), 1);
+    EXPECT_EQ(rc()->selectedRule(), -1);
+    EXPECT_EQ(ctl->options().selectedTab, TabInsertDelete);
 }
 
 TEST_F(RulesDrawerTest, ButtonsFollowTheChainAndTheSelection)
@@ -282,6 +289,12 @@ TEST_F(RulesDrawerTest, ABusyRunDisablesEveryControlAndRestoresEachOne)
 TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCountersBack)
 {
     addAndWait(makeFiles({"apple.txt"}));
+    // Drawer open with an empty chain: the plain preview.
+    openDrawer();
+    ctl->actionPreview();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(ctl->session().previewType, 0);
+    rc()->actionToggleRulesDrawer();
     addReplaceRule(QStringLiteral("a"), QStringLiteral("b"));
     addPrefixRule(QStringLiteral("x-"));
 
