@@ -1,5 +1,6 @@
 #include "app/ProfileSheetController.h"
 
+#include "app/ListTable.h"
 #include "app/PreferencesSheetController.h"
 #include "app/ProfileCommands.h"
 #include "app/ZorvaneAppController.h"
@@ -38,16 +39,8 @@ ProfileSheetController::ProfileSheetController(ProfileCommands& commands, QWidge
     m_model->setHorizontalHeaderLabels({tr("Profile"), tr("Date Created")});
     m_model->horizontalHeaderItem(ColName)->setData(QStringLiteral("profileName"), Qt::UserRole);
     m_model->horizontalHeaderItem(ColDate)->setData(QStringLiteral("dateCreated"), Qt::UserRole);
-    m_table->setObjectName(QStringLiteral("profileListView"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    ListTable::setUp(m_table, QStringLiteral("profileListView"), m_model);
     m_table->setColumnWidth(ColName, 300);
-    m_table->setSortingEnabled(true);
-    m_table->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_newProfileNameTextField->setObjectName(QStringLiteral("newProfileNameTextField"));
     m_newProfileNameTextField->setPlaceholderText(tr("Name of a new profile"));
 
@@ -108,7 +101,7 @@ void ProfileSheetController::loadProfiles()
 {
     m_profiles = ProfileLibrary::list(defaultProfileFolderPath());
     fillTable();
-    selectRow(m_profiles.isEmpty() ? -1 : 0);
+    selectViewRow(0);
 }
 
 void ProfileSheetController::fillTable()
@@ -156,6 +149,13 @@ void ProfileSheetController::selectRow(int row)
     tableViewSelectionDidChange();
 }
 
+void ProfileSheetController::selectViewRow(int viewRow)
+{
+    if (viewRow >= 0 && viewRow < m_model->rowCount())
+        m_table->selectRow(viewRow);
+    tableViewSelectionDidChange();
+}
+
 void ProfileSheetController::tableViewSelectionDidChange()
 {
     const int row = selectedRow();
@@ -191,13 +191,13 @@ void ProfileSheetController::loadProfile()
 void ProfileSheetController::deleteProfile()
 {
     ZorvaneAppController& app = m_commands.appController();
-    const int removedRow = selectedRow();
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    const int removedRow = selected.isEmpty() ? -1 : selected.first().row();
     const auto outcome = ProfileLibrary::deleteProfile(app.profiles(), m_currProfileFilePath, app.prompter());
     if (outcome != DocumentLibrary::DeleteOutcome::Deleted)
         return;
     loadProfiles();
-    if (removedRow >= 0 && removedRow < m_profiles.size())
-        selectRow(removedRow);
+    selectViewRow(removedRow); // the same place in the table, when it is still a row
     // No profile is current after a deletion.
     app.updateWindowTitle();
 }

@@ -45,6 +45,8 @@ protected:
 
 private:
     void fillTable();
+    // Selects a row as the table shows it (sorted); nothing when out of range.
+    void selectViewRow(int viewRow);
     void tableViewSelectionDidChange();
     void controlTextDidChange(const QString& text);
     void setSaveButtonsEnabled(bool enabled);

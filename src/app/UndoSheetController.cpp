@@ -1,5 +1,6 @@
 #include "app/UndoSheetController.h"
 
+#include "app/ListTable.h"
 #include "engine/Constants.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
@@ -36,15 +37,7 @@ UndoSheetController::UndoSheetController(Prompter& prompter, Delegate delegate, 
     resize(640, 420);
 
     m_model->setHorizontalHeaderLabels({tr("Log"), tr("Date"), tr("Items")});
-    m_table->setObjectName(QStringLiteral("logFilesList"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setSortingEnabled(true);
-    m_table->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    ListTable::setUp(m_table, QStringLiteral("logFilesList"), m_model);
     m_table->setColumnWidth(ColName, 300);
     m_table->setColumnWidth(ColDate, 190);
     m_logTotalNosOfFiles->setObjectName(QStringLiteral("logTotalNosOfFiles"));
