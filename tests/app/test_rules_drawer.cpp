@@ -309,6 +309,10 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     EXPECT_EQ(ctl->session().previewType, 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return newNames() == QStringList({"x-bpple.txt"}); }, 20000));
     ASSERT_TRUE(waitForIdle());
+    // The apply run renames by the chain's names.
+    ctl->actionApply();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(diskNames(), QStringList({"x-bpple.txt"}));
 
     // A sequence rule's counter comes back into the application's chain.
     addRule(TabSequence, {{QStringLiteral("isAlphaNumericNumeric"), true},
