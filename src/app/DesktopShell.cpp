@@ -174,8 +174,15 @@ void DesktopShell::setupWindow()
     });
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (MainWindow* main = m_ctl.window()) // gone while the controller is torn down
-            mainWindowChanged(main->isActiveWindow());
+        MainWindow* main = m_ctl.window();
+        if (!main) // gone while the controller is torn down
+            return;
+        // A sheet or another window of the main window keeps it the active one.
+        bool active = false;
+        for (QWidget* w = QApplication::activeWindow(); w && !active;
+             w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            active = w == main;
+        mainWindowChanged(active);
     });
 }
 

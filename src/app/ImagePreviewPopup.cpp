@@ -1,5 +1,7 @@
 #include "app/ImagePreviewPopup.h"
 
+#include "app/BubbleMessage.h"
+
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -31,18 +33,10 @@ ImagePreviewPopup::ImagePreviewPopup(QWidget* parent)
 
 PopupStyle ImagePreviewPopup::previewStyle()
 {
-    PopupStyle s;
+    // The bubble's look, below the point and closer to it.
+    PopupStyle s = BubbleMessage::bubbleStyle();
     s.side = 1;
     s.distance = 20;
-    s.viewMargin = 2;
-    s.borderWidth = 1;
-    s.cornerRadius = 8;
-    s.arrowBaseWidth = 15;
-    s.arrowHeight = 15;
-    s.hasArrow = true;
-    s.drawRoundCornerBesideArrow = true;
-    s.borderColor = Qt::white;
-    s.backgroundColor = QColor(0, 0, 0, 128);
     return s;
 }
 
