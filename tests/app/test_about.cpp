@@ -8,6 +8,7 @@
 #include "engine/Constants.h"
 #include "usage/UsageStore.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QUrlQuery>
@@ -119,4 +120,22 @@ TEST_F(AppTest, WebsiteAndRateActionsOpenTheirAddresses)
     ASSERT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls[0], QUrl(AppLinks::webPage()));
     EXPECT_EQ(opened.urls[1], QUrl(QStringLiteral("https://example.org/review")));
+}
+
+TEST_F(AppTest, HelpMenuOpensTheAgreementAndTheAboutMenuItemTheBox)
+{
+    auto* item = w()->findChild<QAction*>(QStringLiteral("licenseAgreementMenuItem"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("End-User License Agreement..."));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    item->trigger();
+    ASSERT_TRUE(ctl->shell()->licenseWindow());
+    EXPECT_TRUE(ctl->shell()->licenseWindow()->isVisible());
+    ctl->shell()->licenseWindow()->closeAction();
+
+    w()->aboutMenuItem->trigger();
+    ASSERT_TRUE(ctl->shell()->aboutWindow());
+    EXPECT_TRUE(ctl->shell()->aboutWindow()->isVisible());
+    EXPECT_EQ(prompter->alertCount(), 0); // a box of its own, no alert
+    ctl->shell()->aboutWindow()->okAction();
 }
