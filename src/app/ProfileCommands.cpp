@@ -1,5 +1,6 @@
 #include "app/ProfileCommands.h"
 
+#include "app/DesktopShell.h"
 #include "app/MainWindow.h"
 #include "app/PreferencesSheetController.h"
 #include "app/ProfileSheetController.h"
@@ -124,8 +125,12 @@ void ProfileCommands::showPreferences()
         return;
     delete m_preferencesSheet.data();
     m_preferencesSheet = new PreferencesSheetController(m_app, m_app.window());
-    connect(m_preferencesSheet, &PreferencesSheetController::preferencesApplied, this,
-            &ProfileCommands::preferencesApplied);
+    connect(m_preferencesSheet, &PreferencesSheetController::preferencesApplied, this, [this] {
+        // The hub icon follows its preference at once.
+        if (DesktopShell* shell = m_app.shell())
+            shell->mainWindowChanged(m_app.window()->isActiveWindow());
+        emit preferencesApplied();
+    });
     m_preferencesSheet->open();
 }
 

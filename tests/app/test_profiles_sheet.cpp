@@ -3,6 +3,8 @@
 #include "AppTestFixture.h"
 
 #include "app/PreferencesSheetController.h"
+#include "app/DesktopShell.h"
+#include "app/HubIconWindow.h"
 #include "app/OptionStore.h"
 #include "app/ProfileCommands.h"
 #include "app/ProfileSheetController.h"
@@ -309,5 +311,7 @@ TEST_F(ProfilesTest, PreferencesApplySavesAndCancelPutsBackTheOpeningValues)
     PreferencesFile::load(file, stored);
     EXPECT_FALSE(stored.isShowHubIcon);
     EXPECT_TRUE(stored.automaticSaveCurrProfile);
+    if (HubIconWindow* hub = ctl->shell()->hubWindow())
+        EXPECT_EQ(hub->alpha(), 0.0);
     EXPECT_EQ(stored.defaultRulesFolderPath, opening.defaultRulesFolderPath);
 }
