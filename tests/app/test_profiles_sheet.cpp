@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 
 namespace {
 
@@ -314,4 +316,26 @@ TEST_F(ProfilesTest, PreferencesApplySavesAndCancelPutsBackTheOpeningValues)
     if (HubIconWindow* hub = ctl->shell()->hubWindow())
         EXPECT_EQ(hub->alpha(), 0.0);
     EXPECT_EQ(stored.defaultRulesFolderPath, opening.defaultRulesFolderPath);
+}
+
+TEST_F(ProfilesTest, SheetKeepsAColumnOrderTheUserChoseAcrossAListing)
+{
+    for (const char* name : {"b", "c", "a"}) {
+        saveFileAnswer = profileFolder() + u'/' + QLatin1String(name);
+        commands().saveAsProfile();
+    }
+    ProfileSheetController* sheet = openSheet();
+    QTableView* table = sheet->profileListView();
+    auto shown = [table] {
+        QStringList names;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            names << table->model()->index(r, 0).data().toString();
+        return names;
+    };
+    table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    sheet->setNewProfileName(QStringLiteral("0 first"));
+    sheet->saveProfile();
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("0 first.zvprofile"), QStringLiteral("a.zvprofile"),
+                                    QStringLiteral("b.zvprofile"), QStringLiteral("c.zvprofile")}));
+    EXPECT_EQ(sheet->currProfileFilePath(), profileFolder() + QStringLiteral("/0 first.zvprofile"));
 }
