@@ -278,7 +278,8 @@ TEST_F(RulesDrawerTest, ABusyRunDisablesEveryControlAndRestoresEachOne)
     ASSERT_TRUE(before["moveUp"]);
 
     ctl->setIsExecuting(true);
-    for (auto it = enabledStates().cbegin(); it != enabledStates().cend(); ++it)
+    const auto during = enabledStates();
+    for (auto it = during.cbegin(); it != during.cend(); ++it)
         EXPECT_FALSE(it.value()) << it.key().toStdString();
     // The check box cannot change the chain either.
     EXPECT_FALSE(rc()->model()->setData(rc()->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
