@@ -382,6 +382,16 @@ void ZorvaneAppController::showBubble(const QString& key)
                      zvText(key.toLatin1().constData()));
 }
 
+bool ZorvaneAppController::answerEmptyList(const QString& key)
+{
+    if (m_session.files.isEmpty()) {
+        showBubble(key);
+        return true;
+    }
+    m_bubble->close();
+    return false;
+}
+
 QString ZorvaneAppController::shownBubbleText() const
 {
     return m_bubble->isOpen() ? m_bubble->text() : QString();
@@ -998,11 +1008,8 @@ void ZorvaneAppController::actionPreview()
         QTimer::singleShot(500, this, &ZorvaneAppController::actionPreviewRule);
         return;
     }
-    if (m_session.files.isEmpty()) {
-        showBubble(QStringLiteral("NOITEMSTOPREVIEW"));
+    if (answerEmptyList(QStringLiteral("NOITEMSTOPREVIEW")))
         return;
-    }
-    m_bubble->close();
     endEditing();
     m_session.previewType = 0;
     const RenameOptions before = m_options;
@@ -1039,11 +1046,8 @@ void ZorvaneAppController::actionPreviewRule()
     // A second click within the delay finds the first run under way.
     if (m_isExecuting)
         return;
-    if (m_session.files.isEmpty()) {
-        showBubble(QStringLiteral("NOITEMSTOPREVIEW"));
+    if (answerEmptyList(QStringLiteral("NOITEMSTOPREVIEW")))
         return;
-    }
-    m_bubble->close();
     endEditing();
     RuleChainPreview::resetSequences(m_rules);
     m_session.isRulePreview = true;
@@ -1148,11 +1152,8 @@ void ZorvaneAppController::showExport()
 {
     if (m_isExecuting)
         return;
-    if (m_session.files.isEmpty()) {
-        showBubble(QStringLiteral("NOITEMSTOEXPORT"));
+    if (answerEmptyList(QStringLiteral("NOITEMSTOEXPORT")))
         return;
-    }
-    m_bubble->close();
     delete m_exportSheet.data();
     ExportSheetController::Delegate d;
     d.files = [this]() -> const QList<FileSystemItemPtr>& { return m_session.files; };

@@ -220,6 +220,8 @@ private:
     void clearTableColumnSortIndicator();
     void reloadTable();
     void showBubble(const QString& key);
+    // An empty list answers with the bubble of `key` (true); else any open bubble closes.
+    bool answerEmptyList(const QString& key);
     QList<int> selectedRows() const;
     void selectRows(const QList<int>& rows);
     QString logFolderPath() const;
