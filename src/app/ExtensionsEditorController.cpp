@@ -1,5 +1,7 @@
 #include "app/ExtensionsEditorController.h"
 
+#include "app/ListTable.h"
+
 #include "engine/Constants.h"
 #include "engine/FileSystemItem.h"
 #include "platform/Prompter.h"
@@ -30,14 +32,8 @@ ExtensionsEditorController::ExtensionsEditorController(Prompter& prompter, int i
     setWindowModality(Qt::WindowModal);
     resize(360, 320);
 
-    m_table->setObjectName(QStringLiteral("ruleTableView"));
-    m_table->setModel(m_model);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListTable::setUpRows(m_table, QStringLiteral("ruleTableView"), m_model);
     m_table->horizontalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->hide();
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ExtensionsEditorController::tableViewSelectionDidChange);
 

@@ -1,5 +1,7 @@
 #include "app/RuleOpenWindowController.h"
 
+#include "app/ListTable.h"
+
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/RuleFile.h"
@@ -34,17 +36,9 @@ RuleOpenWindowController::RuleOpenWindowController(Prompter& prompter, std::func
     resize(520, 360);
 
     m_model->setHorizontalHeaderLabels({zvText("RULEOPENCOLUMNNAME"), zvText("RULEOPENCOLUMNDATE")});
-    m_view->setObjectName(QStringLiteral("ruleListView"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setColumnWidth(0, 280);
     // A header click sorts; without one the list stays newest first.
-    m_view->setSortingEnabled(true);
-    m_view->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    ListTable::setUp(m_view, QStringLiteral("ruleListView"), m_model);
+    m_view->setColumnWidth(0, 280);
     connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this] { m_view->clearSelection(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -1,5 +1,7 @@
 #include "app/RulesController.h"
 
+#include "app/ListTable.h"
+
 #include "app/MainWindow.h"
 #include "app/OptionStore.h"
 #include "app/RuleSaveWindowController.h"
@@ -78,13 +80,7 @@ QWidget* RulesController::buildDrawerContent()
 {
     auto* content = new QWidget;
     m_table = new QTableView(content);
-    m_table->setObjectName(QStringLiteral("ruleTableView"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    ListTable::setUpRows(m_table, QStringLiteral("ruleTableView"), m_model);
     m_table->setColumnWidth(0, 28);
     m_table->setColumnWidth(1, 120);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
