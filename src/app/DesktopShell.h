@@ -61,6 +61,9 @@ public:
 
     UsagesReportingWindowController* usagesReporting() const { return m_reporting; }
 
+    // The image-preview toolbar button shows the preference as it stands.
+    void updatePreviewButton();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,7 +73,6 @@ private:
     QPoint anchorPoint(int row, const QPoint& viewportPos) const;
     void openPreview(int row, const QPoint& viewportPos);
     void closePreview();
-    void updatePreviewButton();
     void startHub();
     void stopHub();
 

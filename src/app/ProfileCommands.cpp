@@ -126,9 +126,11 @@ void ProfileCommands::showPreferences()
     delete m_preferencesSheet.data();
     m_preferencesSheet = new PreferencesSheetController(m_app, m_app.window());
     connect(m_preferencesSheet, &PreferencesSheetController::preferencesApplied, this, [this] {
-        // The hub icon follows its preference at once.
-        if (DesktopShell* shell = m_app.shell())
+        // The hub icon and the image-preview button follow their preferences at once.
+        if (DesktopShell* shell = m_app.shell()) {
             shell->mainWindowChanged(m_app.window()->isActiveWindow());
+            shell->updatePreviewButton();
+        }
         emit preferencesApplied();
     });
     m_preferencesSheet->open();

@@ -12,6 +12,7 @@
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -306,7 +307,14 @@ TEST_F(ProfilesTest, PreferencesApplySavesAndCancelPutsBackTheOpeningValues)
     sheet->findChild<QLineEdit*>(QStringLiteral("defaultRulesFolderPath"))->setText(opening.defaultRulesFolderPath);
     sheet->findChild<QCheckBox*>(QStringLiteral("isShowHubIcon"))->setChecked(false);
     sheet->findChild<QCheckBox*>(QStringLiteral("automaticSaveCurrProfile"))->setChecked(true);
+    sheet->findChild<QCheckBox*>(QStringLiteral("isShowImagePreview"))->setChecked(!opening.isShowImagePreview);
     sheet->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+    // The toolbar button shows the new image-preview choice at once.
+    const auto* previewButton = ctl->window()->findChild<QAction*>(QStringLiteral("showImagePreviewButton"));
+    ASSERT_NE(previewButton, nullptr);
+    EXPECT_EQ(previewButton->property("imageName").toString(),
+              opening.isShowImagePreview ? QStringLiteral("ImagePreviewDisabled.png")
+                                         : QStringLiteral("ImagePreview.png"));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(applied.count(), 1);
     Preferences stored = Preferences::defaults(AppFolder::path());
