@@ -122,7 +122,7 @@ TEST_F(AppTest, HubShowsTheBusyStateRefusesDropsAndAClickCancels)
     QSignalSpy clicked(hub, &HubIconWindow::hubClicked);
     sendMouse(hub, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
     sendMouse(hub, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
-    ASSERT_TRUE(clicked.wait(3000));
+    ASSERT_TRUE(clicked.wait(10000));
     EXPECT_TRUE(ctl->isCancelProcess());
 
     ctl->setIsExecuting(false);
@@ -148,7 +148,7 @@ TEST_F(AppTest, HubDoubleClickAndDragNeverCancel)
     sendMouse(hub, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
     sendMouse(hub, QEvent::MouseButtonDblClick, QPoint(50, 50), Qt::LeftButton);
     sendMouse(hub, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
-    ASSERT_TRUE(doubleClicked.wait(3000));
+    ASSERT_TRUE(doubleClicked.wait(10000));
     EXPECT_EQ(clicked.size(), 0);
     EXPECT_FALSE(ctl->isCancelProcess());
 

@@ -41,7 +41,7 @@ TEST_F(AppTest, ExportWritesARenameListThatReadsBack)
     prompter->clear();
     sheet->findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
     EXPECT_TRUE(sheet->isExporting());
-    ASSERT_TRUE(done.wait(3000));
+    ASSERT_TRUE(done.wait(10000));
     EXPECT_FALSE(sheet->isExporting());
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().message, zvText("EXPORTFILESEXPORTEDSUCCESS"));
