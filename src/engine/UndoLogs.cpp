@@ -40,8 +40,21 @@ QString findCaseChangeLeftover(const QString& folder, const RenameLogEntry& e)
     return found;
 }
 
+// A name the run could have given or found in the folder: nothing that leads
+// out of it. Control characters stay allowed: an old name may hold them.
+bool isPlainName(const QString& name)
+{
+    const SafeRename::NameProblem problem = SafeRename::checkNewName(name);
+    return problem == SafeRename::NameProblem::None || problem == SafeRename::NameProblem::HasControl
+        || problem == SafeRename::NameProblem::TooLong;
+}
+
 bool restore(const RenameLogEntry& e)
 {
+    // A run renames in place; an entry that moves an object to another folder
+    // was not written by one.
+    if (e.srcLocation != e.tarLocation || !isPlainName(e.srcFilename) || !isPlainName(e.tarFilename))
+        return false;
     const QString oldPath = e.oldPath();
     const QString newPath = e.newPath();
     const bool caseOnly = e.srcLocation == e.tarLocation && SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename);
