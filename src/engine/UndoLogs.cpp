@@ -64,6 +64,9 @@ bool restore(const RenameLogEntry& e)
     if (atNew == RenameLog::ObjectCheck::Other)
         return false;
     if (atNew == RenameLog::ObjectCheck::Recorded) {
+        // A case operation that left the name as it was: the item already is where it was.
+        if (e.srcFilename == e.tarFilename)
+            return true;
         const SafeRename::Result moved = SafeRename::moveNoReplace(newPath, oldPath);
         if (moved.ok)
             return true;

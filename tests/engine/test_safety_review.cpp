@@ -143,3 +143,58 @@ TEST(SafetyReview, UndoNeverMovesAnObjectOutOfItsFolder)
     const Tree after = snapshot(root);
     EXPECT_EQ(after.keys(), QStringList({"in", "in/..:escaped", "in/victim2"}));
 }
+
+// Another program takes a new name while the run is under way, after every
+// check the run could have made before it started.
+TEST(SafetyReview, ANameTakenDuringTheRunIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    const QString root = dir.path();
+    build(root, {"a", "b"});
+    RenameSession session;
+    session.files.append(itemWithNewName(root + "/a", "a2"));
+    session.files.append(itemWithNewName(root + "/b", "b2"));
+    RenameOptions options;
+    options.selectedTab = TabSequence;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    context.afterEachMove = [&](int renamed) {
+        if (renamed == 1)
+            writeBytes(root + "/b2", "another program's");
+    };
+    const ApplyResult r = session.applyRenames(options, context);
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(session.files[1]->newFilename(), StatusText::RenameFailed);
+    const Tree after = snapshot(root);
+    EXPECT_EQ(after.value("b2").content, "another program's");
+    EXPECT_EQ(after.value("b").content, "b");
+
+    // Undo moves back only what the run renamed.
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_EQ(snapshot(root).keys(), QStringList({"a", "b", "b2"}));
+}
+
+// A case operation may leave a name as it was; its entry is undone by leaving the item alone.
+TEST(SafetyReview, AnEntryThatKeptItsNameIsUndoneInPlace)
+{
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    const QString root = dir.path();
+    build(root, {"same.txt"});
+    RenameSession session;
+    session.files.append(itemWithNewName(root + "/same.txt", "same.txt"));
+    RenameOptions options;
+    options.selectedTab = TabGeneral;
+    options.generalOptionIndex = 0;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    const ApplyResult r = session.applyRenames(options, context);
+    ASSERT_EQ(r.renamed, 1);
+    const Tree before = snapshot(root);
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logDeleted);
+    EXPECT_EQ(snapshot(root), before);
+}
