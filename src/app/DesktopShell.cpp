@@ -367,7 +367,8 @@ void DesktopShell::openPreview(int row, const QPoint& viewportPos)
 
 void DesktopShell::tableMouse(MouseKind kind, const QPoint& pos)
 {
-    if (kind == MouseKind::Exited) {
+    // A run's worker owns the list (the table shows a frozen copy): no item is read meanwhile.
+    if (kind == MouseKind::Exited || m_ctl.isExecuting()) {
         closePreview();
         return;
     }

@@ -983,15 +983,30 @@ void ZorvaneAppController::actionChanged(int tab)
 {
     m_window->actionTabs->setCurrentIndex(tab);
     m_store->setValue(QStringLiteral("renameFile"), QString());
-    m_session.isHasFilesForRenaming = false;
+    if (m_isExecuting) {
+        // The worker owns the list and the pending flag: the names it makes
+        // are for the tab that was shown, so they are dropped once it ends.
+        auto after = std::move(m_run.after);
+        m_run.after = [this, after] {
+            if (after)
+                after();
+            m_session.isHasFilesForRenaming = false;
+            updatePreviewEnabledForTab();
+            updateApplyEnabled();
+        };
+    } else {
+        m_session.isHasFilesForRenaming = false;
+    }
     if (QWidget* addRule = ViewTags::viewWithTag(m_window.get(), ViewTags::RuleAddControl))
         addRule->setEnabled(tab != TabRenameFromList);
     if (m_rulesController) {
         m_rulesController->deselectAll();
         m_rulesController->tabChanged(tab);
     }
-    updatePreviewEnabledForTab();
-    updateApplyEnabled();
+    if (!m_isExecuting) {
+        updatePreviewEnabledForTab();
+        updateApplyEnabled();
+    }
     if (tab == TabReplaceRemove)
         replaceRemoveRemoveTypeChanged();
 }
@@ -1177,7 +1192,8 @@ void ZorvaneAppController::observeSettingsChanged()
 {
     if (m_options.selectedTab == TabReplaceRemove)
         replaceRemoveRemoveTypeChanged();
-    if (!m_session.files.isEmpty() && !m_isExecuting && !isProfileLoading() && m_livePreview->isEnabled())
+    // Busy first: during a run the list is the worker's.
+    if (!m_isExecuting && !m_session.files.isEmpty() && !isProfileLoading() && m_livePreview->isEnabled())
         m_livePreview->schedule();
     m_isSettingsChanged = false;
 }

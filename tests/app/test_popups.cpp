@@ -185,6 +185,23 @@ TEST_F(PreviewTest, NoPreviewInFoldersModeOrWhenSwitchedOffAndTheSwitchIsSaved)
     ctl->options().isFolders = false;
 }
 
+TEST_F(PreviewTest, NoPreviewWhileARunOwnsTheList)
+{
+    QStringList names;
+    for (int i = 0; i < 400; ++i)
+        names << QStringLiteral("r%1.png").arg(i);
+    ctl->loadFiles(makeFiles(names));
+    ASSERT_TRUE(ctl->isExecuting());
+    // The frozen table still shows its rows; the worker is appending to the list meanwhile.
+    mouse(QEvent::Enter, cell(0, 1));
+    EXPECT_FALSE(shell()->isPreviewOpen());
+    mouse(QEvent::MouseButtonPress, cell(1, 1));
+    EXPECT_FALSE(shell()->isPreviewOpen());
+    ASSERT_TRUE(waitForIdle());
+    mouse(QEvent::Enter, cell(0, 1));
+    EXPECT_TRUE(shell()->isPreviewOpen());
+}
+
 TEST_F(AppTest, RemovingNothingTwiceShowsOneBubbleThatGoesAwayByItself)
 {
     addAndWait(makeFiles({QStringLiteral("a.txt")}));

@@ -63,6 +63,25 @@ TEST_F(AppTest, BusyIsSetBeforeTheWorkerSoASecondClickStartsNothing)
     EXPECT_FALSE(ctl->isLivePreviewPending());
 }
 
+TEST_F(AppTest, ATabSwitchDuringAPreviewLeavesTheRunItsListAndDropsItsNames)
+{
+    QStringList names;
+    for (int i = 0; i < 400; ++i)
+        names << QStringLiteral("t%1.txt").arg(i);
+    addAndWait(makeFiles(names));
+    ctl->store().setValue(QStringLiteral("selectedTab"), 1);
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x_"));
+    ctl->actionPreview();
+    ASSERT_TRUE(ctl->isExecuting());
+    // The worker is writing the names and the pending flag meanwhile.
+    w()->actionTabs->setCurrentIndex(2);
+    ASSERT_TRUE(waitForIdle());
+    // The names were made for the other tab: nothing is offered for renaming.
+    EXPECT_FALSE(ctl->session().isHasFilesForRenaming);
+    EXPECT_FALSE(w()->applyButton->isEnabled());
+    EXPECT_TRUE(w()->previewButton->isEnabled());
+}
+
 TEST_F(AppTest, CancelWhileIdleDoesNotCancelTheNextRun)
 {
     const QStringList paths = makeFiles({"a.txt", "b.txt", "c.txt"});
