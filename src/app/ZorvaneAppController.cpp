@@ -688,6 +688,19 @@ void ZorvaneAppController::startBackgroundRun(RunSpec spec)
     m_worker->start();
 }
 
+void ZorvaneAppController::whenIdle(std::function<void()> fn)
+{
+    if (!m_isExecuting) {
+        fn();
+        return;
+    }
+    m_run.after = [after = std::move(m_run.after), fn = std::move(fn)] {
+        if (after)
+            after();
+        fn();
+    };
+}
+
 void ZorvaneAppController::finishBackgroundRun()
 {
     MainWindow* w = m_window.get();
@@ -983,17 +996,14 @@ void ZorvaneAppController::actionChanged(int tab)
 {
     m_window->actionTabs->setCurrentIndex(tab);
     m_store->setValue(QStringLiteral("renameFile"), QString());
+    // The worker owns the list and the pending flag: the names a run makes
+    // are for the tab that was shown, so they are dropped once it ends.
     if (m_isExecuting) {
-        // The worker owns the list and the pending flag: the names it makes
-        // are for the tab that was shown, so they are dropped once it ends.
-        auto after = std::move(m_run.after);
-        m_run.after = [this, after] {
-            if (after)
-                after();
+        whenIdle([this] {
             m_session.isHasFilesForRenaming = false;
             updatePreviewEnabledForTab();
             updateApplyEnabled();
-        };
+        });
     } else {
         m_session.isHasFilesForRenaming = false;
     }
@@ -1427,16 +1437,19 @@ void ZorvaneAppController::optionsReplaced(bool modeChanged)
     const bool wasLoading = m_isProfileLoading;
     m_isProfileLoading = true;
     m_store->reloadAll();
-    // A profile of the other list mode cannot keep the list.
-    if (modeChanged && !m_session.files.isEmpty())
-        clearFilesFolders();
+    // A profile of the other list mode cannot keep the list; a run's list is
+    // the worker's until the run ends.
+    whenIdle([this, modeChanged] {
+        if (modeChanged && !m_session.files.isEmpty())
+            clearFilesFolders();
+        updateListControls();
+        m_session.isHasFilesForRenaming = false;
+        updateApplyEnabled();
+        updatePreviewEnabledForTab();
+    });
     if (m_options.selectedTab == TabReplaceRemove)
         replaceRemoveRemoveTypeChanged();
     validatePaddingMask();
-    updateListControls();
-    m_session.isHasFilesForRenaming = false;
-    updateApplyEnabled();
-    updatePreviewEnabledForTab();
     updateWindowTitle();
     // A profile may bring its own chain: the drawer reads it again, nothing selected.
     if (m_rulesController) {

@@ -202,6 +202,8 @@ private:
         std::function<void()> after; // on the main thread, after them
     };
     void startBackgroundRun(RunSpec spec);
+    // Main-thread work on the list, done now when idle, else after the run's end steps.
+    void whenIdle(std::function<void()> fn);
     void finishBackgroundRun();
     void waitForRun();
 

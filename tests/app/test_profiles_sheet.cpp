@@ -347,3 +347,25 @@ TEST_F(ProfilesTest, SheetKeepsAColumnOrderTheUserChoseAcrossAListing)
                                     QStringLiteral("b.zvprofile"), QStringLiteral("c.zvprofile")}));
     EXPECT_EQ(sheet->currProfileFilePath(), profileFolder() + QStringLiteral("/0 first.zvprofile"));
 }
+
+TEST_F(ProfilesTest, AProfileOfTheOtherModeLoadedDuringALoadClearsTheListOnceTheRunEnds)
+{
+    ctl->options().isFiles = false;
+    ctl->options().isFolders = true;
+    saveFileAnswer = profileFolder() + QStringLiteral("/folders.zvprofile");
+    commands().saveAsProfile();
+    ctl->options().isFiles = true;
+    ctl->options().isFolders = false;
+    QStringList names;
+    for (int i = 0; i < 400; ++i)
+        names << QStringLiteral("m%1.txt").arg(i);
+    ctl->loadFiles(makeFiles(names));
+    ASSERT_TRUE(ctl->isExecuting());
+    prompter->setDefaultAnswer(true);
+    openFileAnswer = saveFileAnswer;
+    commands().loadProfile();
+    ASSERT_TRUE(waitForIdle());
+    // A folders profile cannot keep a list of files, even one loaded while it came in.
+    EXPECT_TRUE(ctl->options().isFolders);
+    EXPECT_TRUE(ctl->session().files.isEmpty());
+}
