@@ -132,8 +132,9 @@ TEST_F(AppTest, HubShowsTheBusyStateRefusesDropsAndAClickCancels)
 
     // Idle: a drop reaches the list.
     EXPECT_TRUE(dragAccepted(hub, files));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ctl->session().files.size() == 2; }, 10000));
-    ASSERT_TRUE(waitForIdle());
+    // The list is read only while no run owns it.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->isExecuting() && ctl->session().files.size() == 2; },
+                                10000));
     EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 

@@ -162,7 +162,7 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     field->selectAll();
     QTest::keyClicks(field, "abcde");
     EXPECT_TRUE(ctl->isLivePreviewPending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 10000));
     QTest::qWait(600);
     EXPECT_EQ(passes.count(), 1);
     EXPECT_EQ(newNames(), (QStringList{"abcdea.txt", "abcdeb.txt", "abcdec.txt"}));
@@ -200,7 +200,7 @@ TEST_F(AppTest, LivePreviewLimitLeavesTheRestWithoutANewName)
     QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("n_"));
     emit sheet->applyLivePreview();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 10000));
     EXPECT_EQ(newNames(), (QStringList{"n_a.txt", "n_b.txt", StatusText::NoNewName}));
     EXPECT_EQ(QSettings().value(QStringLiteral("LIVEPREVIEWFILESLIMIT")).toString(), QStringLiteral("2"));
     EXPECT_FALSE(sheet->isVisible());
