@@ -544,6 +544,11 @@ void ZorvaneAppController::applicationShouldTerminate()
         return;
     // A run under way is stopped, and its end steps (its log) are waited for.
     if (m_worker) {
+        // A run clears the cancel flag as it starts; a cancel set just before
+        // that would be lost, so it is asserted again until the run has ended.
+        QTimer keepCancelling;
+        connect(&keepCancelling, &QTimer::timeout, this, [this] { m_session.isCancelProcess = true; });
+        keepCancelling.start(50);
         m_session.isCancelProcess = true;
         waitForRun();
     }
