@@ -943,6 +943,11 @@ void ZorvaneAppController::clearFilesFolders()
                                 QStringLiteral("Are you sure to remove all file(s)/folder(s)?"),
                                 QStringLiteral("Yes"), QStringLiteral("No")))
         return;
+    emptyList();
+}
+
+void ZorvaneAppController::emptyList()
+{
     setLastActionTimeTaken(QString());
     m_session.files.clear();
     m_session.isHasFilesForRenaming = false;
@@ -1264,13 +1269,7 @@ void ZorvaneAppController::filesFoldersOptionChanged(int tag)
         if (o.isFolders)
             o.isIncludeSubFolders = true;
     });
-    setLastActionTimeTaken(QString());
-    m_session.files.clear();
-    m_session.isHasFilesForRenaming = false;
-    m_session.resetFilesDic();
-    m_model->reload();
-    clearTableColumnSortIndicator();
-    updateApplyEnabled();
+    emptyList();
 }
 
 void ZorvaneAppController::alphaNumericIncrementDecrementChanged(int tag)

@@ -224,6 +224,8 @@ private:
     void showBubble(const QString& key);
     // An empty list answers with the bubble of `key` (true); else any open bubble closes.
     bool answerEmptyList(const QString& key);
+    // The list emptied (clear, mode switch), with its table and buttons.
+    void emptyList();
     QList<int> selectedRows() const;
     void selectRows(const QList<int>& rows);
     QString logFolderPath() const;
