@@ -39,9 +39,15 @@ void AppProgressSink::progressPath(const QString& displayPath)
 
 void AppProgressSink::runningCount(const QString& text)
 {
+    runningCount(text, -1);
+}
+
+void AppProgressSink::runningCount(const QString& format, qint64 count)
+{
     {
         QMutexLocker lock(&m_countMutex);
-        m_pendingCount = text;
+        m_pendingCount = format;
+        m_pendingNumber = count;
     }
     // One queued update at a time, showing the latest count.
     if (m_countPosted.exchange(true))
@@ -51,7 +57,7 @@ void AppProgressSink::runningCount(const QString& text)
         QString t;
         {
             QMutexLocker lock(&m_countMutex);
-            t = m_pendingCount;
+            t = m_pendingNumber < 0 ? m_pendingCount : m_pendingCount.arg(m_pendingNumber);
         }
         if (m_count)
             m_count->setText(t);

@@ -21,6 +21,7 @@ public:
     void progressMessage(const QString& text) override;
     void progressPath(const QString& displayPath) override;
     void runningCount(const QString& text) override;
+    void runningCount(const QString& format, qint64 count) override;
 
     // Clears the throttle before a run.
     void reset();
@@ -32,6 +33,7 @@ private:
     QPointer<QLabel> m_count;
     QElapsedTimer m_sincePath;
     QMutex m_countMutex;
-    QString m_pendingCount;
+    QString m_pendingCount;  // a text, or a format filled with m_pendingNumber
+    qint64 m_pendingNumber = -1;
     std::atomic<bool> m_countPosted{false};
 };

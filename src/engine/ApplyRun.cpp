@@ -260,7 +260,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     item.setNewFilename(StatusText::RenamingOK);
                     index.renamed(item, source, target);
                     item.setFullPath(target);
-                    sink.runningCount((item.itemType() == 0 ? filesRenamed : foldersRenamed).arg(count));
+                    sink.runningCount(item.itemType() == 0 ? filesRenamed : foldersRenamed, count);
                 } else {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);

@@ -103,7 +103,7 @@ struct Walk {
             item->setNewFilename(StatusText::NoChanges);
         in.files.append(item);
         ++in.searchFilesCount;
-        sink.runningCount(countText.arg(in.searchFilesCount));
+        sink.runningCount(countText, in.searchFilesCount);
     }
 
     // true when the path was new to the list

@@ -14,6 +14,7 @@ bool importFiles(RenameSession& session, const FileRenameItem& batch, ProgressSi
     session.searchFilesCount = 0;
     session.isCancelProcess = false;
     const bool foldersImport = batch.importType() != 0;
+    const QString countText = zvText(foldersImport ? "TOTALFOLDERSFOUND" : "TOTALFILESFOUND");
     sink.progressMessage(zvText("LOADINGMESSAGE").arg(QString()));
     try {
         for (const QString& path : batch.paths()) {
@@ -51,8 +52,7 @@ bool importFiles(RenameSession& session, const FileRenameItem& batch, ProgressSi
             session.filesDic.insert(path);
             session.files.append(item);
             ++session.searchFilesCount;
-            sink.runningCount(zvText(foldersImport ? "TOTALFOLDERSFOUND" : "TOTALFILESFOUND")
-                                  .arg(session.searchFilesCount));
+            sink.runningCount(countText, session.searchFilesCount);
         }
     } catch (const std::exception& e) {
         qWarning("importFiles Error : %s", e.what());

@@ -14,6 +14,9 @@ public:
     virtual void progressPath(const QString& displayPath) = 0;
     // The running count label; the application must not block the run here.
     virtual void runningCount(const QString& text) = 0;
+    // The same from a count text with one "%1" and the count: a sink that
+    // shows only the latest count formats it once, not once per item.
+    virtual void runningCount(const QString& format, qint64 count) { runningCount(format.arg(count)); }
 };
 
 // A sink that shows nothing: tests, benchmarks and callers without a window.
@@ -22,6 +25,7 @@ public:
     void progressMessage(const QString&) override {}
     void progressPath(const QString&) override {}
     void runningCount(const QString&) override {}
+    void runningCount(const QString&, qint64) override {}
 
     static NullProgressSink& instance()
     {
