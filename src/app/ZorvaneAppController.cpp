@@ -957,6 +957,17 @@ void ZorvaneAppController::emptyList()
     updateApplyEnabled();
 }
 
+void ZorvaneAppController::showMovedRows(const QList<int>& moved, bool scrollToLast)
+{
+    if (moved.isEmpty())
+        return;
+    m_model->reload();
+    m_window->filesList->setFocus();
+    selectRows(moved);
+    clearTableColumnSortIndicator();
+    m_window->filesList->scrollTo(m_model->index(scrollToLast ? moved.last() : moved.first(), 1));
+}
+
 void ZorvaneAppController::moveUp()
 {
     if (m_isExecuting)
@@ -970,13 +981,7 @@ void ZorvaneAppController::moveUp()
         files.swapItemsAt(i - 1, i);
         moved.append(i - 1);
     }
-    if (moved.isEmpty())
-        return;
-    m_model->reload();
-    m_window->filesList->setFocus();
-    selectRows(moved);
-    clearTableColumnSortIndicator();
-    m_window->filesList->scrollTo(m_model->index(moved.first(), 1));
+    showMovedRows(moved, false);
 }
 
 void ZorvaneAppController::moveDown()
@@ -993,13 +998,7 @@ void ZorvaneAppController::moveDown()
         files.swapItemsAt(i, i + 1);
         moved.prepend(i + 1);
     }
-    if (moved.isEmpty())
-        return;
-    m_model->reload();
-    m_window->filesList->setFocus();
-    selectRows(moved);
-    clearTableColumnSortIndicator();
-    m_window->filesList->scrollTo(m_model->index(moved.last(), 1));
+    showMovedRows(moved, true);
 }
 
 void ZorvaneAppController::actionChanged(int tab)

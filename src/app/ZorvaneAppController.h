@@ -226,6 +226,8 @@ private:
     bool answerEmptyList(const QString& key);
     // The list emptied (clear, mode switch), with its table and buttons.
     void emptyList();
+    // Rows moved up or down shown selected, scrolled to the first or last of them.
+    void showMovedRows(const QList<int>& moved, bool scrollToLast);
     QList<int> selectedRows() const;
     void selectRows(const QList<int>& rows);
     QString logFolderPath() const;
