@@ -1,5 +1,7 @@
 #include "platform/SafeRename.h"
 
+#include "platform/Strings.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
@@ -20,6 +22,7 @@ namespace {
 // The seam is read on every move of an apply run, so it is a handful of
 // relaxed atomics rather than a locked struct.
 std::atomic<bool> g_noRenameNoReplace{false};
+std::atomic<bool> g_noHardLinks{false};
 std::atomic<bool> g_caseInsensitiveNoop{false};
 std::atomic<bool> g_failCaseSecondStep{false};
 std::atomic<int> g_failAfterMoves{-1};
@@ -126,16 +129,27 @@ Result rawMove(const QString& from, const QString& to)
         return failure(errno);
 
     // The file system refuses the flag. A hard link cannot replace anything
-    // (it fails with EEXIST), but it exists only for regular files.
+    // (it fails with EEXIST), but it exists only for regular files, and only
+    // where the file system has hard links. Without either there is no way to
+    // rename that cannot replace: refuse, never fall back to a plain rename.
     struct stat st;
     if (::lstat(src.constData(), &st) != 0)
         return failure(errno);
-    if (!S_ISREG(st.st_mode)) {
-        return failure(EINVAL, QStringLiteral(
-            "The file system cannot move this item without the risk of replacing another"));
+    if (!S_ISREG(st.st_mode))
+        return failure(EINVAL, zvText("RENAMEWOULDRISKREPLACING"));
+    if (g_noHardLinks.load(relaxed)) {
+        errno = EPERM;
+        rc = -1;
+    } else {
+        rc = ::link(src.constData(), dst.constData());
     }
-    if (::link(src.constData(), dst.constData()) != 0)
-        return failure(errno);
+    if (rc != 0) {
+        const int e = errno;
+        // EPERM is what FAT, exFAT and many network mounts answer for link().
+        if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS)
+            return failure(e, zvText("RENAMEWOULDRISKREPLACING"));
+        return failure(e);
+    }
     if (::unlink(src.constData()) != 0) {
         const int e = errno;
         // Take the new name away again, but only if it is still our object.
@@ -364,6 +378,7 @@ Result changeCase(const QString& from, const QString& to)
 void setFaults(const Faults& f)
 {
     g_noRenameNoReplace.store(f.noRenameNoReplace, relaxed);
+    g_noHardLinks.store(f.noHardLinks, relaxed);
     g_caseInsensitiveNoop.store(f.caseInsensitiveNoop, relaxed);
     g_failCaseSecondStep.store(f.failCaseSecondStep, relaxed);
     g_movesDone.store(0, relaxed);
@@ -374,6 +389,7 @@ Faults faults()
 {
     Faults f;
     f.noRenameNoReplace = g_noRenameNoReplace.load(relaxed);
+    f.noHardLinks = g_noHardLinks.load(relaxed);
     f.caseInsensitiveNoop = g_caseInsensitiveNoop.load(relaxed);
     f.failCaseSecondStep = g_failCaseSecondStep.load(relaxed);
     f.failAfterMoves = g_failAfterMoves.load(relaxed);

@@ -1,7 +1,8 @@
 #pragma once
 // The one move primitive of the program, and the checks every rename obeys:
 //  - a move never replaces anything (renameat2 RENAME_NOREPLACE; where the file
-//    system refuses the flag, link + unlink for regular files, else a refusal);
+//    system refuses the flag, link + unlink for regular files, else a refusal
+//    that says the file system cannot rename without that risk);
 //  - every "exists" test is an lstat (a dangling link exists);
 //  - a case-only change goes through a fresh temporary name in the same folder
 //    and succeeds only when the folder then holds the exact new name;
@@ -61,11 +62,13 @@ Result changeCase(const QString& from, const QString& to);
 // case-only rename onto it would clash with a distinct file.
 bool isDistinctObject(const QString& from, const QString& to);
 
-// Fault seam for tests: simulate a file system without RENAME_NOREPLACE, one
-// that ignores letter case (answers 0 without change), or a failure of the
-// second step of a case change. Process-wide; reset with Faults{}.
+// Fault seam for tests: simulate a file system without RENAME_NOREPLACE or
+// without hard links, one that ignores letter case (answers 0 without change),
+// or a failure of the second step of a case change. Process-wide; reset with
+// Faults{}.
 struct Faults {
     bool noRenameNoReplace = false;   // renameat2 answers EINVAL
+    bool noHardLinks = false;         // link answers EPERM, as FAT and exFAT mounts do
     // A mount that ignores letter case: a move within one folder between names
     // that differ only in case answers 0 and does nothing, and changeCase's
     // second step lands on the old spelling again (answering 0).

@@ -394,6 +394,30 @@ TEST_F(Apply, WithoutRenameNoReplaceFilesMoveByLinkAndFoldersAreRefused)
     EXPECT_TRUE(after.contains("F/x"));
 }
 
+TEST_F(Apply, WithoutRenameNoReplaceOrHardLinksEveryItemFailsAndSaysWhy)
+{
+    build(root, {"a.txt", "b.txt", "F/x", "taken.txt"});
+    SafeRename::Faults f;
+    f.noRenameNoReplace = true;
+    f.noHardLinks = true;
+    SafeRename::setFaults(f);
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = false;
+    rename("a.txt", "a2.txt");
+    rename("b.txt", "taken.txt");
+    session.files.append(itemWithNewName(p("F"), "F2"));
+    const Tree before = snapshot(root);
+    const ApplyResult r = apply();
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed", "Rename Failed", "Rename Failed"}));
+    for (const FileSystemItemPtr& item : session.files) {
+        SCOPED_TRACE(s(item->fullPath()));
+        EXPECT_EQ(s(item->errorMessage()), s(zvText("RENAMEWOULDRISKREPLACING")));
+    }
+    EXPECT_EQ(snapshot(root), before); // nothing replaced, nothing lost
+}
+
 TEST_F(Apply, AVolumeThatIgnoresCaseAndAnswersZeroIsNotTakenForSuccess)
 {
     build(root, {"a.txt"});

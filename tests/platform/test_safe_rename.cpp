@@ -1,4 +1,5 @@
 #include "platform/SafeRename.h"
+#include "platform/Strings.h"
 
 #include "common/TestEnv.h"
 
@@ -234,6 +235,57 @@ TEST(SafeRenameTest, LinkFallbackRefusesWhatIsNotARegularFile)
         EXPECT_FALSE(r.errorText.isEmpty());
         expectUnchanged(src, before);
         EXPECT_FALSE(existsNoFollow(tmp.filePath("free")));
+    }
+}
+
+// Without RENAME_NOREPLACE and without hard links (FAT, exFAT, some network
+// mounts) no move can be made that is sure not to replace: every object and
+// every kind of move is refused with a reason the user can act on, and
+// nothing moves.
+TEST(SafeRenameTest, WithoutNoReplaceAndHardLinksEveryMoveIsRefusedAndSaysWhy)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("file"), "payload"));
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("taken"), "other"));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("folder/inner")));
+    ASSERT_TRUE(makeSymlink("file", tmp.filePath("link")));
+    Faults f;
+    f.noRenameNoReplace = true;
+    f.noHardLinks = true;
+    FaultGuard guard(f);
+    const QString reason = Strings::text(QStringLiteral("RENAMEWOULDRISKREPLACING"));
+    ASSERT_NE(reason, QStringLiteral("RENAMEWOULDRISKREPLACING"));
+
+    const struct {
+        const char* src;
+        const char* dst;
+        std::function<Result(const QString&, const QString&)> move;
+    } cases[] = {
+        {"file", "free", moveNoReplace},
+        {"file", "taken", moveNoReplace},
+        {"file", "File", changeCase},
+        {"folder", "free", moveNoReplace},
+        {"folder", "Folder", changeCase},
+        {"link", "free", moveNoReplace},
+        {"file", "free", [](const QString& from, const QString& to) {
+             return renameInPlace(from, QFileInfo(to).fileName());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.src) + " -> " + c.dst);
+        const QString src = tmp.filePath(c.src);
+        const QString dst = tmp.filePath(c.dst);
+        const Snapshot srcBefore = snap(src);
+        const Snapshot dstBefore = snap(dst);
+        const QStringList namesBefore = listing(tmp.path());
+        const Result r = c.move(src, dst);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.errorNumber, 0);
+        EXPECT_EQ(r.errorText, reason);
+        expectUnchanged(src, srcBefore);
+        expectUnchanged(dst, dstBefore);
+        EXPECT_EQ(listing(tmp.path()), namesBefore); // no temporary name left behind
     }
 }
 
