@@ -1,5 +1,6 @@
 #include "usage/UsageStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextReaders.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -124,9 +124,9 @@ bool UsageStore::saveLocked()
         // Written by hand: the writer's own declaration spells the encoding "UTF-8".
         const QByteArray doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body;
 
-        QSaveFile file(path());
-        if (!file.open(QIODevice::WriteOnly) || file.write(doc) != doc.size() || !file.commit()) {
-            qWarning("Error in save : %s", qPrintable(file.errorString()));
+        QString reason;
+        if (!AtomicFile::write(path(), doc, &reason)) {
+            qWarning("Error in save : %s", qPrintable(reason));
             return false;
         }
         return true;
