@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -94,6 +95,25 @@ QString errnoText(int e)
 {
     char buf[256];
     return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
+}
+
+// Why the object at the item's path is not the one the item was made from
+// (another kind, or another device and inode), "" when it is. Asked just
+// before the move: between preview and apply anything may have taken the
+// item's place, and a folder must not be renamed as the file listed there.
+QString replacedSinceListed(const FileSystemItem& item)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(item.fullPath()).constData(), &st) != 0)
+        return errnoText(errno);
+    const bool link = S_ISLNK(st.st_mode);
+    const bool folder = S_ISDIR(st.st_mode);
+    const char* now = nullptr;
+    if (item.isAlias() ? !link : item.isFolder() ? !folder : link || folder)
+        now = link ? "ITEMNOWALINK" : folder ? "ITEMNOWAFOLDER" : "ITEMNOWAFILE";
+    else if (!(item.identity() == SafeRename::FileIdentity{st.st_dev, st.st_ino, true}))
+        now = "ITEMNOWANOTHER";
+    return now ? zvText("ITEMREPLACEDSINCELISTED").arg(zvText(now)) : QString();
 }
 
 } // namespace
@@ -246,6 +266,12 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 }
 
                 SafeRename::Result moved;
+                if (const QString changed = replacedSinceListed(item); !changed.isEmpty()) {
+                    item.setErrorMessage(changed);
+                    item.setNewFilename(StatusText::RenameFailed);
+                    log.recordFailure(changed);
+                    continue;
+                }
                 if (newName == current)
                     moved.ok = true; // a case operation that leaves the name as it is
                 else if (caseOnly)

@@ -55,9 +55,24 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind ki
     item->m_newFilename = QString();
     item->m_fullPath = path;
     bool folder = kind == KnownKind::Directory;
-    // A listing's entry type is the lstat answer of the entry; a regular file or
-    // a directory is no link, so neither question needs the disk.
-    item->m_isAlias = kind == KnownKind::Unknown ? isPathAlias(path, &folder) : false;
+    // One lstat of the object itself gives its identity and, unless a listing
+    // already told, whether it is a link; only a link needs a second look to
+    // tell whether it leads to a folder. A trailing slash would make lstat
+    // follow a link, so it is taken off first.
+    struct stat st;
+    const bool present = statPath(trimmedPath(path).toString(), &st, false);
+    if (present)
+        item->m_identity = {st.st_dev, st.st_ino, true};
+    item->m_isAlias = false;
+    if (kind == KnownKind::Unknown) {
+        item->m_isAlias = present && S_ISLNK(st.st_mode);
+        if (item->m_isAlias) {
+            struct stat target;
+            folder = statPath(path, &target, true) && S_ISDIR(target.st_mode);
+        } else {
+            folder = present && S_ISDIR(st.st_mode);
+        }
+    }
     item->m_isFolder = folder;
     item->m_isFile = !item->m_isAlias && !item->m_isFolder;
     item->m_itemType = item->m_isFile ? 0 : (item->m_isFolder ? 1 : 2);

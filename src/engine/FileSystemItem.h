@@ -2,6 +2,8 @@
 // One row of the item list: a file or folder on disk, its kind, a little image
 // data read when it is listed, and the new name (or status text) computed for it.
 // Items are shared by pointer; an item equals only itself.
+#include "platform/SafeRename.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -49,6 +51,11 @@ public:
     void setDimensionValue(int v) { m_dimensionValue = v; }
     const QString& errorMessage() const { return m_errorMessage; }
     void setErrorMessage(const QString& v) { m_errorMessage = v; }
+    // The object at the path when the item was made (lstat: a link itself),
+    // read with the kind flags; invalid when nothing stood there. The apply
+    // run moves only that object.
+    const SafeRename::FileIdentity& identity() const { return m_identity; }
+    void setIdentity(const SafeRename::FileIdentity& id) { m_identity = id; }
 
     // Derived getters (file-system form).
     QString filename() const;              // last component without extension
@@ -90,6 +97,7 @@ private:
     QString m_dimensions;
     QString m_errorMessage;
     QDateTime m_pictureTaken;
+    SafeRename::FileIdentity m_identity;
     int m_itemType = 0;
     int m_dimensionValue = 0;
     bool m_isFile = false;

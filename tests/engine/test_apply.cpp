@@ -449,3 +449,60 @@ TEST_F(Apply, AFailedSecondStepOfACaseChangePutsTheItemBack)
     EXPECT_EQ(snapshot(root), before);
     EXPECT_EQ(s(session.files[0]->fullPath()), s(p("a.txt")));
 }
+
+// ---- the item is what was listed ------------------------------------------------
+
+// Between preview and apply anything may take an item's place. The run moves
+// only the object the item was made from: another kind or another object at
+// the path is refused, and nothing on disk changes.
+TEST_F(Apply, AnItemReplacedSinceItWasListedIsNotRenamed)
+{
+    const auto makeFolder = [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); };
+    const auto makeFile = [](const QString& path) { writeBytes(path, "newcomer"); };
+    const auto makeLink = [](const QString& path) { ASSERT_EQ(::symlink("elsewhere", qPrintable(path)), 0); };
+    const struct {
+        const char* what;
+        const char* original; // ending in "/": a folder
+        FileSystemItem::KnownKind listedAs;
+        std::function<void(const QString&)> replace;
+        const char* reason;
+    } cases[] = {
+        {"a file replaced by a folder", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFolder, "ITEMNOWAFOLDER"},
+        {"a file replaced by another file", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFile, "ITEMNOWANOTHER"},
+        {"a file replaced by a link", "a.txt", FileSystemItem::KnownKind::RegularFile, makeLink, "ITEMNOWALINK"},
+        {"a folder replaced by a file", "a.txt/", FileSystemItem::KnownKind::Directory, makeFile, "ITEMNOWAFILE"},
+        {"a folder replaced by another folder", "a.txt/", FileSystemItem::KnownKind::Directory, makeFolder,
+         "ITEMNOWANOTHER"},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromListing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (fromListing ? ", listed from a folder" : ", added by path"));
+            QTemporaryDir fresh;
+            root = fresh.path();
+            session.files.clear();
+            build(root, {c.original});
+            const bool folder = QString(c.original).endsWith('/');
+            options.isFiles = !folder;
+            options.isFolders = folder;
+            options.isIncludeSubFolders = false;
+            FileSystemItemPtr item = fromListing ? FileSystemItem::initWithPath(p("a.txt"), c.listedAs)
+                                                 : FileSystemItem::initWithPath(p("a.txt"));
+            item->setNewFilename("b.txt");
+            session.files.append(item);
+
+            ASSERT_EQ(::rename(qPrintable(p("a.txt")), qPrintable(p("listed"))), 0); // kept, to be checked
+            c.replace(p("a.txt"));
+            const Tree before = snapshot(root);
+            const ApplyResult r = apply();
+
+            EXPECT_EQ(r.renamed, 0);
+            EXPECT_EQ(statuses(), QStringList({"Rename Failed"}));
+            EXPECT_EQ(s(item->errorMessage()), s(zvText("ITEMREPLACEDSINCELISTED").arg(zvText(c.reason))));
+            EXPECT_EQ(s(item->fullPath()), s(p("a.txt")));
+            EXPECT_EQ(snapshot(root), before);
+            const QList<RenameLogEntry> entries = logEntries(r);
+            ASSERT_EQ(entries.size(), 1);
+            EXPECT_TRUE(entries[0].failed());
+        }
+    }
+}

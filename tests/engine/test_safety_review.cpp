@@ -31,6 +31,7 @@ struct Case {
     QStringList statuses;     // expected, one per step
     QStringList mustExist;    // relative paths present afterwards
     std::function<void(const QString&)> prepare; // extra set-up (links ...)
+    bool prepareBeforeListing = false; // else the set-up changes the disk after the items were listed
 };
 
 } // namespace
@@ -55,7 +56,7 @@ TEST(SafetyReview, NoObjectIsLostWhateverTheNames)
         {"an item whose folder went away", {"F/f.txt"}, {{"F/f.txt", "g.txt"}}, false, {"Rename Failed"},
          {"E/f.txt"}, [](const QString& root) { QDir(root).rename("F", "E"); }},
         {"a symbolic link is renamed, never its target", {"t"}, {{"l", "m"}}, false, {"Renaming (OK)"},
-         {"t", "m"}, [](const QString& root) { ASSERT_EQ(::symlink("t", qPrintable(root + "/l")), 0); }},
+         {"t", "m"}, [](const QString& root) { ASSERT_EQ(::symlink("t", qPrintable(root + "/l")), 0); }, true},
         {"a dangling link holds its name", {"a"}, {{"a", "d"}}, false, {"Rename Failed"}, {"a"},
          [](const QString& root) { ASSERT_EQ(::symlink("nowhere", qPrintable(root + "/d")), 0); }},
     };
@@ -65,10 +66,12 @@ TEST(SafetyReview, NoObjectIsLostWhateverTheNames)
         QTemporaryDir logs;
         const QString root = dir.path();
         build(root, c.tree);
+        if (c.prepare && c.prepareBeforeListing)
+            c.prepare(root);
         RenameSession session;
         for (const Step& st : c.steps)
             session.files.append(itemWithNewName(root + "/" + st.rel, st.newName));
-        if (c.prepare)
+        if (c.prepare && !c.prepareBeforeListing)
             c.prepare(root);
         const QMap<ino_t, Node> before = byInode(snapshot(root));
 
