@@ -42,7 +42,8 @@ QString removeCharacterSet(QString text, const QString& set, bool caseSensitive)
 }
 
 // Removes the text between occurrence `occurrence` and occurrence `occurrence + count`
-// of `find`: keeping both (type 1) or with both (any other type).
+// of `find`: keeping both (type 1) or with both (any other type; with a count of 0
+// that is occurrence `occurrence` alone).
 QString cutBetweenOccurrences(const QString& text, const QString& find, int occurrence, int count, int type,
                               bool caseSensitive)
 {
@@ -51,10 +52,12 @@ QString cutBetweenOccurrences(const QString& text, const QString& find, int occu
         return text;
     if (occurrence == 0)
         TransformFrame::fail(zvText("TRANSFORMOCCURRENCEZERO"));
-    // A count below 1 would make the cut end before it starts.
-    if (count < 1)
-        TransformFrame::fail(zvText("TRANSFORMCOUNTBELOWONE").arg(count));
     const bool keepBoth = type == 1;
+    // The cut must not end before it starts: between the occurrences it needs a
+    // count of at least 1; with both occurrences a count of 0 cuts occurrence o
+    // alone. A negative count names an occurrence before o.
+    if (count < 0 || (keepBoth && count == 0))
+        TransformFrame::fail(zvText("TRANSFORMCUTENDSBEFORESTART").arg(count));
     const qsizetype first = found[occurrence - 1];
     const qsizetype cutStart = keepBoth ? first + find.size() : first;
     const int64_t endOccurrence = int64_t(occurrence) + count; // no int overflow

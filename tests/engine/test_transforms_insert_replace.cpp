@@ -189,8 +189,14 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
         {"negative occurrence", "a-b", "-", true, 1, -1, 1, 0, 1, true, "a-b"},
         {"huge count removes to the end", "a-b-c", "-", true, 1, 1, INT_MAX, 0, 1, true, "a-"},
         {"occurrence 0 fails", "a-b", "-", true, 1, 0, 1, 0, 1, false, ""},
-        {"count 0 fails", "a-b-c", "-", true, 1, 1, 0, 0, 1, false, ""},
+        {"count 0 between the occurrences fails", "a-b-c", "-", true, 1, 1, 0, 0, 1, false, ""},
+        {"type 2, count 0 cuts occurrence o alone", "a-b-c", "-", true, 2, 1, 0, 0, 1, true, "ab-c"},
+        {"type 2, count 0 at the 2nd", "a-b-c", "-", true, 2, 2, 0, 0, 1, true, "a-bc"},
+        {"type 2, count 0, a longer search text", "aXYbXYc", "xy", false, 2, 2, 0, 0, 1, true, "aXYbc"},
+        {"type 2, count 0 from the end", "a-b-c", "-", true, 2, 1, 0, 1, 1, true, "a-bc"},
+        {"type 2, count 0 after the start character", "-a-b", "-", true, 2, 1, 0, 0, 2, true, "-ab"},
         {"negative count fails", "a-b-c", "-", true, 2, 2, -1, 0, 1, false, ""},
+        {"negative count on type 1 fails", "a-b-c", "-", true, 1, 2, -1, 0, 1, false, ""},
     };
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
