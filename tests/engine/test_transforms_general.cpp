@@ -94,6 +94,9 @@ TEST(GeneralTransform, Operations)
     const std::vector<Case> cases = {
         {"capitalize", "my holiday photo.jpg", 0, nameCase(3), true, "My Holiday Photo.jpg"},
         {"capitalize lowers the rest", "mY hOLIDAY.jpg", 0, nameCase(3), true, "My Holiday.jpg"},
+        {"capitalize: the first letter, after a bracket", "(draft) notes.txt", 0, nameCase(3), true,
+         "(Draft) Notes.txt"},
+        {"capitalize: the first letter, after a digit", "3d model.obj", 0, nameCase(3), true, "3D Model.obj"},
         {"case 0 leaves the name", "mY name.JPG", 0, nameCase(0), true, "mY name.JPG"},
         {"upper case, full mapping", "straße.txt", 0, nameCase(1), true, "STRASSE.txt"},
         {"lower case", "ABC.TXT", 0, nameCase(2), true, "abc.TXT"},
