@@ -160,13 +160,22 @@ QString swapStringBySeperator(const QString& text, const QString& separator)
     return text.mid(end) + text.mid(pos, separator.size()) + text.left(pos);
 }
 
+// The character at a position is a whole code point: a position on the second
+// unit of a surrogate pair moves on to the next character, and a pair at the
+// position moves as one.
 QString swapStringByPosition(const QString& text, int position)
 {
     if (position < 0)
         throw ZVRangeError("swap position " + std::to_string(position) + " is below 0");
     if (position == 0 || qsizetype(position) > text.size())
         return text;
-    return text.mid(position) + text[position - 1] + text.left(position - 1);
+    qsizetype at = position - 1;
+    if (at > 0 && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate())
+        ++at;
+    if (at >= text.size())
+        return text;
+    const qsizetype len = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return text.mid(at + len) + text.mid(at, len) + text.left(at);
 }
 
 std::optional<QDateTime> stringToFormattedDate(const QString& text)

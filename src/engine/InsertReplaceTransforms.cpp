@@ -113,9 +113,12 @@ bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromChara
         int64_t p = fromCharacterPosition;
         if (p < 0 || p > length) // a position past the end deletes nothing
             p = length + 1;
-        QString result = work.left(qsizetype(p - 1));
-        if (p + n - 1 < length)
-            result += QStringView(work).mid(qsizetype(p + n - 1));
+        // Cut offsets inside a two-unit character move past it in the counting
+        // direction: the character goes whole or stays whole.
+        const qsizetype start = TransformFrame::pastSplitCharacter(work, qsizetype(p - 1));
+        QString result = work.left(start);
+        if (start + n < length)
+            result += QStringView(work).mid(TransformFrame::pastSplitCharacter(work, qsizetype(start + n)));
         TransformFrame::store(item, deleteFromBackward ? reverseString(result) : result, old.extension);
     });
 }
@@ -142,8 +145,10 @@ bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, con
         QString held;
         QString rest = base;
         if (s > 1 && s < base.size()) {
-            held = base.left(s - 1);
-            rest = base.mid(s - 1);
+            // A start inside a two-unit character holds that character back whole.
+            const qsizetype at = TransformFrame::pastSplitCharacter(base, s - 1);
+            held = base.left(at);
+            rest = base.mid(at);
         }
         if (removeCharacters) {
             if (replaceRemoveRemoveType == 0)

@@ -226,6 +226,11 @@ TEST(Constants, SwapStrings)
     for (const Case& c : cases)
         EXPECT_EQ(s(swapStringByPosition(u"abcdef"_qs, c.position)), c.expected) << c.position;
     EXPECT_EQ(swapStringByPosition(u"abc"_qs, 4), u"abc"_qs);
+    // A character made of two units is one character at its position.
+    const QString smile = QString::fromUcs4(U"a\U0001F600b");
+    EXPECT_EQ(swapStringByPosition(smile, 2), QString::fromUcs4(U"b\U0001F600a"));
+    EXPECT_EQ(swapStringByPosition(smile, 3), QString::fromUcs4(U"ba\U0001F600"));
+    EXPECT_EQ(swapStringByPosition(QString::fromUcs4(U"a\U0001F600"), 3), QString::fromUcs4(U"a\U0001F600"));
     EXPECT_THROW(swapStringByPosition(u"abc"_qs, -1), ZVRangeError);
 }
 
