@@ -319,6 +319,9 @@ TEST(Constants, CompareFilesOrdersNaturally)
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
         const int back = compareFiles(b, a);
         EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
+        // Keys made once per text order the same way.
+        const int keyed = compareFileKeys(fileSortKey(a), fileSortKey(b));
+        EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign) << c.a << " vs " << c.b << " by key";
     }
 }
 
