@@ -191,8 +191,11 @@ void FileTableModel::sortItems(QList<FileSystemItemPtr>& items, const QString& i
     } else if (id == u"dimensions") {
         sortBy([](const FileSystemItem& i) { return i.dimensionValue(); }, std::less<int>());
     } else {
-        sortBy([&id](const FileSystemItem& i) { return i.displayField(id).toString(); },
-               [](const QString& a, const QString& b) { return Constants::compareFiles(a, b) < 0; });
+        // Natural order (numbers by value, case ignored), from keys made once per row.
+        sortBy([&id](const FileSystemItem& i) { return Constants::fileSortKey(i.displayField(id).toString()); },
+               [](const Constants::FileSortKey& a, const Constants::FileSortKey& b) {
+                   return Constants::compareFileKeys(a, b) < 0;
+               });
     }
     QList<FileSystemItemPtr> sorted;
     sorted.reserve(n);

@@ -896,6 +896,10 @@ void ZorvaneAppController::loadFiles(const QStringList& paths)
         m_session.isHasFilesForRenaming = false;
         updateApplyEnabled();
         updatePreviewEnabledForTab();
+        // Names the list cannot hold are said at the end of the load, not left out in silence.
+        if (m_session.skippedNamesCount > 0)
+            setLastActionTimeTaken(zvText("LOADSKIPPEDNAMES")
+                                       .arg(m_lastActionTimeTaken, QString::number(m_session.skippedNamesCount)));
     };
     startBackgroundRun(std::move(run));
 }

@@ -16,6 +16,7 @@
 #include <unicode/unistr.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -160,13 +161,22 @@ QString swapStringBySeperator(const QString& text, const QString& separator)
     return text.mid(end) + text.mid(pos, separator.size()) + text.left(pos);
 }
 
+// The character at a position is a whole code point: a position on the second
+// unit of a surrogate pair moves on to the next character, and a pair at the
+// position moves as one.
 QString swapStringByPosition(const QString& text, int position)
 {
     if (position < 0)
         throw ZVRangeError("swap position " + std::to_string(position) + " is below 0");
     if (position == 0 || qsizetype(position) > text.size())
         return text;
-    return text.mid(position) + text[position - 1] + text.left(position - 1);
+    qsizetype at = position - 1;
+    if (at > 0 && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate())
+        ++at;
+    if (at >= text.size())
+        return text;
+    const qsizetype len = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return text.mid(at + len) + text.mid(at, len) + text.left(at);
 }
 
 std::optional<QDateTime> stringToFormattedDate(const QString& text)
@@ -224,7 +234,8 @@ bool isAsciiDigit(char32_t c)
 
 // Full, locale-independent case folding into code points; a pure ASCII text (the
 // common case when sorting 100,000 names) is folded without ICU.
-void fold(const QString& s, Folded& out)
+template <typename Out>
+void fold(const QString& s, Out& out)
 {
     out.clear();
     bool ascii = true;
@@ -240,7 +251,7 @@ void fold(const QString& s, Folded& out)
             char16_t u = c.unicode();
             if (u >= u'A' && u <= u'Z')
                 u = char16_t(u + 32);
-            out.append(char32_t(u));
+            out.push_back(char32_t(u));
         }
         return;
     }
@@ -249,43 +260,36 @@ void fold(const QString& s, Folded& out)
     out.reserve(u.length());
     for (int32_t i = 0; i < u.length();) {
         const UChar32 cp = u.char32At(i);
-        out.append(char32_t(cp));
+        out.push_back(char32_t(cp));
         i += U16_LENGTH(cp);
     }
 }
-
-} // namespace
-
-namespace Constants {
 
 // Letters compare by their case-folded code points, runs of ASCII digits by value
 // (of any length: leading zeros are skipped, then the longer run is larger, then
 // digit by digit). 'a1' and 'a01' have the same value; the shorter run sorts first,
 // and only texts equal after case folding compare as the same.
-int compareFiles(const QString& a, const QString& b)
+int compareFolded(std::u32string_view fa, std::u32string_view fb)
 {
-    Folded fa, fb;
-    fold(a, fa);
-    fold(b, fb);
     int tie = 0; // the first difference in leading zeros, used when all else is equal
-    qsizetype i = 0, j = 0;
-    const qsizetype na = fa.size(), nb = fb.size();
+    size_t i = 0, j = 0;
+    const size_t na = fa.size(), nb = fb.size();
     while (i < na && j < nb) {
         if (isAsciiDigit(fa[i]) && isAsciiDigit(fb[j])) {
-            qsizetype ia = i, jb = j;
+            size_t ia = i, jb = j;
             while (ia < na && isAsciiDigit(fa[ia]))
                 ++ia;
             while (jb < nb && isAsciiDigit(fb[jb]))
                 ++jb;
-            qsizetype sa = i, sb = j;
+            size_t sa = i, sb = j;
             while (sa < ia - 1 && fa[sa] == U'0')
                 ++sa;
             while (sb < jb - 1 && fb[sb] == U'0')
                 ++sb;
-            const qsizetype la = ia - sa, lb = jb - sb;
+            const size_t la = ia - sa, lb = jb - sb;
             if (la != lb)
                 return la < lb ? -1 : 1;
-            for (qsizetype k = 0; k < la; ++k) {
+            for (size_t k = 0; k < la; ++k) {
                 if (fa[sa + k] != fb[sb + k])
                     return fa[sa + k] < fb[sb + k] ? -1 : 1;
             }
@@ -305,6 +309,31 @@ int compareFiles(const QString& a, const QString& b)
     if (j < nb)
         return -1;
     return tie;
+}
+
+} // namespace
+
+namespace Constants {
+
+int compareFiles(const QString& a, const QString& b)
+{
+    Folded fa, fb;
+    fold(a, fa);
+    fold(b, fb);
+    return compareFolded(std::u32string_view(fa.constData(), size_t(fa.size())),
+                         std::u32string_view(fb.constData(), size_t(fb.size())));
+}
+
+FileSortKey fileSortKey(const QString& text)
+{
+    FileSortKey key;
+    fold(text, key.folded);
+    return key;
+}
+
+int compareFileKeys(const FileSortKey& a, const FileSortKey& b)
+{
+    return compareFolded(a.folded, b.folded);
 }
 
 QString toFileSystemForm(const QString& text)

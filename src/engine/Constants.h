@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 #include <stdexcept>
 
 // Raised by the operations below for arguments out of their range; the
@@ -42,6 +43,12 @@ QDateTime dateFromString(const QString& text);
 
 // Case-insensitive order with digit runs compared by value: <0, 0, >0.
 int compareFiles(const QString& a, const QString& b);
+// The same order from keys made once per text, for sorting many texts.
+struct FileSortKey {
+    std::u32string folded;
+};
+FileSortKey fileSortKey(const QString& text);
+int compareFileKeys(const FileSortKey& a, const FileSortKey& b); // == compareFiles of the texts
 
 // File-system form of user text ("/" -> ":") and display form (":" -> "/").
 QString toFileSystemForm(const QString& text);

@@ -1,5 +1,6 @@
 #include "engine/FileCollection.h"
 
+#include "engine/Constants.h"
 #include "engine/FileSystemItem.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,17 +28,37 @@ QString joinPath(const QString& folder, const QString& name)
 
 enum class Want { Everything, FoldersOnly };
 
-// The entries of a folder in the order the directory returns them. Only the
+// The entries of a folder in natural order (compareFiles of the names, then
+// their exact order): the directory itself returns them in hash order. Only the
 // folder itself is opened (never following a link, never blocking), so a FIFO
 // or socket inside is never touched. Names that are not valid UTF-8 cannot be
-// renamed safely through text, so they are left out with a log line.
+// renamed safely through text, so they are left out, counted and logged.
 struct Entry {
     QString path;
     FileSystemItem::KnownKind kind = FileSystemItem::KnownKind::Unknown;
 };
 using Entries = QList<Entry>;
 
-Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& cancel)
+struct Named {
+    QString name;
+    FileSystemItem::KnownKind kind;
+    Constants::FileSortKey key;
+};
+
+Entries inNaturalOrder(const QString& folder, std::vector<Named>& names)
+{
+    std::sort(names.begin(), names.end(), [](const Named& a, const Named& b) {
+        const int c = Constants::compareFileKeys(a.key, b.key);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    Entries paths;
+    paths.reserve(qsizetype(names.size()));
+    for (Named& n : names)
+        paths.append(Entry{joinPath(folder, n.name), n.kind});
+    return paths;
+}
+
+Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& cancel, int* skippedNames)
 {
     Entries paths;
     const QByteArray native = QFile::encodeName(folder);
@@ -48,6 +70,7 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
         ::close(fd);
         return paths;
     }
+    std::vector<Named> names;
     while (const dirent* entry = ::readdir(dir)) {
         if (cancel)
             break;
@@ -77,16 +100,19 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
             if (decoder.hasError()) {
                 qWarning("Error in addFilesToList : a name that is not valid UTF-8 was skipped in %s",
                          qPrintable(folder));
+                if (skippedNames)
+                    ++*skippedNames;
                 continue;
             }
         }
         const auto kind = type == DT_REG   ? FileSystemItem::KnownKind::RegularFile
                           : type == DT_DIR ? FileSystemItem::KnownKind::Directory
                                            : FileSystemItem::KnownKind::Unknown;
-        paths.append(Entry{joinPath(folder, text), kind});
+        Constants::FileSortKey key = Constants::fileSortKey(text);
+        names.push_back(Named{std::move(text), kind, std::move(key)});
     }
     ::closedir(dir);
-    return paths;
+    return inNaturalOrder(folder, names);
 }
 
 struct Walk {
@@ -137,7 +163,7 @@ struct Walk {
             if (FileCollection::isRealFolder(*item)) {
                 if (filesMode) {
                     if (options.isIncludeSubFolders)
-                        walk(listFolder(path, Want::Everything, in.isCancelProcess));
+                        walk(listFolder(path, Want::Everything, in.isCancelProcess, in.skippedNames));
                     continue;
                 }
                 if (claim(path))
@@ -145,7 +171,7 @@ struct Walk {
                 // Entered even when it was listed before, so that what lies
                 // inside is found and can take its place.
                 if (options.isIncludeSubFolders)
-                    walk(listFolder(path, Want::FoldersOnly, in.isCancelProcess));
+                    walk(listFolder(path, Want::FoldersOnly, in.isCancelProcess, in.skippedNames));
                 continue;
             }
             if (filesMode && claim(path))
@@ -186,6 +212,8 @@ bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOp
 bool addFiles(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
     in.searchFilesCount = 0;
+    if (in.skippedNames)
+        *in.skippedNames = 0;
     in.isCancelProcess = false;
     sink.progressMessage(zvText("LOADINGMESSAGE").arg(zvText(options.isFiles ? "FILES" : "FOLDERS")));
 

@@ -19,13 +19,16 @@ struct CollectionInput {
     QSet<QString>& filesDic;
     std::atomic<bool>& isCancelProcess;
     int& searchFilesCount;
+    // Entries left out because their names are not valid UTF-8 (a folder with
+    // everything inside it counts once); optional, zeroed by addFiles.
+    int* skippedNames = nullptr;
 };
 
 namespace FileCollection {
 
 // The walk: depth first, the paths in their order, each folder's entries in
-// the order the directory returns them. True when the current load run has
-// added at least one item.
+// natural order (compareFiles of the names). True when the current load run
+// has added at least one item.
 bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options,
                     ProgressSink& sink);
 

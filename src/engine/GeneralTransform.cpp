@@ -24,6 +24,18 @@ QString changeCase(const QString& text, int caseIndex)
     }
 }
 
+// The padding mask of the name: a longer name keeps its last characters, as many
+// as the mask has; a shorter one is prefixed by the start of the mask. A cut
+// inside a two-unit character keeps that character whole.
+QString padName(const QString& name, const QString& mask)
+{
+    if (mask.isEmpty())
+        return name;
+    if (name.size() > mask.size())
+        return name.mid(TransformFrame::beforeSplitCharacter(name, name.size() - mask.size()));
+    return mask.left(TransformFrame::pastSplitCharacter(mask, mask.size() - name.size())) + name;
+}
+
 // The characters Windows does not allow in a name, in the order they are replaced.
 const QString kWindowsForbidden = QStringLiteral("/\\:*?\"<>|");
 
@@ -87,7 +99,7 @@ bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFi
                                            true);
             break;
         case 10:
-            base = TransformFrame::applyMask(b, userText(generalFilenameMask), true);
+            base = padName(b, userText(generalFilenameMask));
             break;
         case 11: {
             const QString replacement = userText(generalConvertWindowsCompatibleString);

@@ -42,7 +42,8 @@ QString removeCharacterSet(QString text, const QString& set, bool caseSensitive)
 }
 
 // Removes the text between occurrence `occurrence` and occurrence `occurrence + count`
-// of `find`: keeping both (type 1) or with both (any other type).
+// of `find`: keeping both (type 1) or with both (any other type; with a count of 0
+// that is occurrence `occurrence` alone).
 QString cutBetweenOccurrences(const QString& text, const QString& find, int occurrence, int count, int type,
                               bool caseSensitive)
 {
@@ -51,10 +52,12 @@ QString cutBetweenOccurrences(const QString& text, const QString& find, int occu
         return text;
     if (occurrence == 0)
         TransformFrame::fail(zvText("TRANSFORMOCCURRENCEZERO"));
-    // A count below 1 would make the cut end before it starts.
-    if (count < 1)
-        TransformFrame::fail(zvText("TRANSFORMCOUNTBELOWONE").arg(count));
     const bool keepBoth = type == 1;
+    // The cut must not end before it starts: between the occurrences it needs a
+    // count of at least 1; with both occurrences a count of 0 cuts occurrence o
+    // alone. A negative count names an occurrence before o.
+    if (count < 0 || (keepBoth && count == 0))
+        TransformFrame::fail(zvText("TRANSFORMCUTENDSBEFORESTART").arg(count));
     const qsizetype first = found[occurrence - 1];
     const qsizetype cutStart = keepBoth ? first + find.size() : first;
     const int64_t endOccurrence = int64_t(occurrence) + count; // no int overflow
@@ -110,9 +113,12 @@ bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromChara
         int64_t p = fromCharacterPosition;
         if (p < 0 || p > length) // a position past the end deletes nothing
             p = length + 1;
-        QString result = work.left(qsizetype(p - 1));
-        if (p + n - 1 < length)
-            result += QStringView(work).mid(qsizetype(p + n - 1));
+        // Cut offsets inside a two-unit character move past it in the counting
+        // direction: the character goes whole or stays whole.
+        const qsizetype start = TransformFrame::pastSplitCharacter(work, qsizetype(p - 1));
+        QString result = work.left(start);
+        if (start + n < length)
+            result += QStringView(work).mid(TransformFrame::pastSplitCharacter(work, qsizetype(start + n)));
         TransformFrame::store(item, deleteFromBackward ? reverseString(result) : result, old.extension);
     });
 }
@@ -139,8 +145,10 @@ bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, con
         QString held;
         QString rest = base;
         if (s > 1 && s < base.size()) {
-            held = base.left(s - 1);
-            rest = base.mid(s - 1);
+            // A start inside a two-unit character holds that character back whole.
+            const qsizetype at = TransformFrame::pastSplitCharacter(base, s - 1);
+            held = base.left(at);
+            rest = base.mid(at);
         }
         if (removeCharacters) {
             if (replaceRemoveRemoveType == 0)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
@@ -169,7 +170,38 @@ void readExif(const Exiv2::ExifData& exif, PhotoMetadata& m)
     }
 }
 
-void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, PhotoMetadata& m)
+// The text between the first occurrences of an opening and a closing element,
+// both found ignoring letter case; nullopt when either is missing. A closing
+// element before the opening one is a malformed packet: logged, no value.
+std::optional<QString> elementText(const QString& packet, QLatin1String open, QLatin1String close)
+{
+    const qsizetype at = packet.indexOf(open, 0, Qt::CaseInsensitive);
+    const qsizetype end = packet.indexOf(close, 0, Qt::CaseInsensitive);
+    if (at < 0 || end < 0)
+        return std::nullopt;
+    const qsizetype from = at + open.size();
+    if (end < from) {
+        qWarning().noquote() << "Error in resetMetaDataList :" << close << "comes before" << open;
+        return std::nullopt;
+    }
+    return packet.mid(from, end - from);
+}
+
+// A packet Exiv2 cannot parse loses its properties there; the three that no
+// IPTC dictionary holds are then read from the packet's text, element by element.
+void readXmpText(const std::string& packetBytes, PhotoMetadata& m)
+{
+    const QString packet = decode(packetBytes);
+    m.xmpRightsMarked
+        = elementText(packet, QLatin1String("<xmpRights:Marked>"), QLatin1String("</xmpRights:Marked>"));
+    m.xmpRightsWebStatement = elementText(packet, QLatin1String("<xmpRights:WebStatement>"),
+                                          QLatin1String("</xmpRights:WebStatement>"));
+    m.xmpDateCreated = elementText(packet, QLatin1String("<photoshop:DateCreated>"),
+                                   QLatin1String("</photoshop:DateCreated>"));
+}
+
+void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, const std::string& xmpPacket,
+                    PhotoMetadata& m)
 {
     constexpr int n = int(std::size(kIptcProperties));
     QStringList fromIim[n];
@@ -211,6 +243,9 @@ void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, Photo
             break;
         }
     }
+
+    if (xmp.empty() && !xmpPacket.empty())
+        readXmpText(xmpPacket, m);
 
     QVariantMap dict;
     for (int i = 0; i < n; ++i) {
@@ -289,7 +324,7 @@ PhotoMetadata read(const QString& path)
         if (image->pixelHeight() > 0)
             read.pixelHeight = QString::number(image->pixelHeight());
         readExif(image->exifData(), read);
-        readIptcAndXmp(image->iptcData(), image->xmpData(), read);
+        readIptcAndXmp(image->iptcData(), image->xmpData(), image->xmpPacket(), read);
         read.dateMemo = std::make_shared<PhotoMetadata::DateMemo>();
         return read;
     } catch (const std::exception& e) {

@@ -34,6 +34,7 @@ public:
     QString currLogFile;                  // the current or last run's log
     int importType = 0;                   // 0 files, 1 folders (rename from a list)
     int searchFilesCount = 0;             // items added by the current load run
+    int skippedNamesCount = 0;            // names not valid UTF-8 left out by the current load run
     // Photo and audio metadata read once per file, shared by the previews.
     std::unique_ptr<MetadataCache> metadataCache = std::make_unique<MetadataCache>();
 

@@ -36,13 +36,15 @@ bool apply(FileSystemItem& item)
     QString newName = Constants::toFileSystemForm(item.newFilename());
     if (newName.isEmpty())
         newName = current;
+    // Equality first: a file whose own name is a status text ("Renaming (OK)")
+    // and stays unchanged is "No Changes", not that status.
+    if (newName == current) {
+        item.setNewFilename(StatusText::NoChanges);
+        return false;
+    }
     // A name that is a status text is that status: nothing to rename.
     if (StatusText::isStatus(newName)) {
         item.setNewFilename(newName);
-        return false;
-    }
-    if (newName == current) {
-        item.setNewFilename(StatusText::NoChanges);
         return false;
     }
     const QString folder = item.fileLocation();

@@ -92,12 +92,31 @@ bool hasLoneSurrogate(QStringView text)
 
 namespace {
 
+bool splitsCharacter(QStringView text, qsizetype offset)
+{
+    return offset > 0 && offset < text.size() && text[offset - 1].isHighSurrogate() && text[offset].isLowSurrogate();
+}
+
+} // namespace
+
+qsizetype pastSplitCharacter(QStringView text, qsizetype offset)
+{
+    return splitsCharacter(text, offset) ? offset + 1 : offset;
+}
+
+qsizetype beforeSplitCharacter(QStringView text, qsizetype offset)
+{
+    return splitsCharacter(text, offset) ? offset - 1 : offset;
+}
+
+namespace {
+
 QString insertAtPosition(const QString& base, const QString& text, int position)
 {
     // Position p puts the text before character p; p = length + 1 appends.
     if (position < 1 || position - 1 > base.size())
         return base;
-    const qsizetype at = position - 1;
+    const qsizetype at = pastSplitCharacter(base, position - 1);
     QString result;
     result.reserve(base.size() + text.size());
     result += QStringView(base).left(at);

@@ -84,9 +84,17 @@ QString applyMask(const QString& text, const QString& mask, bool keepLast = fals
 // True when the text holds a high surrogate without its low half or the reverse.
 bool hasLoneSurrogate(QStringView text);
 
+// A 0-based cut offset that falls between the two units of a character made of
+// a surrogate pair, moved past that character (forward in the text worked on,
+// which is the mirrored name when counting from the end). Other offsets stay.
+qsizetype pastSplitCharacter(QStringView text, qsizetype offset);
+// The same moved back, before that character.
+qsizetype beforeSplitCharacter(QStringView text, qsizetype offset);
+
 // Where a text goes (the InsertPosition values): 0 before the base, 1 after it,
 // 2 at a 1-based character position (direction 1 counts from the end: 1 is the
-// very end), 3 before / 4 after the n-th exact occurrence of a text. nullopt for
+// very end; a position inside a two-unit character moves past it in the counting
+// direction), 3 before / 4 after the n-th exact occurrence of a text. nullopt for
 // an index outside 0 to 4; every other case gives the new base, the unchanged
 // base where the position or occurrence does not exist. The texts are expected
 // in file-system form already.

@@ -17,14 +17,30 @@ QString fromIcu(const icu::UnicodeString& s)
     return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
 }
 
-// One word: its first character title-cased exactly where it stands (a word that
-// begins with a digit or a bracket keeps it, and its letters are lowered), the
-// rest lower-cased with full mappings and context (final sigma).
+// One word: its first letter title-cased (a word that begins with a digit or a
+// bracket has it further in: "(draft)" gives "(Draft)", "3d" gives "3D"), every
+// other character lower-cased with full mappings and context (final sigma).
 void appendCapitalizedWord(QString& out, QStringView word)
 {
-    icu::UnicodeString w = toIcu(word);
-    w.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT);
-    out += fromIcu(w);
+    qsizetype letter = 0;
+    while (letter < word.size()) {
+        char32_t cp = word[letter].unicode();
+        qsizetype len = 1;
+        if (QChar::isHighSurrogate(cp) && letter + 1 < word.size() && word[letter + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(word[letter], word[letter + 1]);
+            len = 2;
+        }
+        if (QChar::isLetter(cp))
+            break;
+        letter += len;
+    }
+    if (letter > 0)
+        out += fromIcu(toIcu(word.left(letter)).toLower(icu::Locale::getRoot()));
+    if (letter < word.size()) {
+        icu::UnicodeString w = toIcu(word.mid(letter));
+        w.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT);
+        out += fromIcu(w);
+    }
 }
 
 } // namespace

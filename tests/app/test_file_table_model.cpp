@@ -1,11 +1,14 @@
 // The file table's model over the item list: the model tester, the values it
 // presents, the frozen copy during a run, and sorting.
 #include "app/FileTableModel.h"
+#include "app/FileTableView.h"
 #include "app/ItemIcons.h"
 #include "engine/StatusText.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
+#include <QHeaderView>
+#include <QTest>
 #include <QColor>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -143,4 +146,54 @@ TEST(FileTableModel, SortIsStableNaturalAndSelectionFollowsItems)
     model.sort(0); // the icon column does not sort
     model.sort(-1);
     EXPECT_EQ(files.first()->fullPath(), QStringLiteral("/d/img10.jpg"));
+}
+
+// A click on the name or folder header sorts in natural order: numbers by value,
+// letter case ignored (names that differ only in case keep their order).
+TEST(FileTableModel, AHeaderClickSortsNameAndFolderInNaturalOrder)
+{
+    // "txt" before "TXT": a sort by exact letters would swap them.
+    QList<FileSystemItemPtr> files = {item("/r/txt2/b"),      item("/r/TXT10/a"), item("/r/Img/IMG_0010.jpg"),
+                                      item("/r/Img/img_0009.jpg"), item("/r/Img/txt"), item("/r/Img/IMG_0002.jpg"),
+                                      item("/r/Img/TXT")};
+    FileTableModel model;
+    model.setList(&files);
+    FileTableView view;
+    view.setModel(&model);
+    view.setSortingEnabled(true);
+    view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view.resize(900, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    auto clickHeader = [&](int column) {
+        QHeaderView* header = view.horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, col("filenameWithExtension"))).toString();
+        return out;
+    };
+    auto folders = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, col("fileLocation"))).toString();
+        return out;
+    };
+
+    clickHeader(col("filenameWithExtension"));
+    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), col("filenameWithExtension"));
+    EXPECT_EQ(names(), (QStringList{"a", "b", "IMG_0002.jpg", "img_0009.jpg", "IMG_0010.jpg", "txt", "TXT"}));
+
+    clickHeader(col("fileLocation"));
+    EXPECT_EQ(folders(), (QStringList{"/r/Img", "/r/Img", "/r/Img", "/r/Img", "/r/Img", "/r/txt2", "/r/TXT10"}));
+    // Stable: inside a folder the name order of the last sort stays.
+    EXPECT_EQ(names().mid(0, 5), (QStringList{"IMG_0002.jpg", "img_0009.jpg", "IMG_0010.jpg", "txt", "TXT"}));
+
+    clickHeader(col("fileLocation")); // a second click sorts descending
+    EXPECT_EQ(folders().mid(0, 2), (QStringList{"/r/TXT10", "/r/txt2"}));
 }

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <vector>
+
 using namespace applytest;
 
 namespace {
@@ -180,18 +182,84 @@ TEST_F(Collection, SpecialFilesAreListedButNeverOpened)
     ::close(sock);
 }
 
-TEST_F(Collection, NamesThatAreNotUtf8AreSkipped)
+TEST_F(Collection, NamesThatAreNotUtf8AreSkippedAndCounted)
 {
     const QByteArray bad = QFile::encodeName(p("D")) + "/bad\xff\xfe.txt";
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
+    // A folder of such a name is skipped with everything inside it, and counts once.
+    const QByteArray badFolder = QFile::encodeName(p("D")) + "/dir\xe9";
+    ASSERT_EQ(::mkdir(badFolder.constData(), 0755), 0);
+    const QByteArray inside = badFolder + "/inner.txt";
+    const int fd2 = ::open(inside.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd2, 0);
+    ::close(fd2);
     build(root, {QString::fromUtf8("D/caf\xc3\xa9 \xf0\x9f\x98\x80.txt")});
 
     RenameSession s;
     s.addFiles({p("D")}, mode(true, true));
     EXPECT_EQ(sorted(listed(s, root)), QStringList({QString::fromUtf8("D/caf\xc3\xa9 \xf0\x9f\x98\x80.txt"), "D/d1.txt"}));
-    ::unlink(bad.constData()); // QTemporaryDir cannot remove it
+    EXPECT_EQ(s.skippedNamesCount, 2);
+
+    // Folders mode only looks at folders; the next run counts afresh.
+    RenameSession folders;
+    folders.addFiles({p("D")}, mode(false, true));
+    EXPECT_EQ(folders.skippedNamesCount, 1);
+    folders.addFiles({p("A")}, mode(false, true));
+    EXPECT_EQ(folders.skippedNamesCount, 0);
+    // Without include-subfolders no folder is read, so nothing is skipped.
+    RenameSession flat;
+    flat.addFiles({p("D")}, mode(true, false));
+    EXPECT_EQ(flat.skippedNamesCount, 0);
+
+    ::unlink(inside.constData()); // QTemporaryDir cannot remove them
+    ::rmdir(badFolder.constData());
+    ::unlink(bad.constData());
+}
+
+// The directory returns its entries in hash order; the list shows each folder's
+// entries in natural order (numbers by value, case ignored), a folder's contents
+// where the folder stands, and the paths handed in in their own order.
+class CollectionOrder : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root;
+    void SetUp() override
+    {
+        root = dir.path();
+        // Created in an order that is neither the natural one nor its reverse.
+        build(root, {"IMG_0010.jpg", "TXT", "img_0009.jpg", "sub2/a.txt", "IMG_0002.jpg", "txt", "Sub10/b.txt",
+                     "Sub10/a10.txt", "Sub10/x10/", "Sub10/a2.txt", "Sub10/x9/", "file10", "File2"});
+    }
+    QString p(const char* rel) const { return root + QLatin1Char('/') + QLatin1String(rel); }
+};
+
+TEST_F(CollectionOrder, EachFolderIsListedInNaturalOrder)
+{
+    struct Case {
+        const char* what;
+        bool files;
+        QStringList handedIn;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"files with subfolders", true, {""},
+         {"File2", "file10", "IMG_0002.jpg", "img_0009.jpg", "IMG_0010.jpg", "sub2/a.txt", "Sub10/a2.txt",
+          "Sub10/a10.txt", "Sub10/b.txt", "TXT", "txt"}},
+        {"folders with subfolders", false, {""}, {"sub2", "Sub10", "Sub10/x9", "Sub10/x10"}},
+        {"paths handed in keep their order", true, {"txt", "IMG_0010.jpg", "Sub10", "IMG_0002.jpg"},
+         {"txt", "IMG_0010.jpg", "Sub10/a2.txt", "Sub10/a10.txt", "Sub10/b.txt", "IMG_0002.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenameSession s;
+        QStringList paths;
+        for (const QString& rel : c.handedIn)
+            paths.append(rel.isEmpty() ? root : root + u'/' + rel);
+        EXPECT_TRUE(s.addFiles(paths, mode(c.files, true)));
+        EXPECT_EQ(listed(s, root), c.expected);
+    }
 }
 
 TEST_F(Collection, ResetFilesDicFollowsTheList)

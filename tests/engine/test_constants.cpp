@@ -226,6 +226,11 @@ TEST(Constants, SwapStrings)
     for (const Case& c : cases)
         EXPECT_EQ(s(swapStringByPosition(u"abcdef"_qs, c.position)), c.expected) << c.position;
     EXPECT_EQ(swapStringByPosition(u"abc"_qs, 4), u"abc"_qs);
+    // A character made of two units is one character at its position.
+    const QString smile = QString::fromUcs4(U"a\U0001F600b");
+    EXPECT_EQ(swapStringByPosition(smile, 2), QString::fromUcs4(U"b\U0001F600a"));
+    EXPECT_EQ(swapStringByPosition(smile, 3), QString::fromUcs4(U"ba\U0001F600"));
+    EXPECT_EQ(swapStringByPosition(QString::fromUcs4(U"a\U0001F600"), 3), QString::fromUcs4(U"a\U0001F600"));
     EXPECT_THROW(swapStringByPosition(u"abc"_qs, -1), ZVRangeError);
 }
 
@@ -314,6 +319,9 @@ TEST(Constants, CompareFilesOrdersNaturally)
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
         const int back = compareFiles(b, a);
         EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
+        // Keys made once per text order the same way.
+        const int keyed = compareFileKeys(fileSortKey(a), fileSortKey(b));
+        EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign) << c.a << " vs " << c.b << " by key";
     }
 }
 

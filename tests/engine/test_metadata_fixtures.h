@@ -67,6 +67,20 @@ inline bool writeJpeg(const QString& path, const std::function<void(Exiv2::Image
     }
 }
 
+// The tiny JPEG with an XMP packet put in as it stands (Exiv2 itself refuses to
+// write a packet it cannot parse): an APP1 segment right after the start marker.
+inline QByteArray jpegWithXmpPacket(const QByteArray& packet)
+{
+    const QByteArray payload = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + packet;
+    const int length = int(payload.size()) + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((length >> 8) & 0xff));
+    segment.append(char(length & 0xff));
+    segment += payload;
+    const QByteArray jpeg = tinyJpeg();
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 // MPEG-1 Layer III frames of silence (128 kbit/s, 44.1 kHz: 417 bytes each).
 inline QByteArray silentMp3Frames(int count = 8)
 {

@@ -17,6 +17,9 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+#include <vector>
+
 using metadatatest::writeJpeg;
 using transformtest::itemAt;
 
@@ -372,6 +375,75 @@ TEST_F(PhotoTransformTest, XmpElementFormReadsLikeAttributes)
                 field("<IPTC_Description_Copyright_Info_URL>"), custom(" "), field("<IPTC_Origin_Date_Created>")};
     EXPECT_EQ(one(s, u"elements.jpg"_qs), u"Copyrighted www.example.org 2011-01-02.jpg"_qs);
     EXPECT_EQ(one(s, u"full.jpg"_qs), u"Copyrighted http:::example.org:rights 2010-05-17.jpg"_qs);
+}
+
+namespace {
+
+// An XMP packet whose markup is broken, so that the XMP parser refuses all of it.
+QByteArray brokenXmpPacket(const QByteArray& body)
+{
+    return QByteArray("<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                      "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                      "<rdf:Description rdf:about=\"\" xmlns:xmpRights=\"http://ns.adobe.com/xap/1.0/rights/\""
+                      " xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\">")
+        + body + QByteArray("<broken attr=></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>");
+}
+
+} // namespace
+
+// A packet the XMP parser refuses still gives its fields, read from its text.
+TEST_F(PhotoTransformTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
+{
+    ASSERT_TRUE(metadatatest::writeBytes(
+        path(u"broken.jpg"_qs),
+        metadatatest::jpegWithXmpPacket(brokenXmpPacket(
+            "<xmpRights:Marked> True </xmpRights:Marked>"
+            "<xmpRights:WebStatement>www.example.org</xmpRights:WebStatement>"
+            "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>"))));
+    PhotoSetup s;
+    s.fields = {field("<IPTC_Description_Copyright_Status>"), custom(" "),
+                field("<IPTC_Description_Copyright_Info_URL>"), custom(" "), field("<IPTC_Origin_Date_Created>")};
+    EXPECT_EQ(one(s, u"broken.jpg"_qs), u"Copyrighted www.example.org 2011-01-02.jpg"_qs);
+}
+
+TEST(PhotoMetadataReaderTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
+{
+    struct Case {
+        const char* what;
+        QByteArray body;
+        std::optional<QString> marked;
+        std::optional<QString> webStatement;
+        std::optional<QString> dateCreated;
+    };
+    const std::vector<Case> cases = {
+        {"every element",
+         "<xmpRights:Marked>True</xmpRights:Marked><xmpRights:WebStatement> a b </xmpRights:WebStatement>"
+         "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>",
+         u"True"_qs, u" a b "_qs, u"2011-01-02T03:04:05+01:00"_qs},
+        {"element names in another letter case", "<XMPRIGHTS:MARKED>false</xmprights:marked>", u"false"_qs,
+         std::nullopt, std::nullopt},
+        {"the first occurrence counts", "<xmpRights:Marked>1</xmpRights:Marked><xmpRights:Marked>2</xmpRights:Marked>",
+         u"1"_qs, std::nullopt, std::nullopt},
+        {"no closing element", "<xmpRights:Marked>True<xmpRights:WebStatement>w</xmpRights:WebStatement>",
+         std::nullopt, u"w"_qs, std::nullopt},
+        {"closing before opening", "</photoshop:DateCreated>x<photoshop:DateCreated>", std::nullopt, std::nullopt,
+         std::nullopt},
+        {"none of them", "<dc:title>t</dc:title>", std::nullopt, std::nullopt, std::nullopt},
+    };
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/x.jpg"_qs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(metadatatest::writeBytes(p, metadatatest::jpegWithXmpPacket(brokenXmpPacket(c.body))));
+        const PhotoMetadata m = PhotoMetadataReader::read(p);
+        ASSERT_TRUE(m.opened);
+        EXPECT_EQ(m.xmpRightsMarked, c.marked);
+        EXPECT_EQ(m.xmpRightsWebStatement, c.webStatement);
+        EXPECT_EQ(m.xmpDateCreated, c.dateCreated);
+        // Only a value found makes the image one with IPTC data.
+        EXPECT_EQ(m.iptc.has_value(), c.marked || c.webStatement || c.dateCreated);
+    }
 }
 
 // A date-time too short to be one is no date; it does not fail the item or the pass.

@@ -191,7 +191,7 @@ TEST(StatusRule, PendingOrStatusByWhatIsOnDisk)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
-    build(root, {"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt"});
+    build(root, {"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt", "Renaming (OK)"});
     ::symlink("nowhere", QFile::encodeName(root + "/dangling").constData());
 
     struct Case {
@@ -213,6 +213,12 @@ TEST(StatusRule, PendingOrStatusByWhatIsOnDisk)
         {"case only, another object has the name", "both/x.txt", 0, "X.txt", StatusText::FileAlreadyExists},
         {"a computed status text is that status", "a.txt", 0, "No Changes", StatusText::NoChanges},
         {"a slash becomes a colon before the test", "a.txt", 0, "b/c.txt", ""},
+        // The equality test comes first: a file named like a status is still unchanged.
+        {"own name is a status text, unchanged", "Renaming (OK)", 0, "Renaming (OK)", StatusText::NoChanges},
+        {"own name is a status text, no name computed", "Renaming (OK)", 0, "", StatusText::NoChanges},
+        {"own name is a status text, computed to another status", "Renaming (OK)", 0, "Rename Failed",
+         StatusText::RenameFailed},
+        {"own name is a status text, renamed", "Renaming (OK)", 0, "done.txt", ""},
     };
     for (const Case& c : cases) {
         FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
@@ -326,6 +332,23 @@ TEST_F(Preview, AFailingTransformLeavesNoChangesAndFailsThePass)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(newNames(session.files), QStringList({"No Changes", "No Changes"}));
     EXPECT_FALSE(session.isHasFilesForRenaming);
+}
+
+TEST_F(Preview, AnUnchangedNameThatIsAStatusTextIsNoChangesAndNeverApplied)
+{
+    build(root, {"Renaming (OK)", "File Not Found"});
+    list({"Renaming (OK)", "File Not Found"});
+    options.selectedTab = TabSequence;
+    const TransformDispatch unchanged = [](FileSystemItem& item, const RenameOptions&, TransformPassState&,
+                                           QString&) -> std::optional<bool> {
+        item.setNewFilename(item.filenameWithExtension());
+        return true;
+    };
+    QString error;
+    EXPECT_TRUE(session.preview(options, error, NullProgressSink::instance(), unchanged));
+    EXPECT_EQ(newNames(session.files), QStringList({"No Changes", "No Changes"}));
+    EXPECT_FALSE(session.isHasFilesForRenaming);
+    EXPECT_FALSE(session.hasPendingRenames());
 }
 
 TEST_F(Preview, TheListTabKeepsImportedNames)

@@ -83,7 +83,7 @@ TEST(GeneralTransform, Operations)
         a.removeFromOccurrence = QString::fromUtf8(n);
         return a;
     };
-    auto mask = [](const char* m) { GeneralArgs a = op(10); a.mask = QString::fromUtf8(m); return a; };
+    auto mask = [](const QString& m) { GeneralArgs a = op(10); a.mask = m; return a; };
     auto windows = [](const char* r) {
         GeneralArgs a = op(11);
         a.windowsReplacement = QString::fromUtf8(r);
@@ -94,6 +94,9 @@ TEST(GeneralTransform, Operations)
     const std::vector<Case> cases = {
         {"capitalize", "my holiday photo.jpg", 0, nameCase(3), true, "My Holiday Photo.jpg"},
         {"capitalize lowers the rest", "mY hOLIDAY.jpg", 0, nameCase(3), true, "My Holiday.jpg"},
+        {"capitalize: the first letter, after a bracket", "(draft) notes.txt", 0, nameCase(3), true,
+         "(Draft) Notes.txt"},
+        {"capitalize: the first letter, after a digit", "3d model.obj", 0, nameCase(3), true, "3D Model.obj"},
         {"case 0 leaves the name", "mY name.JPG", 0, nameCase(0), true, "mY name.JPG"},
         {"upper case, full mapping", "straße.txt", 0, nameCase(1), true, "STRASSE.txt"},
         {"lower case", "ABC.TXT", 0, nameCase(2), true, "abc.TXT"},
@@ -128,6 +131,11 @@ TEST(GeneralTransform, Operations)
         {"mask pads", "7.txt", 0, mask("0000"), true, "0007.txt"},
         {"mask keeps the last characters", "123456", 0, mask("0000"), true, "3456"},
         {"empty mask", "7", 0, mask(""), true, "7"},
+        {"swap at a two-unit character moves it whole", "a" + emoji + "b", 0, swapPos("2"), true, "b" + emoji + "a"},
+        {"swap inside a two-unit character takes the next one", "a" + emoji + "bc", 0, swapPos("3"), true,
+         "cba" + emoji},
+        {"mask keeps a two-unit character whole", "x" + emoji + "yz", 0, mask("000"), true, emoji + "yz"},
+        {"mask prefix keeps its two-unit character whole", "abc", 0, mask(emoji + "00"), true, emoji + "abc"},
         {"Windows characters", "a:b*c", 0, windows("_"), true, "a_b_c"},
         {"all nine Windows characters", "1\\2:3*4?5\"6<7>8|9", 0, windows(""), true, "123456789"},
         {"unknown operation", "abc.txt", 0, op(99), true, "abc.txt"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 using namespace Transforms;
@@ -61,7 +62,10 @@ TEST(InsertTransform, Positions)
         {"search is exact", "aBc", "X", 3, 1, 0, "b", 1, "", 1, true, "aBc"},
         {"slash in texts", "a:b", "/", 3, 1, 0, "/", 1, "", 1, true, "a::b"},
         {"unknown position gives no new name", "abc", "X", 7, 1, 0, "", 1, "", 1, true, ""},
-        {"inside a character fails", "a" + kEmoji + "b", "X", 2, 3, 0, "", 1, "", 1, false, ""},
+        {"inside a character moves past it", "a" + kEmoji + "b", "X", 2, 3, 0, "", 1, "", 1, true,
+         "a" + kEmoji + "Xb"},
+        {"inside a character from the end moves before it", "a" + kEmoji + "b", "X", 2, 3, 1, "", 1, "", 1,
+         true, "aX" + kEmoji + "b"},
         {"around a character from the end", "a" + kEmoji + "b", "XY", 2, 2, 1, "", 1, "", 1, true,
          "a" + kEmoji + "XYb"},
     };
@@ -99,7 +103,7 @@ TEST(DeleteTransform, Ranges)
         {"huge count does not wrap", "abcdef", false, 2, INT_MAX, true, "a"},
         {"huge count from the end", "abcdef", true, 2, INT_MAX, true, "f"},
         {"position 0 is out of range", "abcdef", false, 0, 2, false, ""},
-        {"a cut inside a character fails", "a" + kEmoji + "b", false, 3, 1, false, ""},
+        {"a start inside a character moves past it", "a" + kEmoji + "b", false, 3, 1, true, "a" + kEmoji},
         {"a whole character", "a" + kEmoji + "b", false, 2, 2, true, "ab"},
     };
     for (const Case& c : cases) {
@@ -108,6 +112,56 @@ TEST(DeleteTransform, Ranges)
             return renameByDelete(i, c.fromEnd, c.position, c.count, e);
         });
         expectOutcome(got, c.ok, c.expected, c.what);
+    }
+}
+
+// A position or cut that falls between the two units of a character moves to
+// that character's edge in the counting direction; no character is ever split.
+TEST(PositionalTransforms, APositionInsideATwoUnitCharacterMovesToItsEdge)
+{
+    const QString party = QStringLiteral("\U0001F389");
+    using Call = std::function<bool(FileSystemItem&, QString&)>;
+    struct Case {
+        const char* what;
+        QString name;
+        Call call;
+        QString expected;
+    };
+    const auto del = [](bool fromEnd, int position, int count) -> Call {
+        return [=](FileSystemItem& i, QString& e) { return renameByDelete(i, fromEnd, position, count, e); };
+    };
+    const auto insertAt = [](int position, int direction) -> Call {
+        return [=](FileSystemItem& i, QString& e) {
+            return renameByInsert(i, "X", 2, position, direction, "", 1, "", 1, e);
+        };
+    };
+    const auto replaceFrom = [](int start, int direction, bool removeCharacters) -> Call {
+        return [=](FileSystemItem& i, QString& e) {
+            return renameByReplaceRemove(i, "a", removeCharacters ? "" : "x", true, removeCharacters, start, 1, -1,
+                                         direction, 0, e);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"delete the last character", "abc" + party, del(true, 1, 1), "abc"},
+        {"delete the last two characters", "abc" + party, del(true, 1, 3), "ab"},
+        {"delete from inside the last character, from the end", "abc" + party, del(true, 2, 1), "ab" + party},
+        {"delete the first character", party + "abc", del(false, 1, 1), "abc"},
+        {"delete a count that ends inside a character", "a" + party + "b", del(false, 2, 1), "ab"},
+        {"delete from inside a character", "a" + party + "bc", del(false, 3, 1), "a" + party + "c"},
+        {"insert inside a character", party + party, insertAt(2, 0), party + "X" + party},
+        {"insert inside a character from the end", party + party, insertAt(2, 1), party + "X" + party},
+        {"insert inside the last character from the end", "a" + party, insertAt(2, 1), "aX" + party},
+        {"replace from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, false),
+         "a" + party + "xx"},
+        {"replace from a start inside a character, from the end", "aa" + party + "a", replaceFrom(3, 1, false),
+         "xx" + party + "a"},
+        {"remove characters from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, true),
+         "a" + party},
+    };
+    for (const Case& c : cases) {
+        FileSystemItem item = named(c.name + ".txt");
+        const Outcome got = transformtest::run(item, c.call);
+        expectOutcome(got, true, c.expected + ".txt", c.what);
     }
 }
 
@@ -189,8 +243,14 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
         {"negative occurrence", "a-b", "-", true, 1, -1, 1, 0, 1, true, "a-b"},
         {"huge count removes to the end", "a-b-c", "-", true, 1, 1, INT_MAX, 0, 1, true, "a-"},
         {"occurrence 0 fails", "a-b", "-", true, 1, 0, 1, 0, 1, false, ""},
-        {"count 0 fails", "a-b-c", "-", true, 1, 1, 0, 0, 1, false, ""},
+        {"count 0 between the occurrences fails", "a-b-c", "-", true, 1, 1, 0, 0, 1, false, ""},
+        {"type 2, count 0 cuts occurrence o alone", "a-b-c", "-", true, 2, 1, 0, 0, 1, true, "ab-c"},
+        {"type 2, count 0 at the 2nd", "a-b-c", "-", true, 2, 2, 0, 0, 1, true, "a-bc"},
+        {"type 2, count 0, a longer search text", "aXYbXYc", "xy", false, 2, 2, 0, 0, 1, true, "aXYbc"},
+        {"type 2, count 0 from the end", "a-b-c", "-", true, 2, 1, 0, 1, 1, true, "a-bc"},
+        {"type 2, count 0 after the start character", "-a-b", "-", true, 2, 1, 0, 0, 2, true, "-ab"},
         {"negative count fails", "a-b-c", "-", true, 2, 2, -1, 0, 1, false, ""},
+        {"negative count on type 1 fails", "a-b-c", "-", true, 1, 2, -1, 0, 1, false, ""},
     };
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");

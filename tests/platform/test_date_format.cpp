@@ -161,8 +161,12 @@ TEST(CaseMap, CapitalizeWhiteSpaceWords)
         {"HELLO wORLD", "Hello World"},
         {"  two  blanks\tand\ttabs\nnew line", "  Two  Blanks\tAnd\tTabs\nNew Line"},
         {"hello-world o'neil", "Hello-world O'neil"}, // only white space separates words
-        // The first character is the one capitalised: a digit or a bracket stays, the rest is lowered.
-        {"1ST place (THE best)", "1st Place (the Best)"},
+        // The first letter is the one capitalised, after any digits or brackets; the rest is lowered.
+        {"1ST place (THE best)", "1St Place (The Best)"},
+        {"(draft) notes", "(Draft) Notes"},
+        {"3d model", "3D Model"},
+        {"2024 ((x)) -- 42", "2024 ((X)) -- 42"},
+        {"\xf0\x9f\x98\x80smile \xf0\x90\x90\xa8x", "\xf0\x9f\x98\x80Smile \xf0\x90\x90\x80x"},
         {"élan VITAL", "Élan Vital"},
         {"ßtraße", "Sstraße"},
         {"ǆemal", "ǅemal"}, // title case, not upper case
