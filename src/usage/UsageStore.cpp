@@ -3,8 +3,10 @@
 #include "platform/SafeRename.h"
 #include "platform/TextReaders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -126,6 +128,14 @@ UsageStore::UsageStore(const QString& folder, const Product& product)
     m_lastReviewAskDate = QDateTime::currentDateTime();
     m_nextReviewTargetValue = 0;
     m_lastReportSentOn = QDateTime::currentDateTime();
+}
+
+QDateTime UsageStore::executableDate()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty())
+        return QDateTime();
+    return QFileInfo(program).lastModified();
 }
 
 QString UsageStore::path() const

@@ -22,6 +22,10 @@ public:
         QDateTime buildDate; // invalid when unknown
     };
 
+    // The build date a new store records: the modification time of the running
+    // program's executable; invalid when it cannot be found.
+    static QDateTime executableDate();
+
     static constexpr const char* fileName = "Usages.Log";
 
     // `folder` is the application folder; the store is folder + "/Usages.Log".
