@@ -294,9 +294,10 @@ bool UsageStore::loadLocked()
                 else if (depth == 4 && inFeature())
                     feature.insert(names[3], text);
                 else if (depth == 3 && inFeature())
-                    features.append(FeatureUsages::initWithName(feature.value(QStringLiteral("name"), QStringLiteral("")),
-                                                                readCount(feature.value(QStringLiteral("usagescount"))),
-                                                                readCount(feature.value(QStringLiteral("filescount")))));
+                    features.append(FeatureUsages::initWithName(
+                        feature.value(QStringLiteral("name"), QStringLiteral("")),
+                        readCount(feature.value(QStringLiteral("usagescount"))),
+                        readCount(feature.value(QStringLiteral("filescount")))));
                 --depth;
                 text.clear();
             }
@@ -338,7 +339,8 @@ bool UsageStore::loadLocked()
 void UsageStore::moveDamagedStoreAside(const QString& reason)
 {
     const QString from = path();
-    const QString base = from + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString base =
+        from + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     SafeRename::Result moved;
     for (int n = 1; n <= 1000; ++n) {
         const QString to = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);

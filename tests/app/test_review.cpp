@@ -55,7 +55,8 @@ TEST_F(ReviewTest, ANewStoreRecordsTheExecutablesDateAsItsBuildDate)
 {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &st), 0);
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    const QDateTime modified =
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     EXPECT_EQ(ctl->usagesReport()->buildDate(), modified);
     EXPECT_TRUE(zvtest::readFile(storePath()).contains(
         "<builddate>" + UsageStore::formatStoreDate(modified).toUtf8() + "</builddate>"));

@@ -51,7 +51,8 @@ std::vector<TextCase> textCases()
         {"tab in a replacement", "ReplaceRemove", "Replace", u"replaceRemoveWith"_qs, u"a\tb"_qs, true},
         {"C1 control in a searched text", "ReplaceRemove", "Replace", search, u"a\u0085b"_qs, true},
         {"ordinary text", "InsertDelete", "Insert", insert, u"é – 🎉 & <x> \"q\""_qs, true},
-        {"line feed in a list entry", "ID3", "ID3Tag", u"id3Extensions"_qs, QStringList{u".mp3"_qs, u".og\ng"_qs}, false},
+        {"line feed in a list entry", "ID3", "ID3Tag", u"id3Extensions"_qs, QStringList{u".mp3"_qs, u".og\ng"_qs},
+         false},
         {"a list of plain entries", "ID3", "ID3Tag", u"id3Extensions"_qs, QStringList{u".mp3"_qs, u".ogg"_qs}, true},
     };
 }

@@ -176,7 +176,8 @@ TEST(UsageStore, ReadsStoresWrittenByOthers)
 
 namespace {
 
-const QByteArray storeHead = "<?xml version=\"1.0\"?><usagesreporting><nextReviewTargetValue>4100</nextReviewTargetValue>";
+const QByteArray storeHead =
+    "<?xml version=\"1.0\"?><usagesreporting><nextReviewTargetValue>4100</nextReviewTargetValue>";
 
 QByteArray oneRecord(const char* usages, const char* files)
 {
@@ -203,7 +204,8 @@ QString damagedName(int n = 1)
 
 QStringList damagedEntries(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("Usages.Log.damaged-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("Usages.Log.damaged-*")},
+                                  QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 // A fresh store: a regular file holding the 18 seeded records at zero.
@@ -267,7 +269,8 @@ TEST(UsageStore, HostileStoresAreReadWithinBoundsOrMovedAsideAndSeededAfresh)
         if (!c.movedAside) {
             EXPECT_TRUE(damagedEntries(dir.path()).isEmpty());
             ASSERT_EQ(store->features().size(), 1);
-            EXPECT_EQ(store->features()[0], FeatureUsages::initWithName(QStringLiteral("Insert/Delete"), c.usages, c.files));
+            EXPECT_EQ(store->features()[0],
+                      FeatureUsages::initWithName(QStringLiteral("Insert/Delete"), c.usages, c.files));
             EXPECT_EQ(store->nextReviewTargetValue(), 4100);
             continue;
         }
