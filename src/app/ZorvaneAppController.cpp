@@ -492,7 +492,8 @@ bool ZorvaneAppController::awakeFromNib()
     PreferencesFile::load(PreferencesFile::pathIn(m_appFolder), m_prefs);
     // 11. Usage reporting.
     m_usage = std::make_unique<UsageStore>(
-        m_appFolder, UsageStore::Product{Constants::getAppTitle(), Constants::appVersion(), QDateTime()});
+        m_appFolder,
+        UsageStore::Product{Constants::getAppTitle(), Constants::appVersion(), UsageStore::executableDate()});
     m_usage->open();
     m_usage->setReviewFileCountLimit(2000);
     m_usage->setIsReviewEnabled(true);

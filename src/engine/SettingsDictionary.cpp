@@ -12,6 +12,56 @@
 
 namespace SettingsDictionary {
 
+namespace {
+
+// Texts searched for in existing names, and the path of the rename list.
+bool isMatchedText(QStringView key)
+{
+    static const QStringList keys = {
+        u"replaceRemoveThis"_qs,          u"insertDeleteInsertAtBeforeText"_qs, u"insertDeleteInsertAtAfterText"_qs,
+        u"dateTimeAtBeforeText"_qs,       u"dateTimeAtAfterText"_qs,           u"pathComponentsAtBeforeText"_qs,
+        u"pathComponentsAtAfterText"_qs,  u"generalRemoveAfterString"_qs,      u"generalRemoveFromString"_qs,
+        u"generalSwapSeperator"_qs,       u"renameFile"_qs,
+    };
+    return keys.contains(key);
+}
+
+bool hasControl(QStringView text, bool asInNames)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t')
+            return true;
+        if (asInNames && u >= 0x7F && u <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isLoadableText(QStringView key, QStringView text)
+{
+    return !hasControl(text, !isMatchedText(key));
+}
+
+bool isLoadableTexts(QStringView key, const QStringList& texts)
+{
+    for (const QString& t : texts)
+        if (!isLoadableText(key, t))
+            return false;
+    return true;
+}
+
+bool isLoadableFields(const QList<MetaDataField>& fields)
+{
+    for (const MetaDataField& f : fields)
+        if (hasControl(f.prefix, true) || hasControl(f.label, true) || hasControl(f.tagCode, true)
+            || hasControl(f.metadataCode, true))
+            return false;
+    return true;
+}
+
 bool isNumberOrText(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -80,7 +130,7 @@ bool setOptionFromValue(RenameOptions& o, const OptionInfo& info, const QVariant
         return o.setValue(info.key, n);
     }
     case OptionKind::Text:
-        if (value.typeId() != QMetaType::QString)
+        if (value.typeId() != QMetaType::QString || !isLoadableText(info.key, value.toString()))
             return false;
         return o.setValue(info.key, value.toString());
     case OptionKind::Date: {
@@ -96,7 +146,7 @@ bool setOptionFromValue(RenameOptions& o, const OptionInfo& info, const QVariant
             return false;
         QStringList list;
         QString error;
-        if (!KeyedArchive::unarchiveStrings(value.toByteArray(), &list, &error))
+        if (!KeyedArchive::unarchiveStrings(value.toByteArray(), &list, &error) || !isLoadableTexts(info.key, list))
             return false;
         return o.setValue(info.key, list);
     }
@@ -105,7 +155,7 @@ bool setOptionFromValue(RenameOptions& o, const OptionInfo& info, const QVariant
             return false;
         QList<MetaDataField> fields;
         QString error;
-        if (!MetaDataFieldArchive::unarchive(value.toByteArray(), &fields, &error))
+        if (!MetaDataFieldArchive::unarchive(value.toByteArray(), &fields, &error) || !isLoadableFields(fields))
             return false;
         return o.setValue(info.key, QVariant::fromValue(fields));
     }

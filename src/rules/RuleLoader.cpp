@@ -41,8 +41,12 @@ void loadPhotoFields(RenameOptions& o, const RuleDictionary& rule)
         QString error;
         if (data.typeId() != QMetaType::QByteArray)
             error = u"MetaDataList is not data"_qs;
-        else if (MetaDataFieldArchive::unarchive(data.toByteArray(), &fields, &error))
-            o.photoMetaDataList = fields;
+        else if (MetaDataFieldArchive::unarchive(data.toByteArray(), &fields, &error)) {
+            if (SettingsDictionary::isLoadableFields(fields))
+                o.photoMetaDataList = fields;
+            else
+                error = u"MetaDataList holds a control character"_qs;
+        }
         if (!error.isEmpty())
             qWarning().noquote() << "Error in parsing Photo rule :" << error;
         return;
@@ -83,7 +87,7 @@ bool loadKey(RenameOptions& o, const RuleDictionary& rule, const QString& key)
     }
     if (info->kind == OptionKind::StringList) {
         const auto list = RuleValues::textList(rule, key);
-        return list && o.setValue(key, *list);
+        return list && SettingsDictionary::isLoadableTexts(key, *list) && o.setValue(key, *list);
     }
     if (info->kind == OptionKind::FieldList)
         return false; // a rule's field list travels in "MetaDataList"

@@ -1,6 +1,7 @@
 #pragma once
 // One usage counter record: how many apply runs used a renaming feature and
-// how many items those runs renamed. Counts are 64-bit so they never wrap.
+// how many items those runs renamed. Counts are 64-bit and saturate at the
+// limit instead of wrapping.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -1,10 +1,13 @@
 #include "usage/UsageStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SafeRename.h"
 #include "platform/TextReaders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -12,15 +15,109 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const QString RootPath = QStringLiteral("usagesreporting/");
-const QString FeaturePath = QStringLiteral("usagesreporting/features/featureusages");
+const QString RootName = QStringLiteral("usagesreporting");
+const QString FeaturesName = QStringLiteral("features");
+const QString FeatureName = QStringLiteral("featureusages");
+
+// The store's own elements are four levels deep; far deeper nesting is no store.
+constexpr int maxStoreDepth = 64;
+// A store holds a few kilobytes; anything this large is no store either.
+constexpr qint64 maxStoreBytes = 16 * 1024 * 1024;
 
 QString flagText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// A count is never negative: a negative or missing one reads as 0; a huge one
+// saturates at the 64-bit limit.
+int64_t readCount(const QString& text)
+{
+    return std::max<int64_t>(0, TextReaders::leadingInteger64(text));
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
+
+QString errnoText(int e)
+{
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+enum class StoreFile { Missing, Read, Unreadable };
+
+// Reads the store through one descriptor, opened only when the path is a
+// regular file and non-blocking, so a FIFO or a device named like the store
+// can never hang the start-up.
+StoreFile readStoreFile(const QString& path, QByteArray* data, QString* reason)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return StoreFile::Missing;
+        *reason = errnoText(errno);
+        return StoreFile::Unreadable;
+    }
+    // Not even opened unless it is a regular file: opening a device can have effects of its own.
+    if (!S_ISREG(st.st_mode)) {
+        *reason = QStringLiteral("not a regular file");
+        return StoreFile::Unreadable;
+    }
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return StoreFile::Missing;
+        *reason = errnoText(errno);
+        return StoreFile::Unreadable;
+    }
+    // The path may have changed since the stat: the descriptor decides.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = QStringLiteral("not a regular file");
+        return StoreFile::Unreadable;
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *reason = errnoText(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+        if (bytes.size() > maxStoreBytes) {
+            *reason = QStringLiteral("the file is too large");
+            break;
+        }
+    }
+    ::close(fd);
+    if (!reason->isEmpty())
+        return StoreFile::Unreadable;
+    *data = std::move(bytes);
+    return StoreFile::Read;
+}
 
 } // namespace
 
@@ -31,6 +128,14 @@ UsageStore::UsageStore(const QString& folder, const Product& product)
     m_lastReviewAskDate = QDateTime::currentDateTime();
     m_nextReviewTargetValue = 0;
     m_lastReportSentOn = QDateTime::currentDateTime();
+}
+
+QDateTime UsageStore::executableDate()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty())
+        return QDateTime();
+    return QFileInfo(program).lastModified();
 }
 
 QString UsageStore::path() const
@@ -77,8 +182,8 @@ void UsageStore::updateUsages(const QString& featureName, int64_t totalFiles)
                 record = &f; // the last of equal names
         }
         if (record) {
-            record->setUsagesCount(record->usagesCount() + 1);
-            record->setFilesCount(record->filesCount() + totalFiles);
+            record->setUsagesCount(saturatingAdd(record->usagesCount(), 1));
+            record->setFilesCount(saturatingAdd(record->filesCount(), totalFiles));
         } else {
             m_features.append(FeatureUsages::initWithName(featureName, 1, totalFiles));
         }
@@ -90,6 +195,10 @@ void UsageStore::updateUsages(const QString& featureName, int64_t totalFiles)
 
 bool UsageStore::saveLocked()
 {
+    if (m_damagedStoreInTheWay) {
+        qWarning("Error in save : the unreadable %s is kept and not replaced", qPrintable(path()));
+        return false;
+    }
     try {
         if (!QDir().mkpath(m_folder)) {
             qWarning("Error in save : the folder %s cannot be created", qPrintable(m_folder));
@@ -138,48 +247,68 @@ bool UsageStore::saveLocked()
 
 bool UsageStore::loadLocked()
 {
-    QFile file(path());
-    if (!file.exists())
+    QByteArray data;
+    QString reason;
+    switch (readStoreFile(path(), &data, &reason)) {
+    case StoreFile::Missing:
         return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Error in load : %s", qPrintable(file.errorString()));
+    case StoreFile::Unreadable:
+        moveDamagedStoreAside(reason);
         return false;
+    case StoreFile::Read:
+        break;
     }
     try {
-        // Lenient: what was read before a markup error is kept. The last of
-        // several elements of one name wins.
+        // The last of several elements of one name wins. Only the first four
+        // levels are named; deeper elements are only counted, so reading stays
+        // linear in the size of the file.
         QHash<QString, QString> values;
         QList<FeatureUsages> features;
         QHash<QString, QString> feature; // child texts of the current featureusages
-        QStringList path;
+        QString names[4];
+        int depth = 0;
         QString text;
-        QXmlStreamReader xml(&file);
-        while (!xml.atEnd()) {
+        QXmlStreamReader xml(data);
+        auto inFeature = [&] {
+            return names[0] == RootName && names[1] == FeaturesName && names[2] == FeatureName;
+        };
+        while (!xml.atEnd() && reason.isEmpty()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::StartElement) {
-                path.append(xml.name().toString());
+                if (++depth > maxStoreDepth) {
+                    reason = QStringLiteral("elements nested deeper than %1 levels").arg(maxStoreDepth);
+                    break;
+                }
+                if (depth <= 4)
+                    names[depth - 1] = xml.name().toString();
+                if (depth == 1 && names[0] != RootName)
+                    reason = QStringLiteral("the document is no usage store");
                 text.clear();
-                if (path.join(QLatin1Char('/')) == FeaturePath)
+                if (depth == 3 && inFeature())
                     feature.clear();
             } else if (token == QXmlStreamReader::Characters) {
                 text += xml.text();
             } else if (token == QXmlStreamReader::EndElement) {
-                const QString here = path.join(QLatin1Char('/'));
-                if (path.size() == 2 && here.startsWith(RootPath))
-                    values.insert(path.last(), text);
-                else if (path.size() == 4 && here.startsWith(FeaturePath + QLatin1Char('/')))
-                    feature.insert(path.last(), text);
-                else if (here == FeaturePath)
+                if (depth == 2)
+                    values.insert(names[1], text);
+                else if (depth == 4 && inFeature())
+                    feature.insert(names[3], text);
+                else if (depth == 3 && inFeature())
                     features.append(FeatureUsages::initWithName(
                         feature.value(QStringLiteral("name"), QStringLiteral("")),
-                        TextReaders::leadingInteger64(feature.value(QStringLiteral("usagescount"))),
-                        TextReaders::leadingInteger64(feature.value(QStringLiteral("filescount")))));
-                path.removeLast();
+                        readCount(feature.value(QStringLiteral("usagescount"))),
+                        readCount(feature.value(QStringLiteral("filescount")))));
+                --depth;
                 text.clear();
             }
         }
-        if (xml.hasError())
-            qWarning("Error in load : %s", qPrintable(xml.errorString()));
+        if (reason.isEmpty() && xml.hasError())
+            reason = xml.errorString();
+        if (!reason.isEmpty()) {
+            // Nothing of a damaged store is taken, so nothing of it is saved back.
+            moveDamagedStoreAside(reason);
+            return false;
+        }
 
         auto has = [&](const char* key) { return values.contains(QLatin1String(key)); };
         auto value = [&](const char* key) { return values.value(QLatin1String(key)); };
@@ -205,6 +334,30 @@ bool UsageStore::loadLocked()
         qWarning("Error in load : %s", e.what());
         return false;
     }
+}
+
+void UsageStore::moveDamagedStoreAside(const QString& reason)
+{
+    const QString from = path();
+    const QString base =
+        from + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    SafeRename::Result moved;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString to = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        moved = SafeRename::moveNoReplace(from, to);
+        if (moved.ok) {
+            qWarning("Error in load : %s cannot be read (%s); it was moved to %s", qPrintable(from), qPrintable(reason),
+                     qPrintable(to));
+            m_damagedStoreInTheWay = false;
+            return;
+        }
+        if (moved.errorNumber != EEXIST)
+            break;
+    }
+    // Left where it is; a save would replace it, so none is made.
+    qWarning("Error in load : %s cannot be read (%s) and could not be moved aside: %s", qPrintable(from),
+             qPrintable(reason), qPrintable(moved.errorText));
+    m_damagedStoreInTheWay = true;
 }
 
 QString UsageStore::formatStoreDate(const QDateTime& date)
@@ -290,6 +443,6 @@ int64_t UsageStore::totalFilesCount() const
     QMutexLocker lock(&m_mutex);
     int64_t total = 0;
     for (const FeatureUsages& f : m_features)
-        total += f.filesCount();
+        total = saturatingAdd(total, f.filesCount());
     return total;
 }

@@ -22,19 +22,27 @@ public:
         QDateTime buildDate; // invalid when unknown
     };
 
+    // The build date a new store records: the modification time of the running
+    // program's executable; invalid when it cannot be found.
+    static QDateTime executableDate();
+
     static constexpr const char* fileName = "Usages.Log";
 
     // `folder` is the application folder; the store is folder + "/Usages.Log".
     // Sets the fields to their start values; call open() to load or create the store.
     UsageStore(const QString& folder, const Product& product);
 
-    // Loads the store; when there is none (or it cannot be read at all), writes a new one.
+    // Loads the store; when there is none, or it cannot be read, writes a new one.
+    // A store that cannot be read (not a regular file, malformed, truncated,
+    // nested too deep) is first moved aside to "Usages.Log.damaged-<date>" (or
+    // "...-<date>-<n>"), never replacing anything; when even that fails it is
+    // kept and no save replaces it.
     void open();
     // Start-up: when no feature record was read, appends the feature names with
     // zero counts in seed order and saves. Returns whether it seeded.
     bool seedFeatureNamesIfEmpty();
 
-    bool load(); // false when there is no store file or it could not be read
+    bool load(); // false when there is no store file or it could not be read (and was moved aside)
     bool save(); // atomic; false when it was not written
 
     void updateUsages(const QString& featureName, int64_t totalFiles) override;
@@ -48,7 +56,7 @@ public:
 
     QList<FeatureUsages> features() const;
     void setFeatures(const QList<FeatureUsages>& features);
-    int64_t totalFilesCount() const; // sum of every record's filesCount
+    int64_t totalFilesCount() const; // sum of every record's filesCount, saturating
 
     QString productName() const;
     QString version() const;
@@ -75,6 +83,7 @@ public:
 private:
     bool saveLocked();
     bool loadLocked();
+    void moveDamagedStoreAside(const QString& reason);
 
     mutable QMutex m_mutex;
     QString m_folder;
@@ -91,4 +100,5 @@ private:
     QDateTime m_lastReviewAskDate;
     bool m_neverAskForReview = false;
     int64_t m_nextReviewTargetValue = 0;
+    bool m_damagedStoreInTheWay = false; // an unreadable store could not be moved aside
 };

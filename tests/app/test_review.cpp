@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 class ReviewTest : public AppTest {
 protected:
     // Every test starts from a new usage store and leaves none behind for other tests.
@@ -48,6 +50,19 @@ protected:
         return store;
     }
 };
+
+TEST_F(ReviewTest, ANewStoreRecordsTheExecutablesDateAsItsBuildDate)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &st), 0);
+    const QDateTime modified =
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    EXPECT_EQ(ctl->usagesReport()->buildDate(), modified);
+    EXPECT_TRUE(zvtest::readFile(storePath()).contains(
+        "<builddate>" + UsageStore::formatStoreDate(modified).toUtf8() + "</builddate>"));
+    // A later start keeps the date of the store's creation.
+    EXPECT_EQ(stored()->buildDate(), modified);
+}
 
 TEST_F(ReviewTest, BelowTheTargetNothingIsScheduled)
 {

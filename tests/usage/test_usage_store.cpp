@@ -1,14 +1,20 @@
 #include "usage/UsageStore.h"
 
 #include "common/TestEnv.h"
+#include "platform/SafeRename.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -166,15 +172,182 @@ TEST(UsageStore, ReadsStoresWrittenByOthers)
         // A store written by an older version keeps its version.
         EXPECT_EQ(store->version(), QStringLiteral("3.9")) << c.name;
     }
+}
 
+namespace {
+
+const QByteArray storeHead =
+    "<?xml version=\"1.0\"?><usagesreporting><nextReviewTargetValue>4100</nextReviewTargetValue>";
+
+QByteArray oneRecord(const char* usages, const char* files)
+{
+    return storeHead + "<features><featureusages><name>Insert/Delete</name><usagescount>" + usages
+        + "</usagescount><filescount>" + files + "</filescount></featureusages></features></usagesreporting>";
+}
+
+// A store whose features element holds elements nested down to `depth` levels.
+QByteArray nested(int depth, const QByteArray& tag = "featureusages")
+{
+    QByteArray doc = storeHead + "<features>";
+    for (int i = 2; i < depth; ++i)
+        doc += "<" + tag + ">";
+    for (int i = 2; i < depth; ++i)
+        doc += "</" + tag + ">";
+    return doc + "</features></usagesreporting>";
+}
+
+QString damagedName(int n = 1)
+{
+    const QString base = QStringLiteral("Usages.Log.damaged-") + QDate::currentDate().toString(u"yyyy-MM-dd");
+    return n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+}
+
+QStringList damagedEntries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("Usages.Log.damaged-*")},
+                                  QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+
+// A fresh store: a regular file holding the 18 seeded records at zero.
+void expectFreshStore(const QString& folder, const UsageStore& store)
+{
+    const QFileInfo info(folder + QStringLiteral("/Usages.Log"));
+    ASSERT_TRUE(info.isFile());
+    ASSERT_EQ(store.features().size(), 18);
+    for (const FeatureUsages& f : store.features())
+        EXPECT_EQ(f, FeatureUsages::initWithName(f.name()));
+    EXPECT_EQ(store.nextReviewTargetValue(), 2000);
+    const qsizetype asideBefore = damagedEntries(folder).size();
+    auto again = startUp(folder);
+    EXPECT_EQ(again->features(), store.features());
+    EXPECT_EQ(damagedEntries(folder).size(), asideBefore); // read back cleanly: nothing more moved aside
+}
+
+} // namespace
+
+TEST(UsageStore, HostileStoresAreReadWithinBoundsOrMovedAsideAndSeededAfresh)
+{
+    constexpr int64_t max = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool movedAside;
+        int64_t usages = 0; // of the one record, when read
+        int64_t files = 0;
+    };
+    auto file = [](QByteArray bytes) { return [bytes](const QString& p) { zvtest::writeFile(p, bytes); }; };
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 7919) & 0xFF);
+    const std::vector<Case> cases = {
+        {"huge counts saturate", file(oneRecord("99999999999999999999999", "9223372036854775808")), false, max, max},
+        {"the largest count is kept", file(oneRecord("9223372036854775807", "12")), false, max, 12},
+        {"negative counts read as 0", file(oneRecord("-5", "-99999999999999999999")), false, 0, 0},
+        {"non-numeric counts read as 0", file(oneRecord("many", "")), false, 0, 0},
+        {"nesting within the limit is read", file(nested(64, "note").replace("</features>", "</features><features>"
+            "<featureusages><name>Insert/Delete</name><usagescount>2</usagescount><filescount>3</filescount>"
+            "</featureusages></features>")), false, 2, 3},
+        {"nesting beyond the limit", file(nested(65)), true},
+        {"truncated", file(oneRecord("4", "9").left(150)), true},
+        {"an unescaped ampersand", file(storeHead + "<features><featureusages><name>Date & Time</name>"
+                                                    "</featureusages></features></usagesreporting>"), true},
+        {"empty", file(QByteArray()), true},
+        {"binary garbage", file(garbage), true},
+        {"another document", file("<?xml version=\"1.0\"?><plist><dict/></plist>"), true},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, true},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Usages.Log");
+        c.make(path);
+        const bool wasFile = QFileInfo(path).isFile();
+        const bool wasFolder = QFileInfo(path).isDir();
+        const QByteArray before = wasFile ? zvtest::readFile(path) : QByteArray();
+        auto store = startUp(dir.path());
+        if (!c.movedAside) {
+            EXPECT_TRUE(damagedEntries(dir.path()).isEmpty());
+            ASSERT_EQ(store->features().size(), 1);
+            EXPECT_EQ(store->features()[0],
+                      FeatureUsages::initWithName(QStringLiteral("Insert/Delete"), c.usages, c.files));
+            EXPECT_EQ(store->nextReviewTargetValue(), 4100);
+            continue;
+        }
+        // Nothing of it is taken; it is kept, as it was, under another name.
+        ASSERT_EQ(damagedEntries(dir.path()), QStringList{damagedName()});
+        const QString aside = dir.path() + QLatin1Char('/') + damagedName();
+        EXPECT_EQ(QFileInfo(aside).isFile(), wasFile);
+        EXPECT_EQ(QFileInfo(aside).isDir(), wasFolder);
+        if (wasFile) {
+            EXPECT_EQ(zvtest::readFile(aside), before);
+        }
+        expectFreshStore(dir.path(), *store);
+    }
+}
+
+TEST(UsageStore, AStoreNestedVeryDeepIsRefusedAfterOneReading)
+{
+    // Three megabytes nested 100,000 deep: read once through and refused by the depth limit.
     QTemporaryDir dir;
-    zvtest::writeFile(dir.path() + QStringLiteral("/Usages.Log"),
-                      "<usagesreporting><features><featureusages><name>Insert/Delete</name>"
-                      "<usagescount>4</usagescount><filescount>9</filescount></featureusages>"
-                      "<featureusages><name>Date &");
-    auto damaged = startUp(dir.path());
-    ASSERT_EQ(damaged->features().size(), 1); // what could be read is taken; no seeding then
-    EXPECT_EQ(damaged->features()[0], FeatureUsages::initWithName(QStringLiteral("Insert/Delete"), 4, 9));
+    const QByteArray deep = nested(100000);
+    ASSERT_GT(deep.size(), 3000000);
+    zvtest::writeFile(dir.path() + QStringLiteral("/Usages.Log"), deep);
+    UsageStore store(dir.path(), product());
+    EXPECT_FALSE(store.load());
+    EXPECT_EQ(zvtest::readFile(dir.path() + QLatin1Char('/') + damagedName()), deep);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/Usages.Log")));
+}
+
+TEST(UsageStore, MovingADamagedStoreAsideNeverReplacesAnything)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    zvtest::writeFile(folder + QStringLiteral("/Usages.Log"), "<usagesreporting><features>");
+    zvtest::writeFile(folder + QLatin1Char('/') + damagedName(1), "first");
+    zvtest::writeFile(folder + QLatin1Char('/') + damagedName(2), "second");
+    auto store = startUp(folder);
+    EXPECT_EQ(zvtest::readFile(folder + QLatin1Char('/') + damagedName(1)), QByteArray("first"));
+    EXPECT_EQ(zvtest::readFile(folder + QLatin1Char('/') + damagedName(2)), QByteArray("second"));
+    EXPECT_EQ(zvtest::readFile(folder + QLatin1Char('/') + damagedName(3)), QByteArray("<usagesreporting><features>"));
+    expectFreshStore(folder, *store);
+}
+
+TEST(UsageStore, ADamagedStoreThatCannotBeMovedAsideIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Usages.Log");
+    const QByteArray damaged = "<usagesreporting><features><featureusages><name>Insert/Delete</name>";
+    zvtest::writeFile(path, damaged);
+    SafeRename::Faults faults;
+    faults.failAfterMoves = 0;
+    SafeRename::setFaults(faults);
+    auto store = startUp(dir.path());
+    store->updateUsages(QStringLiteral("Insert/Delete"), 3);
+    const bool saved = store->save();
+    SafeRename::setFaults({});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(zvtest::readFile(path), damaged);
+    EXPECT_TRUE(damagedEntries(dir.path()).isEmpty());
+    EXPECT_EQ(store->features().size(), 18); // counted in memory all the same
+}
+
+TEST(UsageStore, UpdatesSaturateAtTheLimit)
+{
+    constexpr int64_t max = std::numeric_limits<int64_t>::max();
+    QTemporaryDir dir;
+    auto store = startUp(dir.path());
+    QList<FeatureUsages> features = store->features();
+    features[0].setUsagesCount(max);
+    features[0].setFilesCount(max - 2);
+    features[1].setFilesCount(max);
+    store->setFeatures(features);
+    store->updateUsages(features[0].name(), 5);
+    EXPECT_EQ(store->features()[0].usagesCount(), max);
+    EXPECT_EQ(store->features()[0].filesCount(), max);
+    EXPECT_EQ(store->totalFilesCount(), max);
+    auto reloaded = startUp(dir.path());
+    EXPECT_EQ(reloaded->features()[0], store->features()[0]);
 }
 
 TEST(UsageStore, AFailedWriteIsOnlyReported)
