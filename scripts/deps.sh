@@ -6,6 +6,7 @@ ZV_PACKAGES=(
   libicu-dev libexiv2-dev libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  desktop-file-utils appstream shared-mime-info
 )
 
 zv_install_missing() {

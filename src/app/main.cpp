@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane4"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZV_APP_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.talverin.zorvane"));
     QGuiApplication::setWindowIcon(AppIcons::applicationIcon());
 
     // The files and folders the launch was given (the desktop entry's %F).

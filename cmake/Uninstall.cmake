@@ -1,0 +1,21 @@
+# cmake -DMANIFEST=<build>/install_manifest.txt -P Uninstall.cmake
+# Removes the files an install wrote, as its manifest lists them, then
+# refreshes the desktop caches of the data folders it removed them from.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build folder")
+endif()
+file(STRINGS "${MANIFEST}" _files)
+set(_data_dirs)
+foreach(_file IN LISTS _files)
+  if(EXISTS "${_file}" OR IS_SYMLINK "${_file}")
+    message(STATUS "Removing ${_file}")
+    file(REMOVE "${_file}")
+  endif()
+  if(_file MATCHES "^(.*)/(applications|mime/packages)/[^/]+$")
+    list(APPEND _data_dirs "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES _data_dirs)
+foreach(ZV_DATA_DIR IN LISTS _data_dirs)
+  include("${CMAKE_CURRENT_LIST_DIR}/RefreshDesktopCaches.cmake")
+endforeach()
