@@ -61,6 +61,13 @@ Result changeCase(const QString& from, const QString& to);
 // case-only rename onto it would clash with a distinct file.
 bool isDistinctObject(const QString& from, const QString& to);
 
+// The never-replace move of a name within open folders (the rename log's own
+// final step, which must follow its folder wherever a run moves it), without
+// the hard-link fallback: a second name would show the log twice. Where the
+// file system refuses RENAME_NOREPLACE it answers EINVAL and the caller
+// decides. Counts as a move for the fault seam.
+Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName);
+
 // Fault seam for tests: simulate a file system without RENAME_NOREPLACE, one
 // that ignores letter case (answers 0 without change), or a failure of the
 // second step of a case change. Process-wide; reset with Faults{}.
@@ -75,6 +82,7 @@ struct Faults {
     // fails with EIO before touching anything. moveNoReplace, renameInPlace and
     // changeCase (as a whole) each count as one move.
     int failAfterMoves = -1;
+    bool noHardLinks = false;         // link answers EPERM (FAT, exFAT, some network mounts)
 };
 void setFaults(const Faults& faults);
 Faults faults();
