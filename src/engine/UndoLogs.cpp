@@ -88,6 +88,12 @@ bool restore(const RenameLogEntry& e)
 
     // Only the object the run renamed is moved back.
     const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObject(e, newPath);
+    if (atNew != RenameLog::ObjectCheck::Recorded && e.identity.valid
+        && RenameLog::checkRecordedObject(e, oldPath) == RenameLog::ObjectCheck::Recorded) {
+        // Written ahead, then the run was killed before the rename: the item
+        // never left its old name.
+        return true;
+    }
     if (atNew == RenameLog::ObjectCheck::Other)
         return false;
     if (atNew == RenameLog::ObjectCheck::Recorded) {

@@ -8,6 +8,8 @@
 //   written        after the k-th entry reached the log, before its rename
 //   final-written, hash-replaced, final-reserved, final-placed
 //                  at that step of the final log
+//   hold           after the k-th entry reached the log: prints "ready", then
+//                  waits, the run still going, until its input ends
 // "noreplace": the file system refuses RENAME_NOREPLACE (moves go by link).
 #include "engine/RenameLog.h"
 #include "engine/RenameSession.h"
@@ -79,15 +81,25 @@ int main(int argc, char** argv)
             {"hash-replaced", RenameLog::Step::HashReplaced},
             {"final-reserved", RenameLog::Step::FinalReserved},
             {"final-placed", RenameLog::Step::FinalPlaced},
+            {"hold", RenameLog::Step::EntryWritten},
         };
         const auto it = steps.find(point);
         if (it == steps.end())
             return 2;
         const RenameLog::Step wanted = it->second;
         RenameLog::Faults faults;
-        faults.at = [wanted, k](RenameLog::Step step, int entries) {
-            if (step == wanted && (wanted != RenameLog::Step::EntryWritten || entries == k))
-                die();
+        const bool hold = point == "hold";
+        faults.at = [wanted, k, hold](RenameLog::Step step, int entries) {
+            if (step != wanted || (wanted == RenameLog::Step::EntryWritten && entries != k))
+                return;
+            if (hold) {
+                std::printf("ready\n");
+                std::fflush(stdout);
+                char c;
+                while (::read(STDIN_FILENO, &c, 1) > 0) {
+                }
+            }
+            die();
         };
         RenameLog::setFaults(faults);
     }
