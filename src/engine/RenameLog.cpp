@@ -529,7 +529,14 @@ namespace {
 ReadResult readDevice(QIODevice& device)
 {
     ReadResult result;
-    QXmlStreamReader xml(&device);
+    // A power cut can leave the end of a file that was being written as zero
+    // bytes: that is a log cut short too, not damage.
+    QByteArray bytes = device.readAll();
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes.at(end - 1) == '\0')
+        --end;
+    bytes.truncate(end);
+    QXmlStreamReader xml(bytes);
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -797,7 +804,7 @@ QByteArray RenameLogWriter::placeFinal(const QByteArray& from, int count, QStrin
             return name;
         if (moved.errorNumber == EEXIST)
             continue;
-        if (moved.errorNumber != EINVAL) {
+        if (moved.errorNumber != EINVAL && moved.errorNumber != ENOSYS && moved.errorNumber != EOPNOTSUPP) {
             failure = moved.errorText;
             return QByteArray();
         }

@@ -3,8 +3,8 @@
 // undo. A run writes its log ahead: the file "Log <start>-#.xml" exists from
 // the start of the run and receives each entry before the rename it records
 // is made, so a run killed at any point leaves a log that undo can use. At the
-// end the complete log is written under "Log <start>-<count>.xml", never over
-// another file, and the "#" file is removed.
+// end the "#" file, complete, takes the name "Log <start>-<count>.xml", never
+// over another file; while the run writes it, it is locked.
 //
 // Document: <files appversion=".." type="FILES|FOLDERS"> with one
 // <file srclocation tarlocation srcfilename tarfilename error device inode/>

@@ -375,6 +375,10 @@ TEST_F(Undo, AHashLogCutAnywhereIsNoDamagedLog)
         lastCount = read.entries.size();
     }
     EXPECT_EQ(lastCount, 2);
+    // Zero bytes where a power cut left the end of the file unwritten.
+    writeBytes(cut, bytes.left(footer - 10) + QByteArray(4096, '\0'));
+    EXPECT_FALSE(RenameLog::read(cut).damaged);
+    EXPECT_EQ(RenameLog::read(cut).entries.size(), 1);
     // Cut inside its last entry, the log undoes the rename before it.
     writeBytes(cut, bytes.left(bytes.lastIndexOf("tarfilename")));
     const UndoResult u = UndoLogs::undoRenaming(cut);
