@@ -293,11 +293,16 @@ int openFolder(const QString& folder)
     return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// The path of an open folder as it stands now (it may have been moved), else `fallback`.
+// The path of an open folder as it stands now (a run may have moved it): `fallback`
+// while that still leads to it.
 QString folderPathOf(int dirFd, const QString& fallback)
 {
     if (dirFd < 0)
         return fallback;
+    struct stat held, named;
+    if (::fstat(dirFd, &held) == 0 && ::stat(QFile::encodeName(fallback).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return fallback; // still where it was: the path as the caller wrote it
     char buf[4096];
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(dirFd);
     const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);

@@ -116,10 +116,6 @@ bool restore(const RenameLogEntry& e)
         if (!leftover.isEmpty())
             return SafeRename::moveNoReplace(leftover, oldPath).ok;
     }
-    // Written ahead, then the run was killed before the rename: the item never
-    // left its old name.
-    if (e.identity.valid && RenameLog::checkRecordedObject(e, oldPath) == RenameLog::ObjectCheck::Recorded)
-        return true;
     return false;
 }
 
