@@ -20,11 +20,11 @@ namespace {
 // The seam is read on every move of an apply run, so it is a handful of
 // relaxed atomics rather than a locked struct.
 std::atomic<bool> g_noRenameNoReplace{false};
+std::atomic<bool> g_noHardLinks{false};
 std::atomic<bool> g_caseInsensitiveNoop{false};
 std::atomic<bool> g_failCaseSecondStep{false};
 std::atomic<int> g_failAfterMoves{-1};
 std::atomic<int> g_movesDone{0};
-std::atomic<bool> g_noHardLinks{false};
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
@@ -134,10 +134,6 @@ Result rawMove(const QString& from, const QString& to)
     if (!S_ISREG(st.st_mode)) {
         return failure(EINVAL, QStringLiteral(
             "The file system cannot move this item without the risk of replacing another"));
-    }
-    if (g_noHardLinks.load(relaxed)) {
-        errno = EPERM;
-        return failure(errno);
     }
     if (::link(src.constData(), dst.constData()) != 0)
         return failure(errno);
@@ -287,6 +283,18 @@ Result renameInPlace(const QString& from, const QString& newName)
     return moveNoReplace(from, joinPath(splitPath(from).folder, newName));
 }
 
+Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName)
+{
+    if (injectedFailureDue())
+        return failure(EIO);
+    if (g_noRenameNoReplace.load(relaxed))
+        return failure(EINVAL);
+    if (::renameat2(fromDirFd, fromName.constData(), toDirFd, toName.constData(), RENAME_NOREPLACE) != 0)
+        return failure(errno);
+    countMove();
+    return success();
+}
+
 Result changeCase(const QString& from, const QString& to)
 {
     const Split a = splitPath(from);
@@ -366,24 +374,12 @@ Result changeCase(const QString& from, const QString& to)
     return r;
 }
 
-Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName)
-{
-    if (injectedFailureDue())
-        return failure(EIO);
-    if (g_noRenameNoReplace.load(relaxed))
-        return failure(EINVAL);
-    if (::renameat2(fromDirFd, fromName.constData(), toDirFd, toName.constData(), RENAME_NOREPLACE) != 0)
-        return failure(errno);
-    countMove();
-    return success();
-}
-
 void setFaults(const Faults& f)
 {
     g_noRenameNoReplace.store(f.noRenameNoReplace, relaxed);
+    g_noHardLinks.store(f.noHardLinks, relaxed);
     g_caseInsensitiveNoop.store(f.caseInsensitiveNoop, relaxed);
     g_failCaseSecondStep.store(f.failCaseSecondStep, relaxed);
-    g_noHardLinks.store(f.noHardLinks, relaxed);
     g_movesDone.store(0, relaxed);
     g_failAfterMoves.store(f.failAfterMoves, relaxed);
 }
@@ -392,10 +388,10 @@ Faults faults()
 {
     Faults f;
     f.noRenameNoReplace = g_noRenameNoReplace.load(relaxed);
+    f.noHardLinks = g_noHardLinks.load(relaxed);
     f.caseInsensitiveNoop = g_caseInsensitiveNoop.load(relaxed);
     f.failCaseSecondStep = g_failCaseSecondStep.load(relaxed);
     f.failAfterMoves = g_failAfterMoves.load(relaxed);
-    f.noHardLinks = g_noHardLinks.load(relaxed);
     return f;
 }
 

@@ -47,6 +47,13 @@ Result moveNoReplace(const QString& from, const QString& to);
 // then moves `from` to the sibling of that name, never replacing.
 Result renameInPlace(const QString& from, const QString& newName);
 
+// The never-replace move of a name within open folders (the rename log's own
+// final step, which must follow its folder wherever a run moves it), without
+// the hard-link fallback: a second name would show the log twice. Where the
+// file system refuses RENAME_NOREPLACE it answers EINVAL and the caller
+// decides. Counts as a move for the fault seam.
+Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName);
+
 // True when the two names (single components) differ exactly but are equal
 // when letter case is ignored: the kind of change changeCase makes.
 bool isCaseOnlyChange(const QString& fromName, const QString& toName);
@@ -61,18 +68,13 @@ Result changeCase(const QString& from, const QString& to);
 // case-only rename onto it would clash with a distinct file.
 bool isDistinctObject(const QString& from, const QString& to);
 
-// The never-replace move of a name within open folders (the rename log's own
-// final step, which must follow its folder wherever a run moves it), without
-// the hard-link fallback: a second name would show the log twice. Where the
-// file system refuses RENAME_NOREPLACE it answers EINVAL and the caller
-// decides. Counts as a move for the fault seam.
-Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName);
-
-// Fault seam for tests: simulate a file system without RENAME_NOREPLACE, one
-// that ignores letter case (answers 0 without change), or a failure of the
-// second step of a case change. Process-wide; reset with Faults{}.
+// Fault seam for tests: simulate a file system without RENAME_NOREPLACE or
+// without hard links, one that ignores letter case (answers 0 without change),
+// or a failure of the second step of a case change. Process-wide; reset with
+// Faults{}.
 struct Faults {
     bool noRenameNoReplace = false;   // renameat2 answers EINVAL
+    bool noHardLinks = false;         // link answers EPERM, as FAT and exFAT mounts do
     // A mount that ignores letter case: a move within one folder between names
     // that differ only in case answers 0 and does nothing, and changeCase's
     // second step lands on the old spelling again (answering 0).
@@ -82,7 +84,6 @@ struct Faults {
     // fails with EIO before touching anything. moveNoReplace, renameInPlace and
     // changeCase (as a whole) each count as one move.
     int failAfterMoves = -1;
-    bool noHardLinks = false;         // link answers EPERM (FAT, exFAT, some network mounts)
 };
 void setFaults(const Faults& faults);
 Faults faults();
