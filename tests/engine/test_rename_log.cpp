@@ -298,7 +298,7 @@ TEST(RenameLogWriter, WithoutRenameNoReplaceAndHardLinksTheFinalLogIsSaved)
         SeamReset reset;
         QTemporaryDir dir, logs;
         const QString root = dir.path();
-        build(root, {"a", "b"});
+        build(root, {"a/", "b/"});
         SafeRename::Faults faults;
         faults.noRenameNoReplace = true;
         faults.noHardLinks = true;
@@ -310,6 +310,8 @@ TEST(RenameLogWriter, WithoutRenameNoReplaceAndHardLinksTheFinalLogIsSaved)
         }
         RenameOptions options;
         options.selectedTab = TabSequence;
+        options.isFiles = false;
+        options.isFolders = true;
         ApplyContext context;
         context.logFolder = logs.path();
         const ApplyResult r = session.applyRenames(options, context);
