@@ -875,13 +875,19 @@ bool RenameLogWriter::finish(int count, QString* errorText)
             // Failures carry their text in the entry's error attribute: write the log anew.
             QByteArray bytes = RenameLog::headerXml(m_type);
             if (m_fd >= 0) {
-                for (const RenameLogEntry& e : RenameLog::readFd(m_fd).entries)
+                // Only a whole read-back may take the journal's place.
+                const RenameLog::ReadResult journal = RenameLog::readFd(m_fd);
+                if (journal.damaged || journal.entries.size() != m_entries) {
+                    failure = QStringLiteral("the unfinished log could not be read back whole");
+                    ready = false;
+                }
+                for (const RenameLogEntry& e : journal.entries)
                     bytes += RenameLog::entryXml(e);
             } else {
                 bytes += m_body;
             }
             bytes += RenameLog::footerXml();
-            const int tempFd = writeTemporary(m_dirFd, bytes, temp, failure);
+            const int tempFd = ready ? writeTemporary(m_dirFd, bytes, temp, failure) : -1;
             ready = tempFd >= 0;
             if (ready) {
                 reached(RenameLog::Step::FinalWritten, m_entries);
