@@ -100,6 +100,15 @@ void UndoSheetController::fillTable()
         auto* date = new QStandardItem(r.dateCreated);
         auto* count = new QStandardItem;
         count->setData(r.filesCount, Qt::DisplayRole);
+        if (r.inUse) {
+            // The log of a run that is still going: shown, but set apart.
+            for (QStandardItem* cell : {name, date, count}) {
+                QFont font = cell->font();
+                font.setItalic(true);
+                cell->setFont(font);
+                cell->setToolTip(zvText("LOGINUSEROW"));
+            }
+        }
         m_model->appendRow({name, date, count});
     }
     m_table->setSortingEnabled(true);
@@ -134,7 +143,16 @@ void UndoSheetController::tableViewSelectionDidChange()
     const LogFileRow& r = m_rows[row];
     m_currLogFilePath = r.path;
     m_totalFilesCanBeUndoFromLog = r.filesCount;
-    m_totalFilesInLog->setText(zvText("TOTALNOSRENAMEDITEMSFOUND").arg(r.filesCount));
+    m_totalFilesInLog->setText(r.inUse ? zvText("LOGINUSEROW")
+                                       : zvText("TOTALNOSRENAMEDITEMSFOUND").arg(r.filesCount));
+}
+
+bool UndoSheetController::refuseLogInUse()
+{
+    if (!UndoLogs::isInUse(m_currLogFilePath))
+        return false;
+    m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText("LOGINUSE"));
+    return true;
 }
 
 QString UndoSheetController::totalFilesInLogText() const
@@ -197,6 +215,8 @@ void UndoSheetController::deleteLogFile()
         m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
         return;
     }
+    if (refuseLogInUse())
+        return;
     if (m_prompter.confirm(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSDELETECONFIRM"),
                            zvText("YES"), zvText("NO")))
         removeSelectedFileFromList(true);
@@ -243,6 +263,12 @@ void UndoSheetController::undoRenaming()
         m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
         return;
     }
+    // A log that a running run still writes, or a damaged one, stays as it is.
+    const LogRefusal refusal = UndoLogs::refusalFor(m_currLogFilePath);
+    if (refusal == LogRefusal::InUse || refusal == LogRefusal::Damaged) {
+        showRefusal(refusal);
+        return;
+    }
     if (m_totalFilesCanBeUndoFromLog <= 0) {
         // A run that renamed nothing: its log goes without a word.
         removeSelectedFileFromList(true);
@@ -254,6 +280,11 @@ void UndoSheetController::undoRenaming()
         m_delegate.startTiming();
     const UndoResult result = UndoLogs::undoRenaming(m_currLogFilePath);
     setUndoing(false);
+    if (result.refusal != LogRefusal::None) {
+        m_totalFilesInLog->setText(zvText("TOTALNOSRENAMEDITEMSFOUND").arg(m_totalFilesCanBeUndoFromLog));
+        showRefusal(result.refusal);
+        return;
+    }
     m_totalFilesInLog->setText(zvText("ITEMSRESTORED").arg(result.restored));
     if (m_delegate.showTimeTaken)
         m_delegate.showTimeTaken(zvText("UNDOINGTIME"));
@@ -275,6 +306,14 @@ void UndoSheetController::undoRenaming()
         return;
     }
     removeSelectedFileFromList(!result.logDeleted);
+}
+
+void UndoSheetController::showRefusal(LogRefusal refusal)
+{
+    const char* key = refusal == LogRefusal::InUse  ? "LOGINUSE"
+        : refusal == LogRefusal::Damaged            ? "LOGDAMAGED"
+                                                              : "UNDOFILESFOLDERSINVALIDFILE";
+    m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText(key));
 }
 
 void UndoSheetController::sheetClosed()

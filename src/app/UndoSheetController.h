@@ -3,7 +3,8 @@
 // count; open a log from anywhere, view one, delete one, and undo the chosen
 // one. Undo runs on the main thread inside the action and does not touch the
 // item list; the log is deleted afterwards, or kept with the entries that
-// could not be restored.
+// could not be restored. The log of a run that is still going is shown as in
+// use and is neither undone nor deleted; a damaged log is not undone.
 #include "engine/UndoLogs.h"
 
 #include <QDialog>
@@ -58,6 +59,8 @@ private:
     void tableViewSelectionDidChange();
     void removeSelectedFileFromList(bool deleteFile);
     void setUndoing(bool undoing);
+    bool refuseLogInUse(); // alerts when the current log is in use
+    void showRefusal(LogRefusal refusal);
     int selectedRow() const; // index into m_rows, -1 when none
 
     Prompter& m_prompter;

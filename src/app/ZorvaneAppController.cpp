@@ -32,6 +32,7 @@
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
 #include "rules/ProfileSession.h"
+#include "rules/RuleFile.h"
 #include "rules/RuleChainPreview.h"
 #include "rules/UserDefaults.h"
 #include "usage/UsageStore.h"
@@ -490,6 +491,12 @@ bool ZorvaneAppController::awakeFromNib()
     }
     // 7. The preferences file.
     PreferencesFile::load(PreferencesFile::pathIn(m_appFolder), m_prefs);
+    // What killed runs and saves left behind (temporary files, never a log).
+    const QDir app(m_appFolder);
+    UndoLogs::removeLeftoverFiles(m_prefs.defaultLogFolderPath,
+                                  {{m_appFolder, {PreferencesFile::FileName, QString::fromLatin1(UsageStore::fileName)}},
+                                   {app.filePath(QStringLiteral("Profiles")), {u'.' + ProfileFile::Extension}},
+                                   {app.filePath(QStringLiteral("Rules")), {u'.' + RuleFile::Extension}}});
     // 11. Usage reporting.
     m_usage = std::make_unique<UsageStore>(
         m_appFolder,

@@ -1,19 +1,22 @@
 #include "engine/RenameLog.h"
 
 #include "engine/Constants.h"
+#include "engine/RegularFile.h"
 #include "platform/TextReaders.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -25,7 +28,60 @@
 // disk round trip per rename, so the file is synced once when it is created,
 // then at most once a second, and at the end.
 
+namespace RenameLog {
 namespace {
+
+std::mutex g_faultsMutex;
+Faults g_faults;
+std::atomic<bool> g_anyFault{false};
+
+Faults currentFaults()
+{
+    if (!g_anyFault.load(std::memory_order_acquire))
+        return {};
+    const std::lock_guard<std::mutex> lock(g_faultsMutex);
+    return g_faults;
+}
+
+} // namespace
+
+void setFaults(const Faults& faults)
+{
+    const std::lock_guard<std::mutex> lock(g_faultsMutex);
+    g_faults = faults;
+    g_anyFault.store(faults.at || faults.failFileSync || faults.failFolderSync || faults.isOverlay,
+                     std::memory_order_release);
+}
+
+} // namespace RenameLog
+
+namespace {
+
+void reached(RenameLog::Step step, int entries)
+{
+    const RenameLog::Faults f = RenameLog::currentFaults();
+    if (f.at)
+        f.at(step, entries);
+}
+
+// The syncs that decide whether the final log is saved; the seam can fail them.
+int syncFile(int fd)
+{
+    if (RenameLog::currentFaults().failFileSync) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
+int syncFolderFd(int dirFd)
+{
+    if (RenameLog::currentFaults().failFolderSync) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(dirFd);
+}
 
 constexpr qint64 syncIntervalMs = 1000;
 
@@ -222,19 +278,90 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 QString errnoText(int e)
 {
     char buf[256];
     return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
+}
+
+int openFolder(const QString& folder)
+{
+    if (folder.isEmpty() || folder.contains(QChar(0))) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The path of an open folder as it stands now (a run may have moved it): `fallback`
+// while that still leads to it.
+QString folderPathOf(int dirFd, const QString& fallback)
+{
+    if (dirFd < 0)
+        return fallback;
+    struct stat held, named;
+    if (::fstat(dirFd, &held) == 0 && ::stat(QFile::encodeName(fallback).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return fallback; // still where it was: the path as the caller wrote it
+    char buf[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(dirFd);
+    const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);
+    if (n <= 0 || buf[0] != '/')
+        return fallback;
+    const QString path = QFile::decodeName(QByteArray(buf, int(n)));
+    return path.endsWith(QLatin1String(" (deleted)")) ? fallback : path;
+}
+
+bool lockForWriting(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    // A kernel without open file description locks.
+    return errno == EINVAL && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// A fresh file of the folder for the log's own temporary use: created, never opened over another.
+int createTemporary(int dirFd, QByteArray& name)
+{
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        name = QByteArray(RenameLog::temporaryPrefix)
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether `name` in the folder still is the object open as `fd`.
+bool isSameObject(int dirFd, const QByteArray& name, int fd)
+{
+    struct stat a, b;
+    return ::fstatat(dirFd, name.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes the document to a new temporary file of the folder and syncs it;
+// its fd (locked) and name, or -1 with the reason.
+int writeTemporary(int dirFd, const QByteArray& bytes, QByteArray& name, QString& failure)
+{
+    const int fd = createTemporary(dirFd, name);
+    if (fd < 0) {
+        failure = errnoText(errno);
+        return -1;
+    }
+    lockForWriting(fd);
+    if (!writeAll(fd, bytes.constData(), bytes.size()) || syncFile(fd) != 0) {
+        failure = errnoText(errno);
+        ::close(fd);
+        ::unlinkat(dirFd, name.constData(), 0);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -284,6 +411,21 @@ void stampIdentity(RenameLogEntry& entry, const QString& path)
     entry.birth = stamp.birth;
 }
 
+namespace {
+
+constexpr long overlayFsMagic = 0x794c7630; // OVERLAYFS_SUPER_MAGIC
+
+bool isOverlayFolder(const QString& folder)
+{
+    const Faults f = currentFaults();
+    if (f.isOverlay)
+        return f.isOverlay(folder);
+    struct statfs st;
+    return ::statfs(QFile::encodeName(folder).constData(), &st) == 0 && long(st.f_type) == overlayFsMagic;
+}
+
+} // namespace
+
 ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
 {
     const Stamp stamp = stampOf(path);
@@ -293,7 +435,14 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
         return ObjectCheck::Recorded;
     if (!(stamp.identity == entry.identity))
         return ObjectCheck::Other;
-    return !entry.birth || !stamp.birth || *entry.birth == *stamp.birth ? ObjectCheck::Recorded : ObjectCheck::Other;
+    if (!entry.birth || !stamp.birth || *entry.birth == *stamp.birth)
+        return ObjectCheck::Recorded;
+    // Another birth time under the same device and inode: a number reused after
+    // a deletion, except on an overlay mount, where copying a file up on its
+    // rename gives it a new birth time and keeps its inode number.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    return isOverlayFolder(folder) ? ObjectCheck::Recorded : ObjectCheck::Other;
 }
 
 QString logStem(const QDateTime& start)
@@ -380,15 +529,19 @@ QByteArray footerXml()
     return "</files>\n";
 }
 
-ReadResult read(const QString& path)
+namespace {
+
+ReadResult readDevice(QIODevice& device)
 {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Error in readLogFile : %s", qPrintable(file.errorString()));
-        return result;
-    }
-    QXmlStreamReader xml(&file);
+    // A power cut can leave the end of a file that was being written as zero
+    // bytes: that is a log cut short too, not damage.
+    QByteArray bytes = device.readAll();
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes.at(end - 1) == '\0')
+        --end;
+    bytes.truncate(end);
+    QXmlStreamReader xml(bytes);
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -409,36 +562,145 @@ ReadResult read(const QString& path)
             --depth;
         }
     }
-    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+        // Only a file that ends early is a log cut short; anything else is damage.
+        result.damaged = result.readable;
         qWarning("Error in readLogFile : %s", qPrintable(xml.errorString()));
+    }
     return result;
 }
 
-bool write(const QString& path, const QString& type, const QList<RenameLogEntry>& entries)
+QByteArray documentOf(const QString& type, const QList<RenameLogEntry>& entries)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(headerXml(type));
+    QByteArray bytes = headerXml(type);
     for (const RenameLogEntry& e : entries)
-        file.write(entryXml(e));
-    file.write(footerXml());
-    return file.commit();
+        bytes += entryXml(e);
+    bytes += footerXml();
+    return bytes;
+}
+
+} // namespace
+
+ReadResult readFd(int fd)
+{
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || ::lseek(own, 0, SEEK_SET) != 0) {
+        if (own >= 0)
+            ::close(own);
+        qWarning("Error in readLogFile : %s", qPrintable(errnoText(errno)));
+        return {};
+    }
+    QFile file;
+    if (!file.open(own, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(own);
+        qWarning("Error in readLogFile : %s", qPrintable(file.errorString()));
+        return {};
+    }
+    return readDevice(file);
+}
+
+ReadResult read(const QString& path)
+{
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        qWarning("Error in readLogFile : %s is not a readable regular file", qPrintable(path));
+        return {};
+    }
+    return readFd(file.fd());
+}
+
+int openRegularAt(int dirFd, const QByteArray& name)
+{
+    // Not even opened unless it is a regular file: opening a device can have effects of its own.
+    struct stat st;
+    if (::fstatat(dirFd, name.constData(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    int fd;
+    do {
+        fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool isLocked(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
+        return true;
+    // A writer on a kernel without open file description locks holds an flock.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(fd, LOCK_UN);
+    return false;
+}
+
+bool writeAt(int dirFd, const QString& name, const QString& type, const QList<RenameLogEntry>& entries,
+             QString* error)
+{
+    QString failure;
+    QByteArray temp;
+    const int fd = writeTemporary(dirFd, documentOf(type, entries), temp, failure);
+    if (fd >= 0) {
+        // The log's own rewrite: it replaces the file it was read from.
+        if (::renameat(dirFd, temp.constData(), dirFd, QFile::encodeName(name).constData()) != 0) {
+            failure = errnoText(errno);
+            ::unlinkat(dirFd, temp.constData(), 0);
+        } else if (syncFolderFd(dirFd) != 0) {
+            failure = errnoText(errno);
+        }
+        ::close(fd);
+    }
+    if (failure.isEmpty())
+        return true;
+    if (error)
+        *error = failure;
+    return false;
+}
+
+bool write(const QString& path, const QString& type, const QList<RenameLogEntry>& entries, QString* error)
+{
+    const Split split = splitPath(path);
+    const int dirFd = openFolder(split.folder.isEmpty() ? QStringLiteral(".") : split.folder);
+    if (dirFd < 0) {
+        if (error)
+            *error = errnoText(errno);
+        return false;
+    }
+    const bool ok = writeAt(dirFd, split.name, type, entries, error);
+    ::close(dirFd);
+    return ok;
 }
 
 } // namespace RenameLog
 
 RenameLogWriter::~RenameLogWriter()
 {
-    closeJournal();
+    closeAll();
 }
 
-void RenameLogWriter::closeJournal()
+void RenameLogWriter::closeAll()
 {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        ::close(m_fd); // releases the lock
         m_fd = -1;
     }
+    if (m_dirFd >= 0) {
+        ::close(m_dirFd);
+        m_dirFd = -1;
+    }
+}
+
+QString RenameLogWriter::folderNow() const
+{
+    return folderPathOf(m_dirFd, m_folder);
 }
 
 bool RenameLogWriter::create(const QString& folder, const QString& type, const QDateTime& start)
@@ -446,11 +708,16 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
     m_folder = folder;
     m_type = type;
     m_stem = RenameLog::logStem(start);
+    m_dirFd = openFolder(folder);
+    if (m_dirFd < 0) {
+        m_journalError = errnoText(errno);
+        qWarning("Error in createLogFile : Could not write document out (%s)", qPrintable(m_journalError));
+        return false;
+    }
     for (int variant = 1; variant < 1000; ++variant) {
-        const QString path = folder + QLatin1Char('/') + RenameLog::logFileName(m_stem, variant, QStringLiteral("#"));
+        const QByteArray name = QFile::encodeName(RenameLog::logFileName(m_stem, variant, QStringLiteral("#")));
         // O_EXCL: the "#" file of another run (perhaps one that was killed) is never replaced.
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        const int fd = ::openat(m_dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -458,19 +725,25 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
             qWarning("Error in createLogFile : Could not write document out (%s)", qPrintable(m_journalError));
             return false;
         }
+        // Held until the log is final: undo and deletion leave a locked log alone.
+        lockForWriting(fd);
         m_fd = fd;
         m_journalCreated = true;
-        m_path = path;
+        m_name = name;
+        m_path = folder + QLatin1Char('/') + QFile::decodeName(name);
         m_variant = variant;
         const QByteArray header = RenameLog::headerXml(type);
         if (!writeAll(m_fd, header.constData(), header.size())) {
             m_journalError = errnoText(errno);
             qWarning("Error in createLogFile : Could not write document out (%s)", qPrintable(m_journalError));
-            closeJournal();
+            ::close(m_fd);
+            m_fd = -1;
             m_journalCreated = false;
-            ::unlink(QFile::encodeName(path).constData());
+            ::unlinkat(m_dirFd, name.constData(), 0);
             return false;
         }
+        ::fdatasync(m_fd);
+        ::fsync(m_dirFd);
         m_lastSyncMs = monotonicMs();
         return true;
     }
@@ -505,6 +778,7 @@ bool RenameLogWriter::recordAttempt(const RenameLogEntry& entry)
         m_body += xml;
     }
     ++m_entries;
+    reached(RenameLog::Step::EntryWritten, m_entries);
     return true;
 }
 
@@ -525,91 +799,153 @@ void RenameLogWriter::recordFailure(const QString& errorText)
     }
 }
 
-QString RenameLogWriter::placeFinal(const QString& from, int count, QString& failure)
+QByteArray RenameLogWriter::placeFinal(const QByteArray& from, int count, QString& failure)
 {
     const QString last = QString::number(count);
     for (int variant = m_variant; variant < m_variant + 1000; ++variant) {
-        const QString path = m_folder + QLatin1Char('/') + RenameLog::logFileName(m_stem, variant, last);
-        const SafeRename::Result moved = SafeRename::moveNoReplace(from, path);
-        if (moved.ok) {
-            syncFolder(m_folder);
-            return path;
-        }
-        if (moved.errorNumber != EEXIST) {
+        const QByteArray name = QFile::encodeName(RenameLog::logFileName(m_stem, variant, last));
+        const SafeRename::Result moved = SafeRename::moveNoReplaceAt(m_dirFd, from, m_dirFd, name);
+        if (moved.ok)
+            return name;
+        if (moved.errorNumber == EEXIST)
+            continue;
+        if (moved.errorNumber != EINVAL && moved.errorNumber != ENOSYS && moved.errorNumber != EOPNOTSUPP) {
             failure = moved.errorText;
-            return QString();
+            return QByteArray();
         }
+        // No RENAME_NOREPLACE here (and a hard link would show the log under
+        // two names): take the final name with an empty file, then move the
+        // log onto that reservation of ours. An empty file is never listed.
+        const int reserved = ::openat(m_dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (reserved < 0) {
+            if (errno == EEXIST)
+                continue;
+            failure = errnoText(errno);
+            return QByteArray();
+        }
+        struct stat mine;
+        const bool statted = ::fstat(reserved, &mine) == 0;
+        ::close(reserved);
+        reached(RenameLog::Step::FinalReserved, m_entries);
+        struct stat now;
+        const bool stillMine = statted && ::fstatat(m_dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+            && now.st_dev == mine.st_dev && now.st_ino == mine.st_ino && now.st_size == 0;
+        if (!stillMine)
+            continue;
+        if (::renameat(m_dirFd, from.constData(), m_dirFd, name.constData()) != 0) {
+            failure = errnoText(errno);
+            ::unlinkat(m_dirFd, name.constData(), 0);
+            return QByteArray();
+        }
+        return name;
     }
     failure = QStringLiteral("no free log name");
-    return QString();
+    return QByteArray();
 }
 
-bool RenameLogWriter::completeJournal()
+bool RenameLogWriter::completeJournal(QString& failure)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_journalComplete)
         return true;
     const QByteArray footer = RenameLog::footerXml();
-    const bool ok = writeAll(m_fd, footer.constData(), footer.size()) && ::fdatasync(m_fd) == 0;
-    closeJournal();
-    return ok;
+    if (!writeAll(m_fd, footer.constData(), footer.size())) {
+        failure = errnoText(errno);
+        return false;
+    }
+    m_journalComplete = true;
+    if (syncFile(m_fd) != 0) {
+        failure = errnoText(errno);
+        return false;
+    }
+    return true;
 }
 
 bool RenameLogWriter::finish(int count, QString* errorText)
 {
     QString failure;
-    const QByteArray footer = RenameLog::footerXml();
-    if (m_fd >= 0 && !m_hadFailure) {
-        // The "#" file already is the complete log: close it and give it its final name.
-        if (!completeJournal()) {
-            failure = errnoText(errno);
-        } else {
-            const QString path = placeFinal(m_path, count, failure);
-            if (!path.isEmpty()) {
-                m_path = path;
-                return true;
-            }
-        }
-    } else if (!m_folder.isEmpty()) {
-        // Failures carry their text in the entry's error attribute: write the log anew.
-        QByteArray body;
-        if (m_fd >= 0) {
-            for (const RenameLogEntry& e : RenameLog::read(m_path).entries)
-                body += RenameLog::entryXml(e);
-        } else {
-            body = m_body;
-        }
-        QTemporaryFile temp(m_folder + QStringLiteral("/.zv-log-XXXXXX"));
-        if (!temp.open()) {
-            failure = temp.errorString();
-        } else {
-            temp.write(RenameLog::headerXml(m_type));
-            temp.write(body);
-            temp.write(footer);
-            if (!temp.flush() || ::fdatasync(temp.handle()) != 0) {
-                failure = temp.errorString();
+    if (m_dirFd < 0 && !m_folder.isEmpty())
+        m_dirFd = openFolder(m_folder); // the log could not be created: try once more
+    if (m_dirFd < 0) {
+        failure = m_folder.isEmpty() ? QStringLiteral("no log folder") : errnoText(errno);
+    } else if (completeJournal(failure)) {
+        QByteArray from = m_name;
+        QByteArray temp;
+        bool ready = true;
+        if (m_fd < 0 || m_hadFailure) {
+            // Failures carry their text in the entry's error attribute: write the log anew.
+            QByteArray bytes = RenameLog::headerXml(m_type);
+            if (m_fd >= 0) {
+                // Only a whole read-back may take the journal's place.
+                const RenameLog::ReadResult journal = RenameLog::readFd(m_fd);
+                if (journal.damaged || journal.entries.size() != m_entries) {
+                    failure = QStringLiteral("the unfinished log could not be read back whole");
+                    ready = false;
+                }
+                for (const RenameLogEntry& e : journal.entries)
+                    bytes += RenameLog::entryXml(e);
             } else {
-                const QString path = placeFinal(temp.fileName(), count, failure);
-                if (!path.isEmpty()) {
-                    temp.setAutoRemove(false);
-                    if (m_fd >= 0) {
-                        // The complete log is safely on disk: the "#" file has served.
-                        closeJournal();
-                        ::unlink(QFile::encodeName(m_path).constData());
+                bytes += m_body;
+            }
+            bytes += RenameLog::footerXml();
+            const int tempFd = ready ? writeTemporary(m_dirFd, bytes, temp, failure) : -1;
+            ready = tempFd >= 0;
+            if (ready) {
+                reached(RenameLog::Step::FinalWritten, m_entries);
+                if (m_fd >= 0 && isSameObject(m_dirFd, m_name, m_fd)) {
+                    // The complete log takes the "#" file's place in one step,
+                    // so that there is one log of the run at every moment.
+                    if (::renameat(m_dirFd, temp.constData(), m_dirFd, m_name.constData()) != 0) {
+                        failure = errnoText(errno);
+                        ::unlinkat(m_dirFd, temp.constData(), 0);
+                        ::close(tempFd);
+                        ready = false;
+                    } else {
+                        ::close(m_fd);
+                        m_fd = tempFd; // locked like the journal it replaces
+                        reached(RenameLog::Step::HashReplaced, m_entries);
                     }
-                    m_path = path;
-                    return true;
+                } else {
+                    if (m_fd >= 0) {
+                        // The "#" name no longer holds this run's journal: leave it alone.
+                        ::close(m_fd);
+                        m_journalCreated = false;
+                    }
+                    m_fd = tempFd;
+                    from = temp;
                 }
             }
         }
-    } else {
-        failure = QStringLiteral("no log folder");
+        if (ready) {
+            const QByteArray placed = placeFinal(from, count, failure);
+            if (!placed.isEmpty()) {
+                reached(RenameLog::Step::FinalPlaced, m_entries);
+                m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(placed);
+                if (syncFolderFd(m_dirFd) != 0) {
+                    // The log stands under its final name, but the name may not survive a power cut.
+                    failure = errnoText(errno);
+                    qWarning("Error in saveLog : %s", qPrintable(failure));
+                    if (errorText)
+                        *errorText = failure;
+                    closeAll();
+                    return false;
+                }
+                closeAll();
+                return true;
+            }
+            if (from == temp)
+                ::unlinkat(m_dirFd, temp.constData(), 0);
+        }
     }
 
     // Keep the "#" file, complete, so the run can still be undone from it.
-    if (m_journalCreated)
-        completeJournal();
-    else
+    if (m_journalCreated) {
+        QString ignored;
+        completeJournal(ignored);
+        m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(m_name);
+    } else {
         m_path.clear();
+    }
+    closeAll();
     qWarning("Error in saveLog : %s", qPrintable(failure));
     if (errorText)
         *errorText = failure;

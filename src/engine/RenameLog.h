@@ -3,8 +3,8 @@
 // undo. A run writes its log ahead: the file "Log <start>-#.xml" exists from
 // the start of the run and receives each entry before the rename it records
 // is made, so a run killed at any point leaves a log that undo can use. At the
-// end the complete log is written under "Log <start>-<count>.xml", never over
-// another file, and the "#" file is removed.
+// end the "#" file, complete, takes the name "Log <start>-<count>.xml", never
+// over another file; while the run writes it, it is locked.
 //
 // Document: <files appversion=".." type="FILES|FOLDERS"> with one
 // <file srclocation tarlocation srcfilename tarfilename error device inode/>
@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct RenameLogEntry {
@@ -49,7 +50,9 @@ inline const QString TypeFolders = QStringLiteral("FOLDERS");
 // Fills the entry's identity (and birth time) from the object at `path`.
 void stampIdentity(RenameLogEntry& entry, const QString& path);
 // What is at `path`: nothing, the object the entry recorded (or, for an entry
-// without identity, any object), or another object. One statx.
+// without identity, any object), or another object. One statx. On an overlay
+// mount a rename copies a lower file up, which gives it a new birth time while
+// device and inode stay: there the birth time is not compared.
 enum class ObjectCheck { Missing, Recorded, Other };
 ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path);
 
@@ -75,19 +78,63 @@ QByteArray footerXml();
 struct ReadResult {
     QList<RenameLogEntry> entries; // the <file> children of the root, in document order
     bool readable = false;         // a root element was found
+    // Broken markup before the end of the file: what follows the damage is
+    // unknown, so the log as a whole cannot be trusted. A file that merely ends
+    // early (a killed run's "#" log) is not damaged.
+    bool damaged = false;
     QString type;
 };
-// Lenient: a log cut short (a run that was killed) gives the entries written
-// before the cut; damaged markup ends the reading there.
+// Lenient about a log cut short (a run that was killed): the entries written
+// before the cut. Opens only a regular file, never blocking (a FIFO named like
+// a log is no log).
 ReadResult read(const QString& path);
+// From the start of an open log.
+ReadResult readFd(int fd);
 
 // Writes a complete log atomically (used when undo keeps the entries it could
-// not restore). Replaces `path`.
-bool write(const QString& path, const QString& type, const QList<RenameLogEntry>& entries);
+// not restore): a temporary file in the folder, synced, then renamed over
+// `path`. False with *error when any step, syncs included, failed.
+bool write(const QString& path, const QString& type, const QList<RenameLogEntry>& entries, QString* error = nullptr);
+// The same inside an open folder, by name: the folder may have moved.
+bool writeAt(int dirFd, const QString& name, const QString& type, const QList<RenameLogEntry>& entries,
+             QString* error = nullptr);
+
+// The prefix of the log's own temporary files: never a log, removed when found.
+inline constexpr char temporaryPrefix[] = ".zv-log-";
+
+// A run holds a lock on its "#" file while it writes it (an open file
+// description lock, or flock where the kernel has none); undo and deletion
+// leave a locked log alone.
+bool isLocked(int fd);
+
+// A regular file of the folder (links followed), opened read-only without
+// blocking; -1 for anything else.
+int openRegularAt(int dirFd, const QByteArray& name);
+
+// Test seam: the steps of a run's log where a kill or a failed sync matters.
+// Process-wide; reset with Faults{}.
+enum class Step {
+    EntryWritten,  // an entry reached the "#" file; its rename is still to come
+    FinalWritten,  // the complete log is in a temporary file
+    HashReplaced,  // the "#" file holds the complete log
+    FinalReserved, // the final name is taken by an empty file (no RENAME_NOREPLACE)
+    FinalPlaced,   // the log carries its final name
+};
+struct Faults {
+    std::function<void(Step step, int entries)> at;
+    bool failFileSync = false;   // fsync/fdatasync of the final log answers EIO
+    bool failFolderSync = false; // fsync of the log folder answers EIO
+    // Replaces the overlay test (statfs) of the identity check; answers for a folder.
+    std::function<bool(const QString& folder)> isOverlay;
+};
+void setFaults(const Faults& faults);
 
 } // namespace RenameLog
 
-// The log of one apply run, written ahead of its renames.
+// The log of one apply run, written ahead of its renames. The log folder is
+// held open and every file of the log is made, renamed and removed relative to
+// it, so the log stays whole when the run renames a folder that holds it. The
+// "#" file is locked for as long as the run writes it.
 class RenameLogWriter {
 public:
     RenameLogWriter() = default;
@@ -99,7 +146,8 @@ public:
     // when it could not be created; entries are then kept in memory only.
     bool create(const QString& folder, const QString& type, const QDateTime& start);
     bool isOnDisk() const { return m_fd >= 0; }
-    // The current log: the "#" file while the run works, the final file after finish().
+    // The current log: the "#" file while the run works, the final file after
+    // finish(); where its folder stands now.
     QString path() const { return m_path; }
 
     // Before a rename: the entry reaches the "#" file (a write(2) per entry:
@@ -114,32 +162,38 @@ public:
 
     int entryCount() const { return m_entries; }
 
-    // Leaves the complete log as "Log <start>-<count>.xml" (never replacing a
-    // file: a name taken by another log gets a variant), synced: the "#" file
-    // itself takes that name, or, when attempts failed, a new file written
-    // with their error texts replaces it. False when the final log could not be written; the
-    // "#" file is then completed and kept so that the run can still be undone.
+    // Leaves the complete log as "Log <start>-<count>.xml" (never replacing
+    // another file: a name taken by another log gets a variant), synced with
+    // its folder: the "#" file itself takes that name, after a rewrite with
+    // the error texts when attempts failed. At no point are there two logs of
+    // the run to list. False when the final log could not be written or
+    // synced; the "#" file is then kept complete so that the run can still be
+    // undone, and path() says where the log stands.
     bool finish(int count, QString* errorText = nullptr);
 
 private:
     bool appendToJournal(const QByteArray& bytes);
-    void closeJournal();
-    bool completeJournal(); // footer, sync, close
-    // Moves `from` to the final name for the count, never replacing; "" on failure.
-    QString placeFinal(const QString& from, int count, QString& failure);
+    bool completeJournal(QString& failure); // footer and sync, once
+    void closeAll();
+    QString folderNow() const;
+    // Gives `from` the final name for the count, never replacing; "" on failure.
+    QByteArray placeFinal(const QByteArray& from, int count, QString& failure);
 
     QString m_folder;
     QString m_type;
     QString m_path;
     QString m_stem;
+    QByteArray m_name;        // the "#" file's name
     int m_variant = 1;
     QString m_journalError;
     QByteArray m_body;        // the entries, when there is no "#" file to hold them
     bool m_hadFailure = false;
     bool m_journalCreated = false;
+    bool m_journalComplete = false;
     RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
     int m_entries = 0;
+    int m_dirFd = -1;
     int m_fd = -1;
     qint64 m_lastSyncMs = 0;
 };

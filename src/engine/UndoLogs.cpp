@@ -3,9 +3,8 @@
 #include "engine/FileSystemItem.h"
 #include "platform/SafeRename.h"
 
-#include <QDir>
+#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <exception>
+#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,20 +43,44 @@ QString findCaseChangeLeftover(const QString& folder, const RenameLogEntry& e)
     return found;
 }
 
-// A name the run could have given or found in the folder: nothing that leads
-// out of it. Control characters stay allowed: an old name may hold them.
-bool isPlainName(const QString& name)
+// A name the run found in the folder: nothing that leads out of it. Control
+// characters stay allowed: an old name may hold them.
+bool isOldName(const QString& name)
 {
     const SafeRename::NameProblem problem = SafeRename::checkNewName(name);
     return problem == SafeRename::NameProblem::None || problem == SafeRename::NameProblem::HasControl
         || problem == SafeRename::NameProblem::TooLong;
 }
 
+// A name the run could have given: what apply attempts, no more.
+bool isNewName(const QString& name)
+{
+    return SafeRename::checkNewName(name) == SafeRename::NameProblem::None;
+}
+
+// A folder as a run records it: absolute and normalised ("/" alone, or
+// "/a/b" without empty, "." or ".." parts). Anything else would be resolved
+// against the working folder or lead somewhere other than it says.
+bool isRunFolder(const QString& folder)
+{
+    if (folder == QLatin1String("/"))
+        return true;
+    if (!folder.startsWith(QLatin1Char('/')) || folder.contains(QChar(0)))
+        return false;
+    const QStringView rest = QStringView(folder).mid(1);
+    for (const QStringView part : rest.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+    }
+    return true;
+}
+
 bool restore(const RenameLogEntry& e)
 {
-    // A run renames in place; an entry that moves an object to another folder
-    // was not written by one.
-    if (e.srcLocation != e.tarLocation || !isPlainName(e.srcFilename) || !isPlainName(e.tarFilename))
+    // A run renames in place, in a folder it was given by its full path, to a
+    // name it checked; an entry that says otherwise was not written by one.
+    if (!isRunFolder(e.srcLocation) || e.srcLocation != e.tarLocation || !isOldName(e.srcFilename)
+        || !isNewName(e.tarFilename))
         return false;
     const QString oldPath = e.oldPath();
     const QString newPath = e.newPath();
@@ -61,6 +88,12 @@ bool restore(const RenameLogEntry& e)
 
     // Only the object the run renamed is moved back.
     const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObject(e, newPath);
+    if (atNew != RenameLog::ObjectCheck::Recorded && e.identity.valid
+        && RenameLog::checkRecordedObject(e, oldPath) == RenameLog::ObjectCheck::Recorded) {
+        // Written ahead, then the run was killed before the rename: the item
+        // never left its old name.
+        return true;
+    }
     if (atNew == RenameLog::ObjectCheck::Other)
         return false;
     if (atNew == RenameLog::ObjectCheck::Recorded) {
@@ -91,6 +124,123 @@ int renamesIn(const QList<RenameLogEntry>& entries)
     return int(std::count_if(entries.cbegin(), entries.cend(), [](const RenameLogEntry& e) { return !e.failed(); }));
 }
 
+struct Split {
+    QString folder;
+    QByteArray name;
+};
+
+Split splitLogPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QStringLiteral("."), QFile::encodeName(path)};
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), QFile::encodeName(path.mid(slash + 1))};
+}
+
+int openFolder(const QString& folder)
+{
+    if (folder.isEmpty() || folder.contains(QChar(0)))
+        return -1;
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A log opened for undo or deletion: its folder (held, so that an undo that
+// moves the folder back still finds the log) and the file, when it is a regular one.
+struct OpenLog {
+    int dirFd = -1;
+    int fd = -1;
+    QByteArray name;
+    explicit OpenLog(const QString& path)
+    {
+        if (path.contains(QChar(0)))
+            return;
+        const Split split = splitLogPath(path);
+        name = split.name;
+        dirFd = openFolder(split.folder);
+        if (dirFd >= 0)
+            fd = RenameLog::openRegularAt(dirFd, name);
+    }
+    ~OpenLog()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (dirFd >= 0)
+            ::close(dirFd);
+    }
+    OpenLog(const OpenLog&) = delete;
+    OpenLog& operator=(const OpenLog&) = delete;
+    bool isOpen() const { return fd >= 0; }
+    // The log's name still leads to the file read.
+    bool nameHoldsIt() const
+    {
+        struct stat a, b;
+        return ::fstatat(dirFd, name.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &b) == 0
+            && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+};
+
+// The names of the folder's entries ("." and ".." left out).
+QList<QByteArray> entryNames(int dirFd)
+{
+    QList<QByteArray> names;
+    const int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return names;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// QSaveFile's temporary copy of `target`: "<target>.XXXXXX", the X being
+// letters Qt draws at random. An all-lowercase ending reads as a word (a
+// user's "x.zvprofile.backup") and is left alone.
+bool isSaveFileCopy(const QString& name, QString* target)
+{
+    constexpr int randomLength = 6;
+    if (name.size() < randomLength + 2 || name.at(name.size() - randomLength - 1) != QLatin1Char('.'))
+        return false;
+    bool upper = false;
+    for (const QChar c : QStringView(name).right(randomLength)) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            upper = true;
+        else if (c.unicode() < 'a' || c.unicode() > 'z')
+            return false;
+    }
+    *target = name.left(name.size() - randomLength - 1);
+    return upper;
+}
+
+bool isSavedKind(const QString& target, const QStringList& kinds)
+{
+    for (const QString& kind : kinds) {
+        if (kind.startsWith(QLatin1Char('.')) ? target.endsWith(kind, Qt::CaseInsensitive) && target.size() > kind.size()
+                                              : target == kind)
+            return true;
+    }
+    return false;
+}
+
+// A regular file of the folder that no writer holds (a run of another
+// instance may be writing its temporary files), and optionally an empty one.
+bool isUnlockedFile(int dirFd, const QByteArray& name, bool mustBeEmpty)
+{
+    const int fd = RenameLog::openRegularAt(dirFd, name);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool fits = ::fstat(fd, &st) == 0 && (!mustBeEmpty || st.st_size == 0) && !RenameLog::isLocked(fd);
+    ::close(fd);
+    return fits;
+}
+
 } // namespace
 
 namespace UndoLogs {
@@ -107,29 +257,45 @@ QString dateText(const QDateTime& date)
 QList<LogFileRow> loadUserLogFiles(const QString& folder)
 {
     QList<LogFileRow> rows;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& name : names) {
+    const int dirFd = openFolder(folder);
+    if (dirFd < 0)
+        return rows;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    for (const QByteArray& native : entryNames(dirFd)) {
+        const QString name = QFile::decodeName(native);
         int count = 0;
         bool unfinished = false;
         if (!RenameLog::isLogFileName(name, &count, &unfinished))
             continue;
-        const QFileInfo info(dir.filePath(name));
-        if (!info.exists())
-            continue; // its attributes cannot be read
-        QDateTime created = info.birthTime();
-        if (!created.isValid())
-            created = info.lastModified();
+        // Only a regular file is opened (a FIFO would block the reader) and
+        // read; an empty one is no log (a final name reserved, a "#" file
+        // without its header).
+        const int fd = RenameLog::openRegularAt(dirFd, native);
+        if (fd < 0)
+            continue; // its attributes cannot be read, or no file
+        struct statx stx;
+        if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME | STATX_SIZE, &stx) != 0 || stx.stx_size == 0) {
+            ::close(fd);
+            continue;
+        }
+        const statx_timestamp& t = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime;
         LogFileRow row;
         row.logFileName = name;
-        row.dateCreated = dateText(created);
-        row.path = info.filePath();
+        row.dateCreated = dateText(QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000));
+        row.path = prefix + name;
         row.unfinished = unfinished;
-        // A run that did not end left its renames in its "#" file: count them
-        // so that the log is offered for undo instead of being taken as empty.
-        row.filesCount = unfinished ? renamesIn(RenameLog::read(row.path).entries) : count;
+        if (unfinished) {
+            row.inUse = RenameLog::isLocked(fd);
+            // A run that did not end left its renames in its "#" file: count them
+            // so that the log is offered for undo instead of being taken as empty.
+            row.filesCount = renamesIn(RenameLog::readFd(fd).entries);
+        } else {
+            row.filesCount = count;
+        }
+        ::close(fd);
         rows.append(row);
     }
+    ::close(dirFd);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const LogFileRow& a, const LogFileRow& b) { return a.dateCreated > b.dateCreated; });
     return rows;
@@ -150,21 +316,99 @@ int verifyLogFile(const QString& path)
     }
 }
 
+LogRefusal refusalFor(const QString& path)
+{
+    const OpenLog log(path);
+    if (!log.isOpen())
+        return LogRefusal::Unreadable;
+    if (RenameLog::isLocked(log.fd))
+        return LogRefusal::InUse;
+    return RenameLog::readFd(log.fd).damaged ? LogRefusal::Damaged : LogRefusal::None;
+}
+
+bool isInUse(const QString& path)
+{
+    const OpenLog log(path);
+    return log.isOpen() && RenameLog::isLocked(log.fd);
+}
+
 bool deleteLog(const QString& path)
 {
-    QFile file(path);
-    if (!file.remove()) {
-        qWarning("Error in deleteLogFile : %s", qPrintable(file.errorString()));
+    const OpenLog log(path);
+    const char* problem = nullptr;
+    if (!log.isOpen())
+        problem = log.dirFd < 0 ? strerror(errno) : "no rename log there";
+    else if (RenameLog::isLocked(log.fd))
+        problem = "the log is in use by a running run";
+    else if (::unlinkat(log.dirFd, log.name.constData(), 0) != 0)
+        problem = strerror(errno);
+    if (problem) {
+        qWarning("Error in deleteLogFile : %s", problem);
         return false;
     }
     return true;
 }
 
+int removeLeftoverFiles(const QString& logFolder, const QList<SavedDocuments>& saved)
+{
+    int removed = 0;
+    auto sweep = [&](const QString& folder, const std::function<bool(int, const QByteArray&)>& isLeftover) {
+        const int dirFd = openFolder(folder);
+        if (dirFd < 0)
+            return;
+        for (const QByteArray& name : entryNames(dirFd)) {
+            struct stat st;
+            if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (isLeftover(dirFd, name) && ::unlinkat(dirFd, name.constData(), 0) == 0)
+                ++removed;
+        }
+        ::close(dirFd);
+    };
+    if (!logFolder.isEmpty()) {
+        sweep(logFolder, [](int dirFd, const QByteArray& native) {
+            const QString name = QFile::decodeName(native);
+            QString target;
+            if (native.startsWith(RenameLog::temporaryPrefix))
+                return isUnlockedFile(dirFd, native, false);
+            if (RenameLog::isLogFileName(name))
+                return isUnlockedFile(dirFd, native, true);
+            return isSaveFileCopy(name, &target) && RenameLog::isLogFileName(target);
+        });
+    }
+    for (const SavedDocuments& place : saved) {
+        sweep(place.folder, [&](int, const QByteArray& native) {
+            QString target;
+            return isSaveFileCopy(QFile::decodeName(native), &target) && isSavedKind(target, place.names);
+        });
+    }
+    return removed;
+}
+
 UndoResult undoRenaming(const QString& path, ProgressSink& sink)
 {
     UndoResult result;
-    const RenameLog::ReadResult log = RenameLog::read(path);
+    const OpenLog file(path);
+    if (!file.isOpen()) {
+        result.refusal = LogRefusal::Unreadable;
+        qWarning("Error in undoRenaming : %s is not a readable rename log", qPrintable(path));
+        return result;
+    }
+    // A running run still adds to its "#" file: undoing it now would lose the
+    // record of what the run renames next.
+    if (RenameLog::isLocked(file.fd)) {
+        result.refusal = LogRefusal::InUse;
+        return result;
+    }
+    const RenameLog::ReadResult log = RenameLog::readFd(file.fd);
     result.entriesRead = int(log.entries.size());
+    // Damage before the end: the entries after it are unknown, and undoing the
+    // ones before it, then keeping or deleting the log, would lose the rest.
+    if (log.damaged) {
+        result.refusal = LogRefusal::Damaged;
+        result.notRestored = result.entriesRead;
+        return result;
+    }
     QList<RenameLogEntry> kept;
     try {
         // The last rename of the run first.
@@ -185,12 +429,22 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
     result.notRestored = result.entriesRead - result.restored;
     std::reverse(kept.begin(), kept.end()); // back to the order of the run
 
+    // By name in the folder held open: the undo may have moved the folder back.
     if (kept.isEmpty()) {
-        result.logDeleted = deleteLog(path);
+        if (!file.nameHoldsIt()) {
+            qWarning("Error in deleteLogFile : the log was replaced during the undo");
+        } else if (::unlinkat(file.dirFd, file.name.constData(), 0) == 0) {
+            result.logDeleted = true;
+        } else {
+            qWarning("Error in deleteLogFile : %s", strerror(errno));
+        }
     } else {
-        result.logKept = RenameLog::write(path, log.type.isEmpty() ? RenameLog::TypeFiles : log.type, kept);
+        QString error;
+        result.logKept = RenameLog::writeAt(file.dirFd, QFile::decodeName(file.name),
+                                            log.type.isEmpty() ? RenameLog::TypeFiles : log.type, kept, &error);
         if (!result.logKept)
-            qWarning("Error in undoRenaming : the log could not be rewritten with the items not restored");
+            qWarning("Error in undoRenaming : the log could not be rewritten with the items not restored (%s)",
+                     qPrintable(error));
     }
     return result;
 }

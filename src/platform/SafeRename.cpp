@@ -296,6 +296,18 @@ Result renameInPlace(const QString& from, const QString& newName)
     return moveNoReplace(from, joinPath(splitPath(from).folder, newName));
 }
 
+Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName)
+{
+    if (injectedFailureDue())
+        return failure(EIO);
+    if (g_noRenameNoReplace.load(relaxed))
+        return failure(EINVAL);
+    if (::renameat2(fromDirFd, fromName.constData(), toDirFd, toName.constData(), RENAME_NOREPLACE) != 0)
+        return failure(errno);
+    countMove();
+    return success();
+}
+
 Result changeCase(const QString& from, const QString& to)
 {
     const Split a = splitPath(from);

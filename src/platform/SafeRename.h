@@ -48,6 +48,13 @@ Result moveNoReplace(const QString& from, const QString& to);
 // then moves `from` to the sibling of that name, never replacing.
 Result renameInPlace(const QString& from, const QString& newName);
 
+// The never-replace move of a name within open folders (the rename log's own
+// final step, which must follow its folder wherever a run moves it), without
+// the hard-link fallback: a second name would show the log twice. Where the
+// file system refuses RENAME_NOREPLACE it answers EINVAL and the caller
+// decides. Counts as a move for the fault seam.
+Result moveNoReplaceAt(int fromDirFd, const QByteArray& fromName, int toDirFd, const QByteArray& toName);
+
 // True when the two names (single components) differ exactly but are equal
 // when letter case is ignored: the kind of change changeCase makes.
 bool isCaseOnlyChange(const QString& fromName, const QString& toName);

@@ -1,6 +1,9 @@
 #include "engine/RenameLog.h"
+#include "engine/RenameSession.h"
 #include "engine/UndoLogs.h"
 #include "platform/SafeRename.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/Strings.h"
 
 #include "test_apply_tree.h"
 
@@ -242,4 +245,250 @@ TEST(RenameLogWriter, AFolderThatCannotHoldTheLogIsReported)
     EXPECT_TRUE(log.recordAttempt(entry("/f/a", "/f/b"))); // kept in memory
     EXPECT_FALSE(log.finish(1));
     EXPECT_TRUE(log.path().isEmpty());
+}
+
+namespace {
+
+QStringList allFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct LogSeamReset {
+    ~LogSeamReset() { RenameLog::setFaults({}); }
+};
+
+} // namespace
+
+// The writer holds a lock on its "#" file in this very process: another
+// descriptor of it (the undo sheet's) sees the log as in use.
+TEST(RenameLogWriter, TheHashFileIsLockedUntilTheLogIsFinal)
+{
+    QTemporaryDir dir, logs;
+    build(dir.path(), {"b"});
+    RenameLogWriter log;
+    ASSERT_TRUE(log.create(logs.path(), RenameLog::TypeFiles, start));
+    ASSERT_TRUE(log.recordAttempt(entry(dir.path() + "/a", dir.path() + "/b")));
+    const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].inUse);
+    EXPECT_EQ(UndoLogs::refusalFor(log.path()), LogRefusal::InUse);
+    EXPECT_EQ(UndoLogs::undoRenaming(log.path()).refusal, LogRefusal::InUse);
+    EXPECT_FALSE(UndoLogs::deleteLog(log.path()));
+    EXPECT_TRUE(QFile::exists(log.path()));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/b"));
+
+    ASSERT_TRUE(log.finish(1));
+    const QList<LogFileRow> after = UndoLogs::loadUserLogFiles(logs.path());
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_FALSE(after[0].inUse);
+    EXPECT_FALSE(UndoLogs::isInUse(log.path()));
+}
+
+// A file system without RENAME_NOREPLACE and hard links (FAT through FUSE):
+// every rename fails, and the log still reaches its final name, alone.
+TEST(RenameLogWriter, WithoutRenameNoReplaceAndHardLinksTheFinalLogIsSaved)
+{
+    struct Case {
+        const char* what;
+        bool failedAttempts;
+    };
+    for (const Case& c : std::vector<Case>{{"every rename failed", true}, {"a run without failures", false}}) {
+        SCOPED_TRACE(c.what);
+        SeamReset reset;
+        QTemporaryDir dir, logs;
+        const QString root = dir.path();
+        build(root, {"a/", "b/"});
+        SafeRename::Faults faults;
+        faults.noRenameNoReplace = true;
+        faults.noHardLinks = true;
+        SafeRename::setFaults(faults);
+        RenameSession session;
+        if (c.failedAttempts) {
+            session.files.append(itemWithNewName(root + "/a", "a2"));
+            session.files.append(itemWithNewName(root + "/b", "b2"));
+        }
+        RenameOptions options;
+        options.selectedTab = TabSequence;
+        options.isFiles = false;
+        options.isFolders = true;
+        ApplyContext context;
+        context.logFolder = logs.path();
+        const ApplyResult r = session.applyRenames(options, context);
+        EXPECT_EQ(r.renamed, 0);
+        EXPECT_TRUE(r.logSaved);
+        EXPECT_EQ(allFiles(logs.path()), QStringList({QFileInfo(r.logPath).fileName()}));
+        EXPECT_TRUE(r.logPath.endsWith("-0.xml")) << s(r.logPath);
+        const QList<RenameLogEntry> entries = UndoLogs::readLogFile(r.logPath);
+        ASSERT_EQ(entries.size(), c.failedAttempts ? 2 : 0);
+        for (const RenameLogEntry& e : entries)
+            EXPECT_TRUE(e.failed());
+    }
+}
+
+// The log folder inside a folder that the run renames: the log follows its
+// folder, reaches its final name there, and undo, which moves the folder
+// back, still deletes it.
+TEST(RenameLogWriter, ALogFolderInsideARenamedFolderStillGetsItsFinalLog)
+{
+    struct Case {
+        const char* what;
+        bool withFailure;
+    };
+    for (const Case& c : std::vector<Case>{{"a run without failures", false}, {"a run with a failure", true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        build(root, {"A/logs/", "C/", "f"});
+        const Tree before = snapshot(root);
+        RenameSession session;
+        session.files.append(itemWithNewName(root + "/A", "B"));
+        if (c.withFailure)
+            session.files.append(itemWithNewName(root + "/C", "f")); // a file holds the name
+        RenameOptions options;
+        options.selectedTab = TabSequence;
+        options.isFiles = false;
+        options.isFolders = true;
+        ApplyContext context;
+        context.logFolder = root + "/A/logs";
+        const ApplyResult r = session.applyRenames(options, context);
+        ASSERT_EQ(r.renamed, 1);
+        EXPECT_TRUE(r.logSaved);
+        EXPECT_EQ(s(QFileInfo(r.logPath).absolutePath()), s(root + "/B/logs"));
+        EXPECT_EQ(allFiles(root + "/B/logs"), QStringList({QFileInfo(r.logPath).fileName()}));
+        EXPECT_EQ(UndoLogs::readLogFile(r.logPath).size(), c.withFailure ? 2 : 1);
+
+        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(u.logDeleted);
+        EXPECT_TRUE(allFiles(root + "/A/logs").isEmpty());
+        EXPECT_EQ(snapshot(root).keys(), before.keys());
+    }
+}
+
+// A failed sync of the final log or of its folder is a failed save: reported,
+// and the run can still be undone from the log that stands.
+TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
+{
+    struct Case {
+        const char* what;
+        bool fileSync;
+        bool withFailure;
+        bool hashKept; // false: the log already has its final name
+    };
+    const std::vector<Case> cases = {
+        {"the file's sync", true, false, true},
+        {"the rewritten file's sync", true, true, true},
+        {"the folder's sync", false, false, false},
+        {"the folder's sync after a rewrite", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogSeamReset reset;
+        QTemporaryDir dir;
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
+        log.recordAttempt(entry("/f/a", "/f/b"));
+        log.recordAttempt(entry("/f/c", "/f/d"));
+        if (c.withFailure)
+            log.recordFailure("File exists");
+        RenameLog::Faults faults;
+        faults.failFileSync = c.fileSync;
+        faults.failFolderSync = !c.fileSync;
+        RenameLog::setFaults(faults);
+        QString error;
+        EXPECT_FALSE(log.finish(c.withFailure ? 1 : 2, &error));
+        EXPECT_FALSE(error.isEmpty());
+        RenameLog::setFaults({});
+        const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(dir.path());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].unfinished, c.hashKept);
+        EXPECT_EQ(s(rows[0].path), s(log.path()));
+        EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 2);
+        UndoLogs::removeLeftoverFiles(dir.path(), {});
+        EXPECT_EQ(allFiles(dir.path()).size(), 1);
+    }
+
+    // Through a run: the alert of a log that could not be saved.
+    LogSeamReset reset;
+    QTemporaryDir dir, logs;
+    build(dir.path(), {"a"});
+    RenameSession session;
+    session.files.append(itemWithNewName(dir.path() + "/a", "b"));
+    RenameOptions options;
+    options.selectedTab = TabSequence;
+    ScriptedPrompter prompter;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    context.prompter = &prompter;
+    RenameLog::Faults faults;
+    faults.failFileSync = true;
+    RenameLog::setFaults(faults);
+    const ApplyResult r = session.applyRenames(options, context);
+    EXPECT_FALSE(r.logSaved);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].message,
+              zvText("LOGSAVEFAILED").arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
+}
+
+// What killed saves leave is never listed and goes at the next start; logs,
+// locked files and files that only look alike stay.
+TEST(UndoLogsLeftovers, TemporaryFilesGoAndEverythingElseStays)
+{
+    QTemporaryDir app;
+    const QString logs = app.path() + "/Logs", profiles = app.path() + "/Profiles";
+    QDir().mkpath(logs);
+    QDir().mkpath(profiles);
+    struct File {
+        QString path;
+        QByteArray content;
+        bool leftover;
+    };
+    const QByteArray log = "<?xml version=\"1.0\"?>\n<files type=\"FILES\">\n</files>\n";
+    const std::vector<File> files = {
+        {logs + "/.zv-log-00000000deadbeef", log, true},
+        {logs + "/.zv-log-AbCdEf", log, true}, // an earlier version's temporary log
+        {logs + "/Log 07-03-2026 09-05-04-3.xml.QxWzRt", log, true}, // a log's atomic rewrite
+        {logs + "/Log 07-03-2026 09-05-04-7.xml", "", true},          // a final name reserved
+        {logs + "/Log 07-03-2026 09-05-05-#.xml", "", true},          // a "#" file without its header
+        {logs + "/Log 07-03-2026 09-05-04-3.xml", log, false},
+        {logs + "/Log 07-03-2026 09-05-06-#.xml", log, false},
+        {logs + "/notes.txt.AbCdEf", "x", false},
+        {app.path() + "/preferences.plist.KdjeRw", "x", true},
+        {app.path() + "/Usages.Log.bQwErT", "x", true},
+        {app.path() + "/preferences.plist", "x", false},
+        {app.path() + "/other.plist.KdjeRw", "x", false},
+        {app.path() + "/Usages.Log.backup", "x", false}, // a word, not Qt's random letters
+        {profiles + "/Holiday.zvprofile.HgTrEw", "x", true},
+        {profiles + "/Holiday.zvprofile", "x", false},
+        {profiles + "/Holiday.zvprofile.backup", "x", false},
+        {profiles + "/Holiday.zvprofile.AbC12x", "x", false},
+        {profiles + "/.zvprofile.AbCdEf", "x", false},
+    };
+    for (const File& f : files)
+        writeBytes(f.path, f.content);
+    // A temporary file a writer still holds, and a folder named like one.
+    RenameLogWriter running;
+    ASSERT_TRUE(running.create(logs, RenameLog::TypeFiles, start));
+    QDir().mkpath(logs + "/.zv-log-folder");
+
+    const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs);
+    QStringList listed;
+    for (const LogFileRow& r : rows)
+        listed.append(r.logFileName);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Log 07-03-2026 09-05-04-#.xml", "Log 07-03-2026 09-05-04-3.xml",
+                                   "Log 07-03-2026 09-05-06-#.xml"}));
+
+    const int removed = UndoLogs::removeLeftoverFiles(
+        logs, {{app.path(), {"preferences.plist", "Usages.Log"}}, {profiles, {".zvprofile"}}});
+    int expected = 0;
+    for (const File& f : files) {
+        SCOPED_TRACE(s(f.path));
+        EXPECT_EQ(QFileInfo::exists(f.path), !f.leftover);
+        expected += f.leftover;
+    }
+    EXPECT_EQ(removed, expected);
+    EXPECT_TRUE(QFileInfo::exists(running.path()));
+    EXPECT_TRUE(QFileInfo::exists(logs + "/.zv-log-folder"));
 }

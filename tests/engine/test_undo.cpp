@@ -8,12 +8,36 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <future>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 #include <vector>
 
 using namespace applytest;
 
 namespace {
+
+// Runs `fn` on a thread; when it has not returned after a while it hangs on a
+// FIFO: the test fails, and opening each FIFO for writing sets the reader free.
+void withoutBlocking(const QStringList& fifos, const std::function<void()>& fn)
+{
+    auto done = std::async(std::launch::async, fn);
+    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
+        done.get();
+        return;
+    }
+    ADD_FAILURE() << "a reader blocked on a FIFO";
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        for (const QString& f : fifos) {
+            const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
 
 } // namespace
 
@@ -232,4 +256,218 @@ TEST_F(Undo, DateTextAndDeletion)
     RenameLog::write(path, RenameLog::TypeFiles, {});
     EXPECT_TRUE(UndoLogs::deleteLog(path));
     EXPECT_FALSE(UndoLogs::deleteLog(path));
+}
+
+// A run records each item under its folder's full, normalised path and gives
+// it a checked name. An entry that says otherwise was written by hand: undo
+// moves nothing for it, with or without identities to check.
+TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
+{
+    build(root, {"in/", "out/new", "new", "sub/new", QString("ctl") + QChar(1)});
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(root); // a relative folder would be taken from here
+    struct Case {
+        const char* what;
+        QString folder;
+        QString newName;
+        int restored;
+    };
+    const std::vector<Case> cases = {
+        {"a relative folder", "sub", "new", 0},
+        {"an empty folder", "", "new", 0},
+        {"the folder \".\"", ".", "new", 0},
+        {"a \".\" part", root + "/./sub", "new", 0},
+        {"a \"..\" part", root + "/in/../out", "new", 0},
+        {"a \"..\" at the end", root + "/in/..", "new", 0},
+        {"a leading \"//\"", "/" + root, "new", 0},
+        {"a \"//\" inside", root + "//sub", "new", 0},
+        {"a trailing \"/\"", root + "/", "new", 0},
+        {"a new name with a control character", root, QString("ctl") + QChar(1), 0},
+        {"a plain entry, for contrast", root, "new", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Tree before = snapshot(root);
+        RenameLogEntry e;
+        e.srcLocation = e.tarLocation = c.folder;
+        e.srcFilename = "old";
+        e.tarFilename = c.newName;
+        e.error = "";
+        const QString log = handLog({e});
+        const UndoResult u = UndoLogs::undoRenaming(log);
+        EXPECT_EQ(u.restored, c.restored);
+        if (c.restored == 0) {
+            EXPECT_EQ(snapshot(root), before);
+            EXPECT_TRUE(u.logKept);
+        } else {
+            EXPECT_TRUE(snapshot(root).contains("old"));
+        }
+        QFile::remove(log);
+    }
+    QDir::setCurrent(cwd);
+    // An old name may hold a control character: the run found it on disk.
+    build(root, {"plain"});
+    const QString log = handLog({entry(QString("tab\there"), "plain")});
+    EXPECT_EQ(UndoLogs::undoRenaming(log).restored, 1);
+    EXPECT_TRUE(snapshot(root).contains("tab\there"));
+}
+
+// Damage in the middle of a log: nothing is undone and the log stays as it
+// is, so that once mended it still undoes every rename.
+TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
+{
+    build(root, {"new1", "new2", "new3"});
+    const QByteArray f = QFile::encodeName(root);
+    auto file = [&](const QByteArray& from, const QByteArray& to) {
+        return "    <file srclocation=\"" + f + "\" tarlocation=\"" + f + "\" srcfilename=\"" + from
+            + "\" tarfilename=\"" + to + "\" error=\"\"/>\n";
+    };
+    struct Case {
+        const char* what;
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        {"an unescaped \"&\" in the second entry", file("old1", "new1") + file("old & 2", "new2") + file("old3", "new3")},
+        {"a stray tag", file("old1", "new1") + "<file <\n" + file("old3", "new3")},
+        {"a NUL byte", file("old1", "new1") + QByteArray(1, '\0') + file("old3", "new3")},
+        {"text after the end", file("old1", "new1") + file("old2", "new2") + "</files>\n<files>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Tree before = snapshot(root);
+        const QString log = logs.path() + "/Log 01-01-2026 10-00-00-3.xml";
+        const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n" + c.body
+            + "</files>\n";
+        writeBytes(log, bytes);
+        EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Damaged);
+        const UndoResult u = UndoLogs::undoRenaming(log);
+        EXPECT_EQ(u.refusal, LogRefusal::Damaged);
+        EXPECT_EQ(u.restored, 0);
+        EXPECT_FALSE(u.logDeleted);
+        EXPECT_FALSE(u.logKept);
+        EXPECT_EQ(snapshot(root), before);
+        QFile back(log);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), bytes);
+    }
+}
+
+// A killed run's "#" log ends anywhere, even inside a character: it is never
+// taken for a damaged one, and gives the entries written whole.
+TEST_F(Undo, AHashLogCutAnywhereIsNoDamagedLog)
+{
+    build(root, {"a", QString::fromUtf8("\xc3\xa9t\xc3\xa9")});
+    rename("a", QString::fromUtf8("b \xf0\x9f\x98\x80 & <c>"));
+    rename(QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "summer");
+    const ApplyResult r = apply();
+    ASSERT_EQ(r.renamed, 2);
+    QFile full(r.logPath);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray bytes = full.readAll();
+    const qsizetype footer = bytes.lastIndexOf("</files>");
+    const QString cut = logs.path() + "/Log 01-01-2026 10-00-00-#.xml";
+    qsizetype lastCount = 0;
+    for (qsizetype n = 0; n <= footer; ++n) {
+        writeBytes(cut, bytes.left(n));
+        const RenameLog::ReadResult read = RenameLog::read(cut);
+        ASSERT_FALSE(read.damaged) << "cut at " << n;
+        EXPECT_GE(read.entries.size(), lastCount);
+        lastCount = read.entries.size();
+    }
+    EXPECT_EQ(lastCount, 2);
+    // Zero bytes where a power cut left the end of the file unwritten.
+    writeBytes(cut, bytes.left(footer - 10) + QByteArray(4096, '\0'));
+    EXPECT_FALSE(RenameLog::read(cut).damaged);
+    EXPECT_EQ(RenameLog::read(cut).entries.size(), 1);
+    // Cut inside its last entry, the log undoes the rename before it.
+    writeBytes(cut, bytes.left(bytes.lastIndexOf("tarfilename")));
+    const UndoResult u = UndoLogs::undoRenaming(cut);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(snapshot(root).contains("a"));
+}
+
+// A FIFO named like a log is no log: listing, checking, reading, undoing and
+// deleting never open it for reading, so nothing blocks.
+TEST_F(Undo, AFifoNamedLikeALogNeverBlocks)
+{
+    const QStringList fifos = {logs.path() + "/Log 07-03-2026 09-05-04-#.xml",
+                               logs.path() + "/Log 07-03-2026 09-05-04-3.xml"};
+    for (const QString& f : fifos)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0644), 0);
+    RenameLog::write(logs.path() + "/Log 07-03-2026 09-06-00-1.xml", RenameLog::TypeFiles, {entry("x", "y")});
+    withoutBlocking(fifos, [&] {
+        const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(s(rows[0].logFileName), "Log 07-03-2026 09-06-00-1.xml");
+        for (const QString& f : fifos) {
+            SCOPED_TRACE(s(f));
+            EXPECT_EQ(UndoLogs::verifyLogFile(f), 0);
+            EXPECT_TRUE(UndoLogs::readLogFile(f).isEmpty());
+            EXPECT_EQ(UndoLogs::refusalFor(f), LogRefusal::Unreadable);
+            EXPECT_EQ(UndoLogs::undoRenaming(f).refusal, LogRefusal::Unreadable);
+            EXPECT_FALSE(UndoLogs::deleteLog(f));
+        }
+    });
+    for (const QString& f : fifos)
+        EXPECT_TRUE(QFileInfo(f).exists());
+}
+
+// On an overlay mount a rename copies a lower-layer file up: same device and
+// inode, another birth time. Only there is the birth time let go.
+TEST_F(Undo, AChangedBirthTimeIsTheSameObjectOnlyOnAnOverlayMount)
+{
+    struct Case {
+        const char* what;
+        bool overlay;
+        int restored;
+    };
+    const std::vector<Case> cases = {{"an overlay mount", true, 1}, {"any other file system", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(root, {"new"});
+        RenameLogEntry e = entry("old", "new");
+        RenameLog::stampIdentity(e, p("new"));
+        ASSERT_TRUE(e.identity.valid);
+        e.birth = e.birth.value_or(0) + 1000000000;
+        RenameLog::Faults faults;
+        QStringList asked;
+        faults.isOverlay = [&](const QString& folder) {
+            asked.append(folder);
+            return c.overlay;
+        };
+        RenameLog::setFaults(faults);
+        const UndoResult u = UndoLogs::undoRenaming(handLog({e}));
+        RenameLog::setFaults({});
+        EXPECT_EQ(u.restored, c.restored);
+        EXPECT_EQ(asked, QStringList({root})) << "the folder of the new name is asked";
+        QFile::remove(p("old"));
+        QFile::remove(p("new"));
+    }
+}
+
+TEST_F(Undo, ARunOnARealOverlayMountIsUndone)
+{
+    const QString lower = p("lower"), upper = p("upper"), work = p("work"), merged = p("merged");
+    for (const QString& d : {lower, upper, work, merged})
+        QDir().mkpath(d);
+    build(lower, {"photo.jpg", "notes.txt"});
+    const QByteArray options = "lowerdir=" + QFile::encodeName(lower) + ",upperdir=" + QFile::encodeName(upper)
+        + ",workdir=" + QFile::encodeName(work);
+    if (::mount("overlay", QFile::encodeName(merged).constData(), "overlay", 0, options.constData()) != 0)
+        GTEST_SKIP() << "no overlay mount here: " << strerror(errno);
+    struct Unmount {
+        QString at;
+        ~Unmount() { ::umount2(QFile::encodeName(at).constData(), MNT_DETACH); }
+    } unmount{merged};
+    const Tree before = snapshot(merged);
+    session.files.append(itemWithNewName(merged + "/photo.jpg", "holiday.jpg"));
+    session.files.append(itemWithNewName(merged + "/notes.txt", "todo.txt"));
+    const ApplyResult r = apply();
+    ASSERT_EQ(r.renamed, 2);
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 2);
+    EXPECT_TRUE(u.logDeleted);
+    const Tree after = snapshot(merged);
+    EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_EQ(after.value("photo.jpg").content, before.value("photo.jpg").content);
 }
