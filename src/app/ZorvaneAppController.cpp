@@ -581,6 +581,8 @@ void ZorvaneAppController::restoreWindowState()
         m_window->restoreGeometry(s.value(kGeometry).toByteArray());
     if (s.contains(kWindowState))
         m_window->restoreState(s.value(kWindowState).toByteArray());
+    // A state stored by a version whose toolbar could be hidden never hides it now.
+    m_window->toolbar->setVisible(true);
     if (auto* splitter = m_window->findChild<QSplitter*>(QStringLiteral("mainSplitter"));
         splitter && s.contains(kSplitter))
         splitter->restoreState(s.value(kSplitter).toByteArray());
