@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QMessageBox>
-#include <QTextDocument>
 
 namespace DisplayText {
 
@@ -28,11 +27,6 @@ void setPlainTexts(QMessageBox* box, const QString& text, const QString& informa
     box->setTextFormat(Qt::PlainText);
     for (QLabel* label : box->findChildren<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         label->setTextFormat(Qt::PlainText);
-}
-
-QString toolTipText(const QString& name)
-{
-    return Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal);
 }
 
 QString countText(const char* key, qint64 count)

@@ -16,8 +16,6 @@ QString menuText(const QString& name);
 void setPlainText(QLabel* label, const QString& text);
 // The texts of a message box that may hold names, shown as they are.
 void setPlainTexts(QMessageBox* box, const QString& text, const QString& informativeText);
-// A tool tip that may hold a name (tool tips take markup when they look like it).
-QString toolTipText(const QString& name);
 
 // The strings-table text of `key` with the count; for a count of 1 the
 // singular form under key + "ONE" when the table has one.
