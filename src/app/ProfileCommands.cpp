@@ -92,9 +92,15 @@ void ProfileCommands::saveAsProfile()
 {
     m_app.endEditing();
     // A proposed name that is a folder makes the panel start there, with no name.
-    const QString path = withProfileExtension(m_app.panels().saveFile(
-        m_app.window(), zvText("SAVEASPROFILETITLE"), defaultProfileFolderPath() + u'/', fileFilter()));
+    const QString chosen = m_app.panels().saveFile(m_app.window(), zvText("SAVEASPROFILETITLE"),
+                                                   defaultProfileFolderPath() + u'/', fileFilter());
+    const QString path = withProfileExtension(chosen);
     if (path.isEmpty())
+        return;
+    // The panel asked about replacing the name it was given, not the one with
+    // the extension added: that one is asked about here.
+    if (path != chosen
+        && !DocumentLibrary::confirmReplace(path, ProfileLibrary::messages(), m_app.prompter()))
         return;
     m_app.profiles().saveAsProfile(path);
     m_app.updateWindowTitle();

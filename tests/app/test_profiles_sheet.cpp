@@ -369,3 +369,49 @@ TEST_F(ProfilesTest, AProfileOfTheOtherModeLoadedDuringALoadClearsTheListOnceThe
     EXPECT_TRUE(ctl->options().isFolders);
     EXPECT_TRUE(ctl->session().files.isEmpty());
 }
+
+TEST_F(ProfilesTest, MenuSaveAsAsksBeforeReplacingAProfileNamedWithoutItsExtension)
+{
+    const QString existing = profileFolder() + QStringLiteral("/mine.zvprofile");
+    struct Case {
+        const char* typed; // what the panel answers
+        bool answer;       // to the replace question
+        bool asked;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"/mine", false, true, false},
+        {"/mine", true, true, true},
+        // The panel itself asked about a name it was given with the extension.
+        {"/mine.zvprofile", false, false, true},
+        {"/other", false, false, true}, // nothing there to replace
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QFile::remove(profileFolder() + QStringLiteral("/other.zvprofile"));
+        ASSERT_TRUE(zvtest::writeFile(existing, "the profile as it was"));
+        commands().loadDefaultProfile();
+        const QByteArray before = zvtest::readFile(existing);
+        setSeparator(QStringLiteral("new"));
+        saveFileAnswer = profileFolder() + QString::fromLatin1(c.typed);
+        const QString written = ProfileCommands::withProfileExtension(saveFileAnswer);
+        prompter->clear();
+        prompter->script({c.answer});
+        commands().saveAsProfile();
+        const auto shown = prompter->shown();
+        ASSERT_EQ(shown.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(shown.first().isQuestion);
+            EXPECT_EQ(shown.first().message, zvText("PROFILEOVERWRITECONFIRM"));
+        }
+        if (written == existing && !c.replaced) {
+            EXPECT_EQ(zvtest::readFile(existing), before); // byte for byte
+            EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+        } else {
+            RenameSettings stored;
+            ASSERT_TRUE(ProfileFile::read(written, &stored, nullptr));
+            EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(), QStringLiteral("new"));
+            EXPECT_EQ(ctl->currProfileFile(), written);
+        }
+    }
+}
