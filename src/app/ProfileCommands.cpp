@@ -31,6 +31,7 @@ ProfileCommands::ProfileCommands(ZorvaneAppController& app) : QObject(&app), m_a
     add(QStringLiteral("saveAsProfileAction"), tr("Save Profile As..."), &ProfileCommands::saveAsProfile);
     add(QStringLiteral("loadDefaultProfileAction"), tr("Load Default Profile"),
         &ProfileCommands::loadDefaultProfile);
+    add(QStringLiteral("loadEmptyProfileAction"), tr("Load Empty Profile"), &ProfileCommands::loadEmptyProfile);
     m_menu->addSeparator();
     add(QStringLiteral("showProfilesAction"), tr("Profiles..."), &ProfileCommands::showProfiles);
     // Before the Help menu, which stays last.
@@ -114,6 +115,26 @@ void ProfileCommands::loadDefaultProfile()
     // The chain of the last quit came back with it.
     if (RulesController* drawer = m_app.rulesController())
         drawer->chainReplaced();
+}
+
+void ProfileCommands::loadEmptyProfile()
+{
+    m_app.endEditing();
+    const RenameOptions before = m_app.options();
+    // Every option to its default, no profile current; the controls, the
+    // title and the drawer follow. A change of the list mode empties the list.
+    m_app.profiles().loadEmptyProfile();
+    if (!m_app.isExecuting())
+        m_app.session().isCancelProcess = false;
+    m_app.updateWindowTitle();
+    // Not a loading: the options it changed start the live preview, as any change does.
+    const RenameOptions& after = m_app.options();
+    for (const OptionInfo& info : RenameOptions::allOptions()) {
+        if (info.pulsesSettingsChange && before.value(info.key) != after.value(info.key)) {
+            m_app.pulseSettingsChanged();
+            break;
+        }
+    }
 }
 
 void ProfileCommands::showProfiles()
