@@ -1,5 +1,6 @@
 #include "app/ZorvaneAppController.h"
 
+#include "app/AddItemsDialog.h"
 #include "app/AppIcons.h"
 #include "app/BubbleMessage.h"
 #include "app/DesktopShell.h"
@@ -96,23 +97,7 @@ bool affectsPaddingWarning(const QString& key)
 ZorvaneAppController::Panels ZorvaneAppController::dialogPanels()
 {
     Panels p;
-    p.openPaths = [](QWidget* parent, const QString& title, bool files, bool folders) {
-        QFileDialog dialog(parent, title);
-        dialog.setOption(QFileDialog::DontResolveSymlinks);
-        dialog.setOption(QFileDialog::ReadOnly);
-        if (folders && !files) {
-            dialog.setFileMode(QFileDialog::Directory);
-            dialog.setOption(QFileDialog::ShowDirsOnly);
-        } else {
-            dialog.setFileMode(QFileDialog::ExistingFiles);
-        }
-        // Qt's own dialog lets one pick files and folders together.
-        if (files && folders)
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() != QDialog::Accepted)
-            return QStringList();
-        return dialog.selectedFiles();
-    };
+    p.openPaths = &AddItemsDialog::choose;
     p.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     };
