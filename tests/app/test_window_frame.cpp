@@ -3,6 +3,8 @@
 #include "AppTestFixture.h"
 
 #include "app/AppIdentity.h"
+#include "app/DesktopShell.h"
+#include "app/HubIconWindow.h"
 #include "app/ExportSheetController.h"
 #include "app/PreferencesSheetController.h"
 #include "app/ProfileCommands.h"
@@ -75,6 +77,8 @@ TEST_F(AppTest, WindowsCarryExactlyTheirOwnTitles)
              return ctl->rulesController()->rulesPanel();
          },
          Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"))},
+        {"hub icon", [this]() -> QWidget* { return ctl->shell()->hubWindow(); },
+         Constants::getAppTitle()},
         {"rule save sheet",
          [this]() -> QWidget* {
              ctl->rulesController()->saveRule();
