@@ -1,10 +1,7 @@
 #include "app/CustomTextFieldFormatter.h"
 
 #include <QApplication>
-
-namespace {
-constexpr int kLargestNumber = 300;
-}
+#include <QWidget>
 
 CustomTextFieldFormatter::CustomTextFieldFormatter(QObject* parent)
     : CustomTextFieldFormatter(3, true, parent)
@@ -33,7 +30,7 @@ bool CustomTextFieldFormatter::isPartialStringValid(const QString& text, bool* b
     // leading zeros or trailing characters are refused.
     bool ok = false;
     const int n = text.toInt(&ok, 10);
-    const bool plain = ok && n >= 0 && n <= kLargestNumber && QString::number(n) == text;
+    const bool plain = ok && n >= 0 && n <= largestNumber && QString::number(n) == text;
     if (!plain)
         *beep = true;
     return plain;
@@ -43,6 +40,8 @@ QValidator::State CustomTextFieldFormatter::validate(QString& text, int&) const
 {
     bool beep = false;
     const bool accepted = isPartialStringValid(text, &beep);
+    if (const auto* field = qobject_cast<const QWidget*>(parent()); field && !field->hasFocus())
+        beep = false;
     if (beep) {
         if (m_beeper)
             m_beeper();

@@ -8,6 +8,9 @@
 class CustomTextFieldFormatter : public QValidator {
     Q_OBJECT
 public:
+    // The largest number that number validation lets stand.
+    static constexpr int largestNumber = 300;
+
     // The normal creation: at most 3 characters, number validation on.
     explicit CustomTextFieldFormatter(QObject* parent = nullptr);
     CustomTextFieldFormatter(int maximumLength, bool numberValidate, QObject* parent = nullptr);
@@ -18,7 +21,9 @@ public:
     void setNumberValidate(bool on) { m_numberValidate = on; }
 
     // Answers whether the proposed text may stand; beeps where a refusal or an
-    // empty number field deserves one.
+    // empty number field deserves one. A formatter made with its field as
+    // parent beeps only while that field has the focus, that is for what the
+    // user types, not for texts the program puts there.
     State validate(QString& text, int& pos) const override;
     // The same decision without side effects: accepted, and whether it beeps.
     bool isPartialStringValid(const QString& text, bool* beep) const;

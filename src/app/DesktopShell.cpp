@@ -40,6 +40,8 @@ const QString kHubPosition = QStringLiteral("HUBPOSITION");
 const QString kIdleToolTip = QStringLiteral("Drag and Drop file(s) and folder(s) here!");
 const QString kBusyToolTip = QStringLiteral("Click to cancel current process!");
 constexpr int kHubSize = 104;
+// The file table's icon column: the image preview follows the mouse over it.
+constexpr int kPreviewColumn = 0;
 
 // The hub's images, drawn in code like the application's other images.
 QPixmap hubBackground()
@@ -342,6 +344,7 @@ bool DesktopShell::isPreviewOpen() const
 
 void DesktopShell::closePreview()
 {
+    m_probedPath.clear(); // a file may have changed by the next time
     if (m_preview)
         m_preview->hide();
 }
@@ -350,9 +353,19 @@ QPoint DesktopShell::anchorPoint(int row, const QPoint& viewportPos) const
 {
     Q_UNUSED(row);
     const FileTableView* table = m_ctl.window()->filesList;
-    const int nameColumn = 1;
-    const int right = table->columnViewportPosition(nameColumn) + table->columnWidth(nameColumn);
+    const int right = table->columnViewportPosition(kPreviewColumn) + table->columnWidth(kPreviewColumn);
     return table->viewport()->mapToGlobal(QPoint(right, viewportPos.y()));
+}
+
+bool DesktopShell::isPreviewableRow(int row)
+{
+    const QString path = m_ctl.session().files.at(row)->fullPath();
+    // The mouse moves over the same row many times: its file is looked at once.
+    if (path != m_probedPath) {
+        m_probedPath = path;
+        m_probedIsImage = ImagePreviewPopup::canShowPicture(path);
+    }
+    return m_probedIsImage;
 }
 
 void DesktopShell::openPreview(int row, const QPoint& viewportPos)
@@ -378,24 +391,28 @@ void DesktopShell::tableMouse(MouseKind kind, const QPoint& pos)
     const int rows = int(m_ctl.session().files.size());
     const int row = table->rowAt(pos.y());
     const int column = table->columnAt(pos.x());
-    // The icon and the name make up the list's first column.
-    const bool inFirst = row >= 0 && row < rows && (column == 0 || column == 1);
+    // The preview belongs to the icon column, and only to pictures.
+    const bool onRow = row >= 0 && row < rows;
+    const bool inFirst = onRow && column == kPreviewColumn;
     const bool outside = column < 0;
     switch (kind) {
     case MouseKind::Down:
     case MouseKind::Entered:
         if (rows == 0 || isPreviewOpen())
             break;
-        if (inFirst || (kind == MouseKind::Down && outside && row >= 0 && row < rows))
+        if ((inFirst || (kind == MouseKind::Down && outside && onRow)) && isPreviewableRow(row))
             openPreview(row, pos);
         break;
     case MouseKind::Moved:
     case MouseKind::Scrolled:
         if (outside && kind == MouseKind::Moved)
             break;
-        if ((inFirst || (outside && row >= 0 && row < rows)) && isPreviewOpen())
-            m_preview->setPreviewImage(m_ctl.session().files.at(row)->fullPath(), anchorPoint(row, pos));
-        else if (!inFirst && !outside)
+        if ((inFirst || (outside && onRow)) && isPreviewOpen()) {
+            if (isPreviewableRow(row))
+                m_preview->setPreviewImage(m_ctl.session().files.at(row)->fullPath(), anchorPoint(row, pos));
+            else
+                closePreview();
+        } else if (!inFirst && !outside)
             closePreview();
         else if (kind == MouseKind::Scrolled && row < 0)
             closePreview();

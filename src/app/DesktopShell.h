@@ -71,6 +71,8 @@ private:
     enum class MouseKind { Down, Entered, Moved, Exited, Scrolled };
     void tableMouse(MouseKind kind, const QPoint& viewportPos);
     QPoint anchorPoint(int row, const QPoint& viewportPos) const;
+    // Whether the row's file is a picture the image reader can show.
+    bool isPreviewableRow(int row);
     void openPreview(int row, const QPoint& viewportPos);
     void closePreview();
     void startHub();
@@ -81,6 +83,8 @@ private:
     QPixmap m_normalStateImage;
     QPixmap m_processStateImage;
     QPointer<ImagePreviewPopup> m_preview;
+    QString m_probedPath;
+    bool m_probedIsImage = false;
     QAction* m_showImagePreviewButton = nullptr;
     QPointer<AboutWindowController> m_about;
     QPointer<EULAWindowController> m_eula;

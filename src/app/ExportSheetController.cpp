@@ -91,9 +91,10 @@ void ExportSheetController::exportClicked()
 void ExportSheetController::exportNow()
 {
     const QString title = zvText("EXPORTFILESTITLE");
-    auto finish = [this] {
+    // A written file leaves the bar full; anything else empties it again.
+    auto finish = [this](bool written = false) {
         setExporting(false);
-        m_progressIndicator->setValue(0);
+        m_progressIndicator->setValue(written ? m_progressIndicator->maximum() : 0);
         emit exportFinished();
     };
     if (m_delegate.isExecuting && m_delegate.isExecuting()) {
@@ -128,8 +129,10 @@ void ExportSheetController::exportNow()
         if (done % 256 == 0)
             m_progressIndicator->setValue(done);
     });
+    m_progressIndicator->setValue(m_progressIndicator->maximum());
     QString error;
-    if (ListExport::write(path, out.text, &error)) {
+    const bool written = ListExport::write(path, out.text, &error);
+    if (written) {
         QString message = zvText("EXPORTFILESEXPORTEDSUCCESS");
         if (!out.leftOut.isEmpty())
             message += QLatin1Char(' ') + zvText("EXPORTFILESLEFTOUT").arg(out.leftOut.size());
@@ -137,7 +140,7 @@ void ExportSheetController::exportNow()
     } else {
         m_prompter.alert(title, zvText("EXPORTFILESEXPORTEDFAILED").arg(error), Prompter::Style::Critical);
     }
-    finish();
+    finish(written);
 }
 
 void ExportSheetController::sheetClosed()

@@ -1,6 +1,7 @@
 #include "app/HubIconWindow.h"
 
 #include "app/FileTableView.h"
+#include "engine/Constants.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -29,6 +30,8 @@ HubIconWindow::HubIconWindow(QWidget* parent)
     , m_contextMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("hubWindow"));
+    // Window lists name it by the application title, not the settings name.
+    setWindowTitle(Constants::getAppTitle());
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAcceptDrops(true);

@@ -57,6 +57,15 @@ QSizeF ImagePreviewPopup::resizeImage(const QSizeF& size, double width, double m
     return QSizeF(nw, nh);
 }
 
+bool ImagePreviewPopup::canShowPicture(const QString& path)
+{
+    // Only regular files: opening a FIFO or a device would wait for ever.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    return reader.canRead();
+}
+
 QImage ImagePreviewPopup::loadPreviewImage(const QString& path)
 {
     // Only regular files: opening a FIFO or a device would wait for ever.

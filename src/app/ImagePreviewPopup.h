@@ -29,6 +29,10 @@ public:
     // proportion. A zero width or height is left as it is.
     static QSizeF resizeImage(const QSizeF& size, double width, double maxHeight, bool onlyResizeIfWider);
 
+    // Whether the file is a regular file whose content the image reader can
+    // read (its format is supported and its data looks like it). Safe on any thread.
+    static bool canShowPicture(const QString& path);
+
     // The picture of a file at its preview size; a null image when the path is
     // no regular file or cannot be read as an image. Safe on any thread.
     static QImage loadPreviewImage(const QString& path);

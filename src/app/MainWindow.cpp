@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -263,8 +264,12 @@ void MainWindow::buildToolbar()
 {
     toolbar = addToolBar(tr("Toolbar"));
     toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    // Not customisable: it stays where it is, and no menu hides it.
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar->toggleViewAction()->setEnabled(false);
+    toolbar->toggleViewAction()->setVisible(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar->setIconSize(QSize(32, 32));
     toolbar->addAction(addFilesAction);
@@ -277,6 +282,22 @@ void MainWindow::buildToolbar()
     toolbar->addSeparator();
     toolbar->addAction(livePreviewButton);
     toolbar->addAction(helpAction);
+}
+
+QMenu* MainWindow::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu)
+        return nullptr;
+    menu->removeAction(toolbar->toggleViewAction());
+    bool any = false;
+    for (QAction* a : menu->actions())
+        any = any || (!a->isSeparator() && a->isVisible());
+    if (!any) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

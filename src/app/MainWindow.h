@@ -77,6 +77,10 @@ public:
     QAction* quitAction = nullptr;
     QMenu* columnsMenu = nullptr;
 
+    // The window's context menu (docks, toolbars) without the toolbar, which
+    // always stays shown.
+    QMenu* createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

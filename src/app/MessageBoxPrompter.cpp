@@ -1,5 +1,6 @@
 #include "app/MessageBoxPrompter.h"
 
+#include "app/DisplayText.h"
 #include "app/MainThread.h"
 
 #include <QMessageBox>
@@ -26,8 +27,7 @@ void MessageBoxPrompter::alertHere(const QString& title, const QString& message,
                     : style == Style::Warning ? QMessageBox::Warning
                                               : QMessageBox::Information);
     box.setWindowTitle(title);
-    box.setText(title);
-    box.setInformativeText(message);
+    DisplayText::setPlainTexts(&box, title, message); // messages may hold file names
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -39,8 +39,7 @@ bool MessageBoxPrompter::confirmHere(const QString& title, const QString& messag
     box.setWindowModality(Qt::WindowModal);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(title);
-    box.setText(title);
-    box.setInformativeText(message);
+    DisplayText::setPlainTexts(&box, title, message); // messages may hold file names
     QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
     box.addButton(noText, QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -167,12 +167,12 @@ void bindInt(OptionStore& store, QSpinBox* box, const QString& key)
     QObject::connect(box, &QSpinBox::valueChanged, box, [&store, key](int v) { store.setValue(key, v); });
 }
 
-void bindStepper(OptionStore& store, Stepper* stepper, const QString& key, int minimum)
+void bindStepper(OptionStore& store, Stepper* stepper, const QString& key, int minimum, int maximum)
 {
     stepper->setProperty(kKeyProperty, key);
-    QObject::connect(stepper, &Stepper::stepped, stepper, [&store, key, minimum](int delta) {
+    QObject::connect(stepper, &Stepper::stepped, stepper, [&store, key, minimum, maximum](int delta) {
         const int64_t now = TextReaders::leadingInteger64(store.text(key));
-        const int64_t next = std::clamp<int64_t>(now + delta, minimum, std::numeric_limits<int>::max());
+        const int64_t next = std::clamp<int64_t>(now + delta, minimum, maximum);
         store.setValue(key, QString::number(next));
     });
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <limits>
 
 class OptionStore;
 class QAbstractButton;
@@ -36,8 +37,9 @@ void bindPattern(OptionStore& store, QComboBox* popup, const QString& key);
 void bindGroup(OptionStore& store, QButtonGroup* group, const QString& key,
                std::function<void(int id)> after = {});
 void bindInt(OptionStore& store, QSpinBox* box, const QString& key);
-// Steps a text option that holds a number, never below `minimum`.
-void bindStepper(OptionStore& store, Stepper* stepper, const QString& key, int minimum = 1);
+// Steps a text option that holds a number, never below `minimum` nor above `maximum`.
+void bindStepper(OptionStore& store, Stepper* stepper, const QString& key, int minimum = 1,
+                 int maximum = std::numeric_limits<int>::max());
 void bindDate(OptionStore& store, QDateTimeEdit* edit, const QString& key);
 // A text option shown read-only (changed by other controls or sheets).
 void bindDisplay(OptionStore& store, QLineEdit* view, const QString& key);

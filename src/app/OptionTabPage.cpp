@@ -1,5 +1,6 @@
 #include "app/OptionTabPage.h"
 
+#include "app/CustomTextFieldFormatter.h"
 #include "app/OptionBinder.h"
 #include "app/OptionHandlers.h"
 #include "app/OptionStore.h"
@@ -44,10 +45,12 @@ QWidget* OptionTabPage::numberField(const QString& key, ZVNumericTextField** out
     auto* field = new ZVNumericTextField(1, row);
     field->setObjectName(fieldName.isEmpty() ? key + QStringLiteral("Field") : fieldName);
     field->setMaximumWidth(70);
+    // Positions, occurrences and counts: small plain numbers, a beep for anything else.
+    field->setValidator(new CustomTextFieldFormatter(field));
     auto* stepper = new Stepper(row);
     stepper->setObjectName(stepperName.isEmpty() ? key + QStringLiteral("Stepper") : stepperName);
     OptionBinder::bindText(m_store, field, key);
-    OptionBinder::bindStepper(m_store, stepper, key, 1);
+    OptionBinder::bindStepper(m_store, stepper, key, 1, CustomTextFieldFormatter::largestNumber);
     layout->addWidget(field);
     layout->addWidget(stepper);
     layout->addStretch(1);

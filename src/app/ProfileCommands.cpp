@@ -31,6 +31,7 @@ ProfileCommands::ProfileCommands(ZorvaneAppController& app) : QObject(&app), m_a
     add(QStringLiteral("saveAsProfileAction"), tr("Save Profile As..."), &ProfileCommands::saveAsProfile);
     add(QStringLiteral("loadDefaultProfileAction"), tr("Load Default Profile"),
         &ProfileCommands::loadDefaultProfile);
+    add(QStringLiteral("loadEmptyProfileAction"), tr("Load Empty Profile"), &ProfileCommands::loadEmptyProfile);
     m_menu->addSeparator();
     add(QStringLiteral("showProfilesAction"), tr("Profiles..."), &ProfileCommands::showProfiles);
     // Before the Help menu, which stays last.
@@ -92,9 +93,15 @@ void ProfileCommands::saveAsProfile()
 {
     m_app.endEditing();
     // A proposed name that is a folder makes the panel start there, with no name.
-    const QString path = withProfileExtension(m_app.panels().saveFile(
-        m_app.window(), zvText("SAVEASPROFILETITLE"), defaultProfileFolderPath() + u'/', fileFilter()));
+    const QString chosen = m_app.panels().saveFile(m_app.window(), zvText("SAVEASPROFILETITLE"),
+                                                   defaultProfileFolderPath() + u'/', fileFilter());
+    const QString path = withProfileExtension(chosen);
     if (path.isEmpty())
+        return;
+    // The panel asked about replacing the name it was given, not the one with
+    // the extension added: that one is asked about here.
+    if (path != chosen
+        && !DocumentLibrary::confirmReplace(path, ProfileLibrary::messages(), m_app.prompter()))
         return;
     m_app.profiles().saveAsProfile(path);
     m_app.updateWindowTitle();
@@ -108,6 +115,26 @@ void ProfileCommands::loadDefaultProfile()
     // The chain of the last quit came back with it.
     if (RulesController* drawer = m_app.rulesController())
         drawer->chainReplaced();
+}
+
+void ProfileCommands::loadEmptyProfile()
+{
+    m_app.endEditing();
+    const RenameOptions before = m_app.options();
+    // Every option to its default, no profile current; the controls, the
+    // title and the drawer follow. A change of the list mode empties the list.
+    m_app.profiles().loadEmptyProfile();
+    if (!m_app.isExecuting())
+        m_app.session().isCancelProcess = false;
+    m_app.updateWindowTitle();
+    // Not a loading: the options it changed start the live preview, as any change does.
+    const RenameOptions& after = m_app.options();
+    for (const OptionInfo& info : RenameOptions::allOptions()) {
+        if (info.pulsesSettingsChange && before.value(info.key) != after.value(info.key)) {
+            m_app.pulseSettingsChanged();
+            break;
+        }
+    }
 }
 
 void ProfileCommands::showProfiles()

@@ -1,9 +1,9 @@
 #pragma once
-// The profile menu: Open, Save, Save As, Load Default Profile and the profile
-// sheet, and the two operations the sheet asks of the application (load and
-// save under a path). The logic lives in ProfileSession; this adds the panels,
-// the title and the sheet. The preferences sheet, which holds the profile
-// folder and automatic saving, opens from here too (Edit menu).
+// The profile menu: Open, Save, Save As, Load Default Profile, Load Empty
+// Profile and the profile sheet, and the two operations the sheet asks of the
+// application (load and save under a path). The logic lives in ProfileSession;
+// this adds the panels, the title and the sheet. The preferences sheet, which
+// holds the profile folder and automatic saving, opens from here too (Edit menu).
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +23,8 @@ public:
     void saveProfile();
     void saveAsProfile();
     void loadDefaultProfile();
+    // Every option back to its default, no profile current.
+    void loadEmptyProfile();
     void showProfiles();
     void showPreferences();
 

@@ -1,11 +1,13 @@
 #include "app/RecentFolders.h"
 
+#include "app/DisplayText.h"
 #include "app/FileTableModel.h"
 #include "app/FileTableView.h"
 #include "app/MainWindow.h"
 #include "app/OptionStore.h"
 #include "app/ZorvaneAppController.h"
 #include "platform/Plist.h"
+#include "platform/Strings.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -14,18 +16,33 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
 RecentFolders::RecentFolders(ZorvaneAppController& app) : QObject(&app), m_app(app)
 {
     MainWindow* w = app.window();
-    m_popup = new QComboBox(w);
+    m_popup = new QComboBox;
     m_popup->setObjectName(QStringLiteral("recentFoldersPopup"));
     m_popup->setToolTip(tr("Recent folders: choosing one lists its contents in place of the list"));
     m_popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_popup->setMinimumContentsLength(24);
+    // A toolbar item with its label under it, as the other items have.
+    auto* item = new QWidget(w);
+    item->setObjectName(QStringLiteral("recentFoldersItem"));
+    auto* layout = new QVBoxLayout(item);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(2);
+    auto* label = new QLabel(item);
+    label->setObjectName(QStringLiteral("recentFoldersLabel"));
+    label->setAlignment(Qt::AlignCenter);
+    DisplayText::setPlainText(label, zvText("RECENTFOLDERSLABEL"));
+    m_popup->setAccessibleName(label->text());
+    layout->addStretch(1);
+    layout->addWidget(m_popup);
+    layout->addWidget(label);
     w->toolbar->addSeparator();
-    w->toolbar->addWidget(m_popup);
+    w->toolbar->addWidget(item);
     // Only a choice by the user is an action, never the rebuilding of the items.
     connect(m_popup, &QComboBox::activated, this, &RecentFolders::recentFolderChanged);
     loadRecentFolders();

@@ -1,5 +1,6 @@
 #include "app/RulesMenu.h"
 
+#include "app/DisplayText.h"
 #include "rules/RuleFile.h"
 #include "rules/RuleLibrary.h"
 
@@ -29,7 +30,7 @@ void RulesMenu::loadRulesMenu()
     // By name: a directory listing has no order of its own on Linux.
     for (const DocumentLibrary::Row& row : RuleLibrary::listForMenu(folder)) {
         const QString title = row.name.left(row.name.size() - RuleFile::Extension.size() - 1);
-        QAction* item = m_menu->addAction(icon, title);
+        QAction* item = m_menu->addAction(icon, DisplayText::menuText(title));
         item->setToolTip(row.name);
         item->setData(row.name);
         connect(item, &QAction::triggered, this, [this, item] { ruleMenuItemClick(item); });

@@ -1,5 +1,6 @@
 #include "app/UndoSheetController.h"
 
+#include "app/DisplayText.h"
 #include "app/ListTable.h"
 #include "engine/Constants.h"
 #include "platform/Prompter.h"
@@ -79,6 +80,13 @@ UndoSheetController::UndoSheetController(Prompter& prompter, Delegate delegate, 
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &UndoSheetController::tableViewSelectionDidChange);
+    // The row the table shows as current (it takes one when it gets the focus)
+    // is the chosen log: a highlighted row is never one that Undo does not see.
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && !m_table->selectionModel()->isRowSelected(current.row()))
+                    m_table->selectRow(current.row());
+            });
     loadUserLogFiles();
 }
 
@@ -113,8 +121,8 @@ void UndoSheetController::fillTable()
     }
     m_table->setSortingEnabled(true);
     // The labels follow the list, not the table's questions about it.
-    m_logTotalNosOfFiles->setText(zvText("TOTALLOGFILES").arg(m_rows.size()));
-    m_totalFilesInLog->setText(zvText("TOTALNOSRENAMEDITEMSFOUND").arg(0));
+    m_logTotalNosOfFiles->setText(DisplayText::countText("TOTALLOGFILES", m_rows.size()));
+    m_totalFilesInLog->setText(DisplayText::countText("TOTALNOSRENAMEDITEMSFOUND", 0));
 }
 
 int UndoSheetController::selectedRow() const
@@ -144,7 +152,7 @@ void UndoSheetController::tableViewSelectionDidChange()
     m_currLogFilePath = r.path;
     m_totalFilesCanBeUndoFromLog = r.filesCount;
     m_totalFilesInLog->setText(r.inUse ? zvText("LOGINUSEROW")
-                                       : zvText("TOTALNOSRENAMEDITEMSFOUND").arg(r.filesCount));
+                                       : DisplayText::countText("TOTALNOSRENAMEDITEMSFOUND", r.filesCount));
 }
 
 bool UndoSheetController::refuseLogInUse()
@@ -185,13 +193,13 @@ void UndoSheetController::openLogFile()
     if (path.isEmpty())
         return;
     m_currLogFilePath = path;
-    m_table->clearSelection();
+    m_table->selectionModel()->clear(); // no row stays highlighted either
     setUndoing(true);
     m_totalFilesInLog->setText(zvText("CHECKINGLOGFILE"));
     m_totalFilesInLog->repaint();
     m_totalFilesCanBeUndoFromLog = UndoLogs::verifyLogFile(path);
     setUndoing(false);
-    m_totalFilesInLog->setText(zvText("TOTALNOSRENAMEDITEMSFOUND").arg(m_totalFilesCanBeUndoFromLog));
+    m_totalFilesInLog->setText(DisplayText::countText("TOTALNOSRENAMEDITEMSFOUND", m_totalFilesCanBeUndoFromLog));
     if (m_totalFilesCanBeUndoFromLog <= 0) {
         m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSINVALIDFILE"));
         // The file can no longer be taken for a log.
@@ -281,11 +289,11 @@ void UndoSheetController::undoRenaming()
     const UndoResult result = UndoLogs::undoRenaming(m_currLogFilePath);
     setUndoing(false);
     if (result.refusal != LogRefusal::None) {
-        m_totalFilesInLog->setText(zvText("TOTALNOSRENAMEDITEMSFOUND").arg(m_totalFilesCanBeUndoFromLog));
+        m_totalFilesInLog->setText(DisplayText::countText("TOTALNOSRENAMEDITEMSFOUND", m_totalFilesCanBeUndoFromLog));
         showRefusal(result.refusal);
         return;
     }
-    m_totalFilesInLog->setText(zvText("ITEMSRESTORED").arg(result.restored));
+    m_totalFilesInLog->setText(DisplayText::countText("ITEMSRESTORED", result.restored));
     if (m_delegate.showTimeTaken)
         m_delegate.showTimeTaken(zvText("UNDOINGTIME"));
     m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"),

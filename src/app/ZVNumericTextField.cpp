@@ -2,13 +2,20 @@
 
 #include "platform/TextReaders.h"
 
+#include <algorithm>
+
 ZVNumericTextField::ZVNumericTextField(int fallbackValue, QWidget* parent)
     : ZVTextField(parent)
     , m_fallback(fallbackValue)
 {
-    connect(this, &QLineEdit::textEdited, this,
-            [this] { emit valueEdited(QString::number(numericValue())); });
-    connect(this, &QLineEdit::editingFinished, this, &ZVNumericTextField::finishEditing);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        normalise();
+        emit valueEdited(text());
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (normalise())
+            emit valueEdited(text());
+    });
 }
 
 int ZVNumericTextField::numericValueOf(const QString& text, int fallback)
@@ -22,11 +29,17 @@ int ZVNumericTextField::numericValue() const
     return numericValueOf(text(), m_fallback);
 }
 
-void ZVNumericTextField::finishEditing()
+bool ZVNumericTextField::normalise()
 {
     const QString normalised = QString::number(numericValue());
-    if (text() != normalised) {
-        setText(normalised);
-        emit valueEdited(normalised);
-    }
+    if (text() == normalised)
+        return false;
+    const bool fellBack = TextReaders::leadingInteger(text()) == 0;
+    const int cursor = cursorPosition();
+    setText(normalised);
+    if (fellBack)
+        selectAll();
+    else
+        setCursorPosition(std::min<int>(cursor, int(normalised.size())));
+    return true;
 }

@@ -2,10 +2,9 @@
 // A field for a whole number that falls back to a preset value when its text
 // is not a number (empty, no leading digits, or zero).
 //
-// The value is normalised at every edit and handed on at once, but the text is
-// only rewritten when editing ends: rewriting it while the user types would
-// turn a cleared field into the fallback under the cursor (clearing "5" to
-// type "8" would give "18").
+// The text is normalised at every edit and handed on at once: a cleared field
+// shows its fallback straight away, selected, so that the digit typed next
+// replaces it (clearing "5" to type "8" gives "8", not "18").
 #include "app/ZVTextField.h"
 
 class ZVNumericTextField : public ZVTextField {
@@ -25,7 +24,8 @@ signals:
     void valueEdited(const QString& value);
 
 private:
-    void finishEditing();
+    // Puts the normalised number in place of the text; whether it changed.
+    bool normalise();
 
     int m_fallback;
 };

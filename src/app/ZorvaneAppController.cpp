@@ -1,5 +1,6 @@
 #include "app/ZorvaneAppController.h"
 
+#include "app/AddItemsDialog.h"
 #include "app/AppIcons.h"
 #include "app/BubbleMessage.h"
 #include "app/DesktopShell.h"
@@ -97,23 +98,7 @@ bool affectsPaddingWarning(const QString& key)
 ZorvaneAppController::Panels ZorvaneAppController::dialogPanels()
 {
     Panels p;
-    p.openPaths = [](QWidget* parent, const QString& title, bool files, bool folders) {
-        QFileDialog dialog(parent, title);
-        dialog.setOption(QFileDialog::DontResolveSymlinks);
-        dialog.setOption(QFileDialog::ReadOnly);
-        if (folders && !files) {
-            dialog.setFileMode(QFileDialog::Directory);
-            dialog.setOption(QFileDialog::ShowDirsOnly);
-        } else {
-            dialog.setFileMode(QFileDialog::ExistingFiles);
-        }
-        // Qt's own dialog lets one pick files and folders together.
-        if (files && folders)
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() != QDialog::Accepted)
-            return QStringList();
-        return dialog.selectedFiles();
-    };
+    p.openPaths = &AddItemsDialog::choose;
     p.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     };
@@ -589,6 +574,8 @@ void ZorvaneAppController::restoreWindowState()
         m_window->restoreGeometry(s.value(kGeometry).toByteArray());
     if (s.contains(kWindowState))
         m_window->restoreState(s.value(kWindowState).toByteArray());
+    // A state stored by a version whose toolbar could be hidden never hides it now.
+    m_window->toolbar->setVisible(true);
     if (auto* splitter = m_window->findChild<QSplitter*>(QStringLiteral("mainSplitter"));
         splitter && s.contains(kSplitter))
         splitter->restoreState(s.value(kSplitter).toByteArray());

@@ -1,4 +1,4 @@
-#include "app/AppIcons.h"
+#include "app/AppIdentity.h"
 #include "app/DocumentOpener.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
@@ -11,12 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Talverin"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zorvane4"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZV_APP_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.talverin.zorvane"));
-    QGuiApplication::setWindowIcon(AppIcons::applicationIcon());
+    AppIdentity::apply();
 
     // The files and folders the launch was given (the desktop entry's %F).
     const QStringList paths = DocumentOpener::pathsFromArguments(app.arguments().mid(1), QDir::currentPath());

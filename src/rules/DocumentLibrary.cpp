@@ -81,11 +81,16 @@ bool isInFolder(const QString& path, const QString& folder)
     return parent.compare(QDir::cleanPath(folder), Qt::CaseInsensitive) == 0;
 }
 
+bool confirmReplace(const QString& path, const Messages& m, Prompter& prompter)
+{
+    return !SafeRename::existsNoFollow(path)
+        || prompter.confirm(m.title, zvText(m.overwrite), zvText("YES"), zvText("NO"));
+}
+
 SaveOutcome saveToPath(const QString& path, bool askReplace, const Messages& m, Prompter& prompter,
                        const Writer& write)
 {
-    if (askReplace && SafeRename::existsNoFollow(path)
-        && !prompter.confirm(m.title, zvText(m.overwrite), zvText("YES"), zvText("NO")))
+    if (askReplace && !confirmReplace(path, m, prompter))
         return SaveOutcome::Declined;
     QString reason;
     if (!write(path, &reason)) {

@@ -64,6 +64,9 @@ enum class SaveOutcome {
 SaveOutcome saveUnderName(const QString& folder, const QString& name, const QString& extension,
                           const Messages& messages, Prompter& prompter, const Writer& write,
                           QString* savedPath = nullptr);
+// Whether the document may be written at `path`: true when nothing is there or
+// the user agreed to replace it.
+bool confirmReplace(const QString& path, const Messages& messages, Prompter& prompter);
 // Save to a path chosen in a save panel. When askReplace is set and a file
 // exists there, the user is asked first (some panels have asked already).
 SaveOutcome saveToPath(const QString& path, bool askReplace, const Messages& messages, Prompter& prompter,

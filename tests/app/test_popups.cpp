@@ -100,6 +100,10 @@ TEST(AttachedPopupWindow, EverySideKeepsTheDistanceFromThePoint)
     }
 }
 
+// The icon column, which the preview follows, and the name column beside it.
+constexpr int kIcon = 0;
+constexpr int kName = 1;
+
 class PreviewTest : public AppTest {
 protected:
     void SetUp() override
@@ -142,23 +146,23 @@ protected:
 
 TEST_F(PreviewTest, PreviewFollowsTheMouseDownTheFirstColumnAndClosesBesideIt)
 {
-    mouse(QEvent::Enter, cell(0, 1));
+    mouse(QEvent::Enter, cell(0, kIcon));
     ASSERT_TRUE(shell()->isPreviewOpen());
     ImagePreviewPopup* preview = shell()->previewWindow();
     EXPECT_EQ(preview->caption(), QStringLiteral("one.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasPicture(); }, 10000));
     EXPECT_EQ(preview->shownImageSize(), QSize(400, 300));
 
-    mouse(QEvent::MouseMove, cell(1, 1));
+    mouse(QEvent::MouseMove, cell(1, kIcon));
     EXPECT_EQ(preview->caption(), QStringLiteral("two.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasPicture(); }, 10000));
     EXPECT_EQ(preview->shownImageSize(), QSize(517, 200));
 
-    mouse(QEvent::MouseMove, cell(1, 2));
+    mouse(QEvent::MouseMove, cell(1, kName));
     EXPECT_FALSE(shell()->isPreviewOpen());
-    mouse(QEvent::MouseMove, cell(0, 1)); // a move never opens one
+    mouse(QEvent::MouseMove, cell(0, kIcon)); // a move never opens one
     EXPECT_FALSE(shell()->isPreviewOpen());
-    mouse(QEvent::MouseButtonPress, cell(0, 1));
+    mouse(QEvent::MouseButtonPress, cell(0, kIcon));
     EXPECT_TRUE(shell()->isPreviewOpen());
     mouse(QEvent::Leave, QPoint());
     EXPECT_FALSE(shell()->isPreviewOpen());
@@ -173,14 +177,14 @@ TEST_F(PreviewTest, NoPreviewInFoldersModeOrWhenSwitchedOffAndTheSwitchIsSaved)
     Preferences saved = Preferences::defaults(AppFolder::path());
     PreferencesFile::load(PreferencesFile::pathIn(AppFolder::path()), saved);
     EXPECT_FALSE(saved.isShowImagePreview);
-    mouse(QEvent::Enter, cell(0, 1));
+    mouse(QEvent::Enter, cell(0, kIcon));
     EXPECT_FALSE(shell()->isPreviewOpen());
 
     shell()->toggleImagePreview();
     EXPECT_EQ(shell()->showImagePreviewButton()->property("imageName").toString(),
               QStringLiteral("ImagePreview.png"));
     ctl->options().isFolders = true;
-    mouse(QEvent::Enter, cell(0, 1));
+    mouse(QEvent::Enter, cell(0, kIcon));
     EXPECT_FALSE(shell()->isPreviewOpen());
     ctl->options().isFolders = false;
 }
@@ -193,12 +197,12 @@ TEST_F(PreviewTest, NoPreviewWhileARunOwnsTheList)
     ctl->loadFiles(makeFiles(names));
     ASSERT_TRUE(ctl->isExecuting());
     // The frozen table still shows its rows; the worker is appending to the list meanwhile.
-    mouse(QEvent::Enter, cell(0, 1));
+    mouse(QEvent::Enter, cell(0, kIcon));
     EXPECT_FALSE(shell()->isPreviewOpen());
-    mouse(QEvent::MouseButtonPress, cell(1, 1));
+    mouse(QEvent::MouseButtonPress, cell(1, kIcon));
     EXPECT_FALSE(shell()->isPreviewOpen());
     ASSERT_TRUE(waitForIdle());
-    mouse(QEvent::Enter, cell(0, 1));
+    mouse(QEvent::Enter, cell(0, kIcon));
     EXPECT_TRUE(shell()->isPreviewOpen());
 }
 
@@ -217,4 +221,46 @@ TEST_F(AppTest, RemovingNothingTwiceShowsOneBubbleThatGoesAwayByItself)
     EXPECT_EQ(bubble->style().distance, 30);
     ASSERT_TRUE(QTest::qWaitFor([this] { return ctl->shownBubbleText().isEmpty(); }, 10000));
     EXPECT_EQ(ctl->session().files.size(), 1);
+}
+
+TEST_F(PreviewTest, OnlyPicturesTheReaderCanShowOpenAPreview)
+{
+    const QStringList others = makeFiles({"notes.txt", "fake.png"}); // rows 2 and 3; fake.png holds text
+    QImage png(20, 10, QImage::Format_RGB32);
+    png.fill(Qt::darkCyan);
+    ASSERT_TRUE(png.save(tmp.filePath(QStringLiteral("picture.txt")), "PNG")); // a PNG by its content
+    addAndWait(others + QStringList{tmp.filePath(QStringLiteral("picture.txt"))});
+    ASSERT_EQ(ctl->session().files.size(), 5);
+    EXPECT_TRUE(ImagePreviewPopup::canShowPicture(tmp.filePath(QStringLiteral("one.png"))));
+    EXPECT_FALSE(ImagePreviewPopup::canShowPicture(others[0]));
+    EXPECT_FALSE(ImagePreviewPopup::canShowPicture(tmp.path())); // a folder
+    struct Case {
+        int row;
+        QEvent::Type how;
+        int column;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {0, QEvent::MouseButtonPress, kName, false}, // a click on the name is no request
+        {0, QEvent::Enter, kName, false},
+        {0, QEvent::MouseButtonPress, kIcon, true},
+        {0, QEvent::Enter, kIcon, true},
+        {2, QEvent::MouseButtonPress, kIcon, false}, // not a picture
+        {2, QEvent::Enter, kIcon, false},
+        {3, QEvent::MouseButtonPress, kIcon, false}, // a picture's name, not a picture
+        {4, QEvent::MouseButtonPress, kIcon, true},  // a picture under another name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column << " event " << c.how);
+        mouse(QEvent::Leave, QPoint());
+        ASSERT_FALSE(shell()->isPreviewOpen());
+        mouse(c.how, cell(c.row, c.column));
+        EXPECT_EQ(shell()->isPreviewOpen(), c.opens);
+    }
+    // Moving down the icon column from a picture onto a text file closes the preview.
+    mouse(QEvent::Leave, QPoint());
+    mouse(QEvent::Enter, cell(1, kIcon));
+    ASSERT_TRUE(shell()->isPreviewOpen());
+    mouse(QEvent::MouseMove, cell(2, kIcon));
+    EXPECT_FALSE(shell()->isPreviewOpen());
 }

@@ -11,11 +11,15 @@
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
+#include "rules/UserDefaults.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -368,4 +372,133 @@ TEST_F(ProfilesTest, AProfileOfTheOtherModeLoadedDuringALoadClearsTheListOnceThe
     // A folders profile cannot keep a list of files, even one loaded while it came in.
     EXPECT_TRUE(ctl->options().isFolders);
     EXPECT_TRUE(ctl->session().files.isEmpty());
+}
+
+TEST_F(ProfilesTest, MenuSaveAsAsksBeforeReplacingAProfileNamedWithoutItsExtension)
+{
+    const QString existing = profileFolder() + QStringLiteral("/mine.zvprofile");
+    struct Case {
+        const char* typed; // what the panel answers
+        bool answer;       // to the replace question
+        bool asked;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"/mine", false, true, false},
+        {"/mine", true, true, true},
+        // The panel itself asked about a name it was given with the extension.
+        {"/mine.zvprofile", false, false, true},
+        {"/other", false, false, true}, // nothing there to replace
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QFile::remove(profileFolder() + QStringLiteral("/other.zvprofile"));
+        ASSERT_TRUE(zvtest::writeFile(existing, "the profile as it was"));
+        commands().loadDefaultProfile();
+        const QByteArray before = zvtest::readFile(existing);
+        setSeparator(QStringLiteral("new"));
+        saveFileAnswer = profileFolder() + QString::fromLatin1(c.typed);
+        const QString written = ProfileCommands::withProfileExtension(saveFileAnswer);
+        prompter->clear();
+        prompter->script({c.answer});
+        commands().saveAsProfile();
+        const auto shown = prompter->shown();
+        ASSERT_EQ(shown.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(shown.first().isQuestion);
+            EXPECT_EQ(shown.first().message, zvText("PROFILEOVERWRITECONFIRM"));
+        }
+        if (written == existing && !c.replaced) {
+            EXPECT_EQ(zvtest::readFile(existing), before); // byte for byte
+            EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+        } else {
+            RenameSettings stored;
+            ASSERT_TRUE(ProfileFile::read(written, &stored, nullptr));
+            EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(), QStringLiteral("new"));
+            EXPECT_EQ(ctl->currProfileFile(), written);
+        }
+    }
+}
+
+namespace {
+
+QAction* menuItem(ProfileCommands& commands, const char* name)
+{
+    for (QAction* a : commands.profileMenu()->actions()) {
+        if (a->objectName() == QLatin1String(name))
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ProfilesTest, TheProfileMenuLoadsTheEmptyProfile)
+{
+    QAction* item = menuItem(commands(), "loadEmptyProfileAction");
+    ASSERT_NE(item, nullptr);
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        ctl->preferences().automaticSaveCurrProfile = automatic;
+        setSeparator(QStringLiteral("saved"));
+        ctl->store().setValue(QStringLiteral("photoExtensions"), QStringList{QStringLiteral(".PNG")});
+        ctl->store().setValue(QStringLiteral("id3Extensions"), QStringList{QStringLiteral(".OGG")});
+        ctl->store().setValue(QStringLiteral("selectedTab"), 3);
+        saveFileAnswer = profileFolder() + QStringLiteral("/before.zvprofile");
+        commands().saveAsProfile();
+        ASSERT_EQ(ctl->currProfileFile(), saveFileAnswer);
+        setSeparator(QStringLiteral("typed since"));
+
+        item->trigger();
+
+        RenameSettings stored;
+        ASSERT_TRUE(ProfileFile::read(saveFileAnswer, &stored, nullptr));
+        EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(),
+                  automatic ? QStringLiteral("typed since") : QStringLiteral("saved"));
+        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+        EXPECT_EQ(UserDefaults().lastProfile(), std::optional<QString>(QString()));
+        EXPECT_EQ(w()->windowTitle(), QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT")));
+        const RenameOptions& o = ctl->options();
+        EXPECT_TRUE(o.alphaNumericSeperator.isEmpty());
+        EXPECT_EQ(o.selectedTab, 0);
+        EXPECT_EQ(w()->actionTabs->currentIndex(), 0);
+        EXPECT_TRUE(o.isFiles);
+        EXPECT_TRUE(o.renameFile.isNull());
+        EXPECT_TRUE(o.photoRenamingMask.isEmpty());
+        EXPECT_TRUE(o.id3RenamingMask.isEmpty());
+        EXPECT_TRUE(o.photoMetaDataList.isEmpty());
+        EXPECT_TRUE(o.id3RenamingTagsList.isEmpty());
+        auto* photoView = w()->findChild<QPlainTextEdit*>(QStringLiteral("photoExtensionView"));
+        auto* audioView = w()->findChild<QPlainTextEdit*>(QStringLiteral("id3ExtensionView"));
+        ASSERT_TRUE(photoView && audioView);
+        EXPECT_EQ(photoView->toPlainText(), QStringLiteral(".JPG; .JPEG; .EXIF; .TIF; .TIFF"));
+        EXPECT_EQ(audioView->toPlainText(), QStringLiteral(".MP3; .M4A; .AAC; .M4B"));
+    }
+}
+
+TEST_F(ProfilesTest, TheEmptyProfileStartsTheLivePreviewAndEmptiesAListOfTheOtherMode)
+{
+    QAction* item = menuItem(commands(), "loadEmptyProfileAction");
+    ASSERT_NE(item, nullptr);
+    addAndWait(makeFiles({"a.txt"}));
+    ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x_"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->isLivePreviewPending(); }, 5000));
+    QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
+    item->trigger();
+    EXPECT_TRUE(ctl->isLivePreviewPending());
+    ASSERT_TRUE(passes.wait(5000));
+    EXPECT_EQ(ctl->session().files.size(), 1); // same mode: the list stays
+
+    // From folders mode the list of folders goes, after the clear question.
+    ctl->filesFoldersOptionChanged(1);
+    QDir().mkpath(tmp.path() + QStringLiteral("/top/sub"));
+    addAndWait({tmp.path() + QStringLiteral("/top")});
+    ASSERT_FALSE(ctl->session().files.isEmpty());
+    prompter->clear();
+    prompter->script({true});
+    item->trigger();
+    EXPECT_TRUE(ctl->options().isFiles);
+    EXPECT_TRUE(ctl->session().files.isEmpty());
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_TRUE(prompter->shown().first().isQuestion);
 }

@@ -5,8 +5,11 @@
 #include "app/RecentFolders.h"
 #include "app/OptionStore.h"
 #include "app/RecentItem.h"
+#include "platform/Strings.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
 #include <QTimeZone>
 
 TEST(RecentItem, StoredRecordTakesWhatIsThereAndNothingElse)
@@ -141,4 +144,16 @@ TEST_F(RecentFoldersTest, KeptFromOneLaunchToTheNextByExactPath)
     ctl.reset();
     start();
     EXPECT_EQ(popupTitles(), QStringList{QString()});
+}
+
+TEST_F(RecentFoldersTest, ThePopUpCarriesItsLabelInTheToolbar)
+{
+    QWidget* item = w()->toolbar->findChild<QWidget*>(QStringLiteral("recentFoldersItem"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(popup()->parentWidget(), item);
+    auto* label = item->findChild<QLabel*>(QStringLiteral("recentFoldersLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), zvText("RECENTFOLDERSLABEL"));
+    EXPECT_NE(label->text(), QStringLiteral("RECENTFOLDERSLABEL")); // the table has the key
+    EXPECT_EQ(popup()->accessibleName(), label->text());
 }

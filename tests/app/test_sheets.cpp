@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -45,6 +46,11 @@ TEST_F(AppTest, ExportWritesARenameListThatReadsBack)
     EXPECT_FALSE(sheet->isExporting());
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().message, zvText("EXPORTFILESEXPORTEDSUCCESS"));
+    // A written export leaves the bar full.
+    auto* bar = sheet->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
     const RenameListFile::ParseResult back = RenameListFile::parse(zvtest::readFile(saveFileAnswer));
     EXPECT_TRUE(back.hadHeader);
     ASSERT_EQ(back.rows.size(), 2);
@@ -154,4 +160,53 @@ TEST_F(AppTest, UndoSheetRefusesAFileThatIsNoLog)
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().message, zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
     EXPECT_TRUE(QFile::exists(openFileAnswer));
+}
+
+TEST_F(AppTest, AnExportThatWasNotWrittenLeavesTheBarEmpty)
+{
+    const QStringList files = makeFiles({"a.txt"});
+    addAndWait(files);
+    ctl->showExport();
+    ExportSheetController* sheet = ctl->exportSheet();
+    sheet->setExportDelayMs(0);
+    auto* bar = sheet->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
+    saveFileAnswer = files.first() + QStringLiteral("/export.txt"); // a file where a folder should be
+    prompter->clear();
+    sheet->exportNow();
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_NE(prompter->shown().first().message, zvText("EXPORTFILESEXPORTEDSUCCESS"));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(AppTest, UndoSheetCountsInTheSingularAndUndoesTheRowItShowsCurrent)
+{
+    const QString logs = ctl->preferences().defaultLogFolderPath;
+    const QString path = writeLog(logs, QStringLiteral("Log 08-03-2026 09-05-04"), QStringLiteral("1"), QByteArray());
+    ctl->actionUndo();
+    UndoSheetController* sheet = ctl->undoSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->logTotalNosOfFilesText(), zvText("TOTALLOGFILESONE").arg(1));
+    EXPECT_EQ(sheet->logTotalNosOfFilesText(), QStringLiteral("1 rename log"));
+
+    // Shown, the table takes the focus and with it a current row: that row is the chosen log.
+    QApplication::setActiveWindow(sheet);
+    sheet->logFilesList()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->logFilesList()->currentIndex().isValid(); }, 5000));
+    QTableView* table = sheet->logFilesList();
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(table->currentIndex().row()));
+    EXPECT_EQ(sheet->currLogFilePath(), path);
+    EXPECT_EQ(sheet->totalFilesInLogText(), QStringLiteral("1 renamed item found"));
+    prompter->clear();
+    sheet->undoRenaming();
+    ASSERT_FALSE(prompter->shown().isEmpty());
+    EXPECT_NE(prompter->shown().first().message, zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
+
+    // An opened file is the chosen log: no row stays highlighted beside it.
+    const QString other = writeLog(logs, QStringLiteral("Log 09-03-2026 09-05-04"), QStringLiteral("2"), QByteArray());
+    sheet->loadUserLogFiles();
+    sheet->selectRow(0);
+    openFileAnswer = other;
+    sheet->openLogFile();
+    EXPECT_FALSE(table->currentIndex().isValid());
+    EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
 }

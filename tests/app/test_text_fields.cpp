@@ -1,5 +1,7 @@
 // The option fields: the small-number formatter, the numeric field with its
 // fallback, and the filtering of the option fields by tag, typed for real.
+#include "AppTestFixture.h"
+
 #include "app/CustomTextFieldFormatter.h"
 #include "app/OptionBinder.h"
 #include "app/OptionFieldFilter.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -73,7 +76,7 @@ TEST(CustomTextFieldFormatter, NormalCreationAndTyping)
     EXPECT_EQ(field.text(), QStringLiteral("30"));
 }
 
-TEST(ZVNumericTextField, FallbackReachesTheOptionAtOnceAndTheFieldWhenEditingEnds)
+TEST(ZVNumericTextField, AClearedFieldShowsItsFallbackAtOnce)
 {
     RenameOptions options;
     OptionStore store(&options);
@@ -85,24 +88,48 @@ TEST(ZVNumericTextField, FallbackReachesTheOptionAtOnceAndTheFieldWhenEditingEnd
     QApplication::setActiveWindow(&window);
     field->setFocus();
     field->selectAll();
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("5"));
     QTest::keyClick(field, Qt::Key_Backspace);
-    // Cleared while typing: the option holds the fallback, the field stays empty.
-    EXPECT_EQ(field->text(), QString());
+    // Cleared: the field and the option hold the fallback, selected for the next digit.
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("1"));
     EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("1"));
     QTest::keyClicks(field, "8");
     EXPECT_EQ(field->text(), QStringLiteral("8")); // not "18"
     EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("8"));
+    // Without the formatter a text is cut to its number as it is typed.
     QTest::keyClicks(field, "abc");
-    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("8"));
-    other->setFocus(); // editing ends
     EXPECT_EQ(field->text(), QStringLiteral("8"));
-    field->setFocus();
+    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("8"));
     field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    other->setFocus();
+    QTest::keyClicks(field, "0");
     EXPECT_EQ(field->text(), QStringLiteral("1"));
+    other->setFocus(); // editing ends: nothing more to change
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
+    EXPECT_EQ(options.insertDeleteAtCharacterPositions, QStringLiteral("1"));
     EXPECT_EQ(ZVNumericTextField::numericValueOf(QStringLiteral("0"), 7), 7);
     EXPECT_EQ(ZVNumericTextField::numericValueOf(QStringLiteral("12abc"), 7), 12);
+}
+
+TEST(CustomTextFieldFormatter, BeepsOnlyForWhatIsTypedIntoItsField)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    auto* f = new CustomTextFieldFormatter(field);
+    int beeps = 0;
+    f->setBeeper([&beeps] { ++beeps; });
+    field->setValidator(f);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    field->setText(QStringLiteral("999")); // put there by the program (a loaded profile)
+    field->setText(QString());
+    EXPECT_EQ(beeps, 0);
+    field->setFocus();
+    QTest::keyClicks(field, "x");
+    EXPECT_EQ(beeps, 1);
 }
 
 namespace {
@@ -164,4 +191,72 @@ TEST(OptionFieldFilter, TypedIntoABoundField)
     EXPECT_EQ(options.alphaNumericAlphabeticStartWith, QStringLiteral("a"));
     other->setFocus();
     EXPECT_EQ(start->text(), QStringLiteral("a"));
+}
+
+// Every number field of the method tabs, typed into through the real window.
+TEST_F(AppTest, NumberFieldsTakeSmallPlainNumbersAndFallBackAtOnce)
+{
+    struct FieldCase {
+        const char* field;
+        std::vector<std::pair<const char*, QVariant>> enabling; // options that enable the field
+    };
+    const std::vector<FieldCase> cases = {
+        {"insertDeleteAtCharacterPositionsField", {}},
+        {"insertDeleteInsertAtBeforeOccurrenceField", {}},
+        {"insertDeleteInsertAtAfterOccurrenceField", {}},
+        {"insertDeleteFromCharacterPositionField", {{"isInsertDeleteDelete", true}}},
+        {"insertDeleteNumberOfCharactersField", {{"isInsertDeleteDelete", true}}},
+        {"replaceRemoveStartFromCharacterField", {}},
+        {"replaceRemoveStartOnOccurrenceTextField", {}},
+        {"replaceRemoveOccuranceCountTextField", {}},
+        {"dateTimeAtPositionNoField", {}},
+        {"dateTimeAtBeforeTextOccurrenceField", {}},
+        {"dateTimeAtAfterTextOccurrenceField", {}},
+        {"generalSwapPositionField", {{"generalOptionIndex", 7}}},
+        {"generalRemoveAfterStringOccurrenceField", {{"generalOptionIndex", 8}}},
+        {"generalRemoveFromStringOccurrenceField", {{"generalOptionIndex", 9}}},
+        {"pathComponentsAtPositionNoField", {}},
+        {"pathComponentsAtBeforeOccurrenceField", {}},
+        {"pathComponentsAtAfterOccurrenceField", {}},
+    };
+    // The table covers every number field of the window.
+    EXPECT_EQ(w()->findChildren<ZVNumericTextField*>().size(), qsizetype(cases.size()));
+    w()->show();
+    QApplication::setActiveWindow(w());
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = w()->findChild<ZVNumericTextField*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        const QString key = OptionBinder::keyOf(field);
+        ASSERT_FALSE(key.isEmpty());
+        auto* formatter = qobject_cast<CustomTextFieldFormatter*>(const_cast<QValidator*>(field->validator()));
+        ASSERT_NE(formatter, nullptr);
+        EXPECT_EQ(formatter->maximumLength(), 3);
+        EXPECT_TRUE(formatter->numberValidate());
+        int beeps = 0;
+        formatter->setBeeper([&beeps] { ++beeps; });
+        for (const auto& [option, value] : c.enabling)
+            ctl->store().setValue(QString::fromLatin1(option), value);
+        for (QWidget* p = field; p; p = p->parentWidget()) {
+            if (w()->actionTabs->indexOf(p) >= 0)
+                w()->actionTabs->setCurrentWidget(p);
+        }
+        ASSERT_TRUE(field->isEnabled());
+        field->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+
+        field->selectAll();
+        QTest::keyClicks(field, "999999999999");
+        EXPECT_EQ(field->text(), QStringLiteral("99")); // 999 is over the limit
+        EXPECT_EQ(ctl->store().text(key), QStringLiteral("99"));
+        EXPECT_GE(beeps, 1);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), QStringLiteral("1")); // the fallback, at once
+        EXPECT_EQ(ctl->store().text(key), QStringLiteral("1"));
+        QTest::keyClicks(field, "3007");
+        EXPECT_EQ(field->text(), QStringLiteral("300"));
+        EXPECT_EQ(ctl->store().text(key), QStringLiteral("300"));
+        formatter->setBeeper({});
+    }
 }
