@@ -1,6 +1,7 @@
 #include "engine/UndoLogs.h"
 
 #include "engine/FileSystemItem.h"
+#include "platform/AtomicFile.h"
 #include "platform/SafeRename.h"
 
 #include <QDateTime>
@@ -199,25 +200,8 @@ QList<QByteArray> entryNames(int dirFd)
     return names;
 }
 
-// QSaveFile's temporary copy of `target`: "<target>.XXXXXX", the X being
-// letters Qt draws at random. An all-lowercase ending reads as a word (a
-// user's "x.zvprofile.backup") and is left alone.
-bool isSaveFileCopy(const QString& name, QString* target)
-{
-    constexpr int randomLength = 6;
-    if (name.size() < randomLength + 2 || name.at(name.size() - randomLength - 1) != QLatin1Char('.'))
-        return false;
-    bool upper = false;
-    for (const QChar c : QStringView(name).right(randomLength)) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            upper = true;
-        else if (c.unicode() < 'a' || c.unicode() > 'z')
-            return false;
-    }
-    *target = name.left(name.size() - randomLength - 1);
-    return upper;
-}
-
+// `target`: the part of the saved document's name that a temporary name holds
+// (its end, when the name was long).
 bool isSavedKind(const QString& target, const QStringList& kinds)
 {
     for (const QString& kind : kinds) {
@@ -367,19 +351,15 @@ int removeLeftoverFiles(const QString& logFolder, const QList<SavedDocuments>& s
     };
     if (!logFolder.isEmpty()) {
         sweep(logFolder, [](int dirFd, const QByteArray& native) {
-            const QString name = QFile::decodeName(native);
-            QString target;
             if (native.startsWith(RenameLog::temporaryPrefix))
                 return isUnlockedFile(dirFd, native, false);
-            if (RenameLog::isLogFileName(name))
-                return isUnlockedFile(dirFd, native, true);
-            return isSaveFileCopy(name, &target) && RenameLog::isLogFileName(target);
+            return RenameLog::isLogFileName(QFile::decodeName(native)) && isUnlockedFile(dirFd, native, true);
         });
     }
     for (const SavedDocuments& place : saved) {
         sweep(place.folder, [&](int, const QByteArray& native) {
-            QString target;
-            return isSaveFileCopy(QFile::decodeName(native), &target) && isSavedKind(target, place.names);
+            QByteArray target;
+            return AtomicFile::isTemporaryName(native, &target) && isSavedKind(QFile::decodeName(target), place.names);
         });
     }
     return removed;

@@ -69,9 +69,9 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink = NullProgressSi
 // What killed runs and saves left behind, removed at start-up: the log's own
 // temporary files and empty, unlocked files named like logs (a final name
 // reserved, a "#" file created without its header) in the log folder, and
-// the temporary copies of atomic saves ("<name>.XXXXXX", QSaveFile's) of the
-// named kinds, in the log folder and the given folders. Only regular files;
-// never a log. Answers the number of files removed.
+// the temporary files of atomic saves (AtomicFile's own names, nothing that
+// only looks alike) of the named kinds, in the given folders. Only regular
+// files; never a log. Answers the number of files removed.
 int removeLeftoverFiles(const QString& logFolder, const QList<SavedDocuments>& saved);
 
 // "2026-03-07 09:05:04 +0100"

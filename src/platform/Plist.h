@@ -65,7 +65,7 @@ bool read(const QByteArray& data, Document* doc, Error* error);
 // Returns false (and fills *error) for a value of a type a plist cannot hold.
 bool writeXml(const Document& doc, QByteArray* out, Error* error);
 
-// Convenience: read / write a file. Writing is atomic (QSaveFile): a failed
+// Convenience: read / write a file. Writing is atomic (AtomicFile): a failed
 // write leaves the old file as it was.
 bool readFile(const QString& path, Document* doc, Error* error);
 bool writeFile(const QString& path, const Document& doc, Error* error);

@@ -7,6 +7,8 @@
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -83,22 +85,47 @@ TEST_F(AppTest, StartUpRemovesWhatKilledSavesLeft)
     const QString app = AppFolder::path();
     const QStringList leftovers = {
         ctl->preferences().defaultLogFolderPath + QStringLiteral("/.zv-log-00000000deadbeef"),
-        app + QStringLiteral("/preferences.plist.KdjeRw"),
-        app + QStringLiteral("/Usages.Log.bQwErT"),
-        app + QStringLiteral("/Profiles/Holiday.zvprofile.HgTrEw"),
-        app + QStringLiteral("/Rules/Dates.zvrule.PoIuYt"),
+        app + QStringLiteral("/.preferences.plist.zvsave-KdjeRw"),
+        app + QStringLiteral("/.Usages.Log.zvsave-bQwErT"),
+        app + QStringLiteral("/Profiles/.Holiday.zvprofile.zvsave-HgTrEw"),
+        app + QStringLiteral("/Rules/.Dates.zvrule.zvsave-PoIu7t"),
     };
-    const QStringList kept = {
+    // The user's files: QSaveFile's shape (nothing makes it any more), words, and a
+    // folder and a link of a temporary file's shape.
+    QStringList kept = {
         app + QStringLiteral("/Profiles/Holiday.zvprofile.backup"),
         app + QStringLiteral("/Rules/Dates.zvrule"),
     };
+    for (const auto& [folder, base] : {std::pair{app, QStringLiteral("preferences.plist")},
+                                       std::pair{app + QStringLiteral("/Profiles"), QStringLiteral("Work.zvprofile")},
+                                       std::pair{app + QStringLiteral("/Rules"), QStringLiteral("Dates.zvrule")}}) {
+        kept.append(folder + u'/' + base + QStringLiteral(".Backup"));
+        kept.append(folder + u'/' + base + QStringLiteral(".AbCdEf"));
+        kept.append(folder + QStringLiteral("/notes.txt"));
+    }
+    const QStringList keptFolders = {app + QStringLiteral("/Profiles/.Work.zvprofile.zvsave-AbCdEf"),
+                                     app + QStringLiteral("/Rules/.Dates.zvrule.zvsave-AbCdEf")};
+    const QStringList keptLinks = {app + QStringLiteral("/Profiles/.Work.zvprofile.zvsave-Gh1jKl"),
+                                   app + QStringLiteral("/.preferences.plist.zvsave-Gh1jKl")};
     for (const QString& p : leftovers + kept)
         ASSERT_TRUE(zvtest::writeFile(p, "x")) << p.toStdString();
+    for (const QString& p : keptFolders)
+        ASSERT_TRUE(QDir().mkpath(p)) << p.toStdString();
+    for (const QString& p : keptLinks)
+        ASSERT_TRUE(QFile::link(QStringLiteral("notes.txt"), p)) << p.toStdString();
     restart();
     for (const QString& p : leftovers)
         EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
     for (const QString& p : kept) {
         EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+        QFile::remove(p);
+    }
+    for (const QString& p : keptFolders) {
+        EXPECT_TRUE(QFileInfo(p).isDir()) << p.toStdString();
+        QDir(p).removeRecursively();
+    }
+    for (const QString& p : keptLinks) {
+        EXPECT_TRUE(QFileInfo(p).isSymLink()) << p.toStdString();
         QFile::remove(p);
     }
 }

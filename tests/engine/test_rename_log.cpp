@@ -448,22 +448,34 @@ TEST(UndoLogsLeftovers, TemporaryFilesGoAndEverythingElseStays)
     const std::vector<File> files = {
         {logs + "/.zv-log-00000000deadbeef", log, true},
         {logs + "/.zv-log-AbCdEf", log, true}, // an earlier version's temporary log
-        {logs + "/Log 07-03-2026 09-05-04-3.xml.QxWzRt", log, true}, // a log's atomic rewrite
+        // QSaveFile's shape: no log is rewritten through it any more, so this may be the user's.
+        {logs + "/Log 07-03-2026 09-05-04-3.xml.QxWzRt", log, false},
         {logs + "/Log 07-03-2026 09-05-04-7.xml", "", true},          // a final name reserved
         {logs + "/Log 07-03-2026 09-05-05-#.xml", "", true},          // a "#" file without its header
         {logs + "/Log 07-03-2026 09-05-04-3.xml", log, false},
         {logs + "/Log 07-03-2026 09-05-06-#.xml", log, false},
         {logs + "/notes.txt.AbCdEf", "x", false},
-        {app.path() + "/preferences.plist.KdjeRw", "x", true},
-        {app.path() + "/Usages.Log.bQwErT", "x", true},
+        {logs + "/.Log 07-03-2026 09-05-04-3.xml.zvsave-QxWzRt", log, false}, // no log is saved so
+        {app.path() + "/.preferences.plist.zvsave-KdjeRw", "x", true},
+        {app.path() + "/.Usages.Log.zvsave-bQwErT", "x", true},
         {app.path() + "/preferences.plist", "x", false},
+        {app.path() + "/.other.plist.zvsave-KdjeRw", "x", false}, // not a kind saved there
+        {app.path() + "/.Usages.Log.zvsave-backups", "x", false}, // seven characters
+        // QSaveFile's shape: nothing makes it any more, so these may be the user's.
+        {app.path() + "/preferences.plist.KdjeRw", "x", false},
+        {app.path() + "/Usages.Log.bQwErT", "x", false},
         {app.path() + "/other.plist.KdjeRw", "x", false},
-        {app.path() + "/Usages.Log.backup", "x", false}, // a word, not Qt's random letters
-        {profiles + "/Holiday.zvprofile.HgTrEw", "x", true},
+        {app.path() + "/Usages.Log.backup", "x", false},
+        {profiles + "/.Holiday.zvprofile.zvsave-HgTrEw", "x", true},
+        {profiles + "/.Holiday.zvprofile.zvsave-AbC12x", "x", true}, // digits, as mkstemp draws them
+        {profiles + "/.Holiday.zvprofile.zvsave-AbC1-x", "x", false},
+        {profiles + "/Holiday.zvprofile.zvsave-HgTrEw", "x", false}, // not hidden
         {profiles + "/Holiday.zvprofile", "x", false},
+        {profiles + "/Holiday.zvprofile.HgTrEw", "x", false},
         {profiles + "/Holiday.zvprofile.backup", "x", false},
         {profiles + "/Holiday.zvprofile.AbC12x", "x", false},
         {profiles + "/.zvprofile.AbCdEf", "x", false},
+        {profiles + "/..zvprofile.zvsave-AbCdEf", "x", false}, // ".zvprofile" alone names no profile
     };
     for (const File& f : files)
         writeBytes(f.path, f.content);

@@ -1,4 +1,5 @@
 #include "platform/Plist.h"
+#include "platform/AtomicFile.h"
 
 #include "BinaryPlistBuilder.h"
 #include "common/TestEnv.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -732,13 +734,19 @@ TEST(PlistFile, FailedWritesLeaveTheOldFile)
     EXPECT_TRUE(error.isError());
     EXPECT_EQ(zvtest::readFile(blocker), old);
 
-    // A name so long that no temporary file can be made beside it.
+    // The new content cannot be synced. (A name as long as a name can be no
+    // longer makes a save fail: the temporary file's name is shortened.)
     const QString longName = dir.filePath(QString(255, u'n'));
     ASSERT_TRUE(zvtest::writeFile(longName, old));
     error = {};
+    AtomicFile::setFaults({EIO, 0});
     EXPECT_FALSE(Plist::writeFile(longName, doc, &error));
+    AtomicFile::setFaults({});
     EXPECT_TRUE(error.isError());
     EXPECT_EQ(zvtest::readFile(longName), old);
+    error = {};
+    EXPECT_TRUE(Plist::writeFile(longName, doc, &error)) << error.message.toStdString();
+    EXPECT_NE(zvtest::readFile(longName), old);
 
     // A value that cannot be written never opens the file.
     const QString target = dir.filePath(QStringLiteral("t.plist"));
