@@ -7,6 +7,7 @@
 #include "common/TestEnv.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/AppFolder.h"
+#include "rules/Preferences.h"
 
 #include <QDir>
 #include <QSettings>
@@ -22,6 +23,8 @@ protected:
         QSettings().clear();
         QSettings().sync();
         QDir(AppFolder::path() + QStringLiteral("/Logs")).removeRecursively();
+        // Preferences a sheet test saved must not reach the next test of the process.
+        QFile::remove(PreferencesFile::pathIn(AppFolder::path()));
         ASSERT_TRUE(tmp.isValid());
         prompter = std::make_unique<ScriptedPrompter>();
         start();
