@@ -742,6 +742,7 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
             ::unlinkat(m_dirFd, name.constData(), 0);
             return false;
         }
+        m_journalSize = header.size();
         ::fdatasync(m_fd);
         ::fsync(m_dirFd);
         m_lastSyncMs = monotonicMs();
@@ -751,9 +752,30 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
     return false;
 }
 
+bool RenameLogWriter::appendWhole(const QByteArray& bytes)
+{
+    if (m_journalTorn) {
+        errno = EIO;
+        return false;
+    }
+    if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
+        const int e = errno;
+        // A full disk takes part of an element: cut it off again, or what is
+        // written next (the footer) would follow broken markup and the whole
+        // log would read as damaged. Failing that, nothing more is added: a
+        // log that ends early is still read.
+        if (::ftruncate(m_fd, m_journalSize) != 0)
+            m_journalTorn = true;
+        errno = e;
+        return false;
+    }
+    m_journalSize += bytes.size();
+    return true;
+}
+
 bool RenameLogWriter::appendToJournal(const QByteArray& bytes)
 {
-    if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
+    if (!appendWhole(bytes)) {
         m_journalError = errnoText(errno);
         return false;
     }
@@ -847,8 +869,7 @@ bool RenameLogWriter::completeJournal(QString& failure)
 {
     if (m_fd < 0 || m_journalComplete)
         return true;
-    const QByteArray footer = RenameLog::footerXml();
-    if (!writeAll(m_fd, footer.constData(), footer.size())) {
+    if (!appendWhole(RenameLog::footerXml())) {
         failure = errnoText(errno);
         return false;
     }

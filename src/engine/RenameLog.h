@@ -173,6 +173,7 @@ public:
 
 private:
     bool appendToJournal(const QByteArray& bytes);
+    bool appendWhole(const QByteArray& bytes); // all of it, or nothing of it in the "#" file
     bool completeJournal(QString& failure); // footer and sync, once
     void closeAll();
     QString folderNow() const;
@@ -190,6 +191,8 @@ private:
     bool m_hadFailure = false;
     bool m_journalCreated = false;
     bool m_journalComplete = false;
+    bool m_journalTorn = false; // part of a failed write could not be cut off again
+    qint64 m_journalSize = 0;   // bytes of the "#" file written whole
     RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
     int m_entries = 0;

@@ -5,6 +5,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
 
+#include "common/TestEnv.h"
 #include "test_apply_tree.h"
 
 #include <QDir>
@@ -429,6 +430,41 @@ TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].message,
               zvText("LOGSAVEFAILED").arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
+}
+
+// A full disk takes part of an entry (or of a failure's mark); once there is
+// room again, the run's log is no damaged log: undo still has every rename.
+TEST(RenameLogWriter, APartlyWrittenEntryNeverDamagesTheLog)
+{
+    struct Case {
+        const char* what;
+        bool failureMark; // the mark is torn, not the second entry
+    };
+    const std::vector<Case> cases = {{"an entry", false}, {"a failure's mark", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir, logs;
+        build(dir.path(), {"b"});
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(logs.path(), RenameLog::TypeFiles, start));
+        ASSERT_TRUE(log.recordAttempt(entry(dir.path() + "/a", dir.path() + "/b")));
+        const qsizetype written = fileBytes(log.path()).size();
+        {
+            const zvtest::ScopedFileSizeLimit limit(written + 20);
+            if (c.failureMark)
+                log.recordFailure(QString(200, QLatin1Char('x')));
+            else
+                EXPECT_FALSE(log.recordAttempt(entry(dir.path() + "/c", dir.path() + "/d")));
+        }
+        log.finish(1);
+        const RenameLog::ReadResult back = RenameLog::read(log.path());
+        EXPECT_FALSE(back.damaged);
+        EXPECT_EQ(back.entries.size(), 1);
+        const UndoResult u = UndoLogs::undoRenaming(log.path());
+        EXPECT_EQ(u.refusal, LogRefusal::None);
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(QFile::exists(dir.path() + "/a"));
+    }
 }
 
 // What killed saves leave is never listed and goes at the next start; logs,
