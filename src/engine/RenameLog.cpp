@@ -563,8 +563,9 @@ ReadResult readDevice(QIODevice& device)
         }
     }
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        // Only a file that ends early is a log cut short; anything else is damage.
-        result.damaged = result.readable;
+        // Only a file that ends early is a log cut short; anything else is
+        // damage, also before the root element: the entries may follow it.
+        result.damaged = true;
         qWarning("Error in readLogFile : %s", qPrintable(xml.errorString()));
     }
     return result;

@@ -312,8 +312,8 @@ TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
     EXPECT_TRUE(snapshot(root).contains("tab\there"));
 }
 
-// Damage in the middle of a log: nothing is undone and the log stays as it
-// is, so that once mended it still undoes every rename.
+// Damage in the middle of a log, or in its head: nothing is undone and the
+// log stays as it is, so that once mended it still undoes every rename.
 TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
 {
     build(root, {"new1", "new2", "new3"});
@@ -322,12 +322,20 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
         return "    <file srclocation=\"" + f + "\" tarlocation=\"" + f + "\" srcfilename=\"" + from
             + "\" tarfilename=\"" + to + "\" error=\"\"/>\n";
     };
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     struct Case {
         const char* what;
         QByteArray body;
+        QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n";
     };
+    const QByteArray all = file("old1", "new1") + file("old2", "new2") + file("old3", "new3");
     const std::vector<Case> cases = {
         {"an unescaped \"&\" in the second entry", file("old1", "new1") + file("old & 2", "new2") + file("old3", "new3")},
+        // Damage before the root element: the entries after it are no less there.
+        {"a root tag left open", all, declaration + "<files type=\"FILES>\n"},
+        {"a stray \"&\" in the root tag", all, declaration + "<files type=\"FILES\" & >\n"},
+        {"text before the root", all, declaration + "x<files type=\"FILES\">\n"},
+        {"a broken declaration", all, "<?xml versio=\"1.0\"?>\n<files type=\"FILES\">\n"},
         {"a stray tag", file("old1", "new1") + "<file <\n" + file("old3", "new3")},
         {"a NUL byte", file("old1", "new1") + QByteArray(1, '\0') + file("old3", "new3")},
         {"text after the end", file("old1", "new1") + file("old2", "new2") + "</files>\n<files>"},
@@ -336,8 +344,7 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
         SCOPED_TRACE(c.what);
         const Tree before = snapshot(root);
         const QString log = logs.path() + "/Log 01-01-2026 10-00-00-3.xml";
-        const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n" + c.body
-            + "</files>\n";
+        const QByteArray bytes = c.head + c.body + "</files>\n";
         writeBytes(log, bytes);
         EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Damaged);
         const UndoResult u = UndoLogs::undoRenaming(log);
