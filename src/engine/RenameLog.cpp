@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -443,6 +444,34 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
     return isOverlayFolder(folder) ? ObjectCheck::Recorded : ObjectCheck::Other;
+}
+
+bool isRecordedFolder(const QString& folder)
+{
+    if (folder == QLatin1String("/"))
+        return true;
+    if (!folder.startsWith(QLatin1Char('/')) || folder.contains(QChar(0)))
+        return false;
+    const QStringView rest = QStringView(folder).mid(1);
+    for (const QStringView part : rest.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+    }
+    return true;
+}
+
+QString recordedFolder(const QString& folder)
+{
+    if (isRecordedFolder(folder) || folder.contains(QChar(0)))
+        return folder;
+    // Resolved by the kernel, not by the letters: ".." after a link leads
+    // where the link's target has its parent.
+    char* real = ::realpath(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(), nullptr);
+    if (!real)
+        return folder;
+    const QString resolved = QFile::decodeName(real);
+    std::free(real);
+    return resolved;
 }
 
 QString logStem(const QDateTime& start)

@@ -56,6 +56,14 @@ void stampIdentity(RenameLogEntry& entry, const QString& path);
 enum class ObjectCheck { Missing, Recorded, Other };
 ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path);
 
+// A folder as a run records it and undo accepts it: absolute and normalised
+// ("/" alone, or "/a/b" without empty, "." or ".." parts).
+bool isRecordedFolder(const QString& folder);
+// The item's folder as the log records it: `folder` itself when it is in that
+// form, else where it leads (an item handed in as "/a//b/c", "/a/./b/c" or
+// "/a/../b/c" is renamed all the same, and must be undone all the same).
+QString recordedFolder(const QString& folder);
+
 // "Log dd-MM-yyyy HH-mm-ss" for the local time `start`.
 QString logStem(const QDateTime& start);
 // stem + "-" + last + ".xml"; a variant above 1 sets the name apart from a

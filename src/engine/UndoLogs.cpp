@@ -58,28 +58,11 @@ bool isNewName(const QString& name)
     return SafeRename::checkNewName(name) == SafeRename::NameProblem::None;
 }
 
-// A folder as a run records it: absolute and normalised ("/" alone, or
-// "/a/b" without empty, "." or ".." parts). Anything else would be resolved
-// against the working folder or lead somewhere other than it says.
-bool isRunFolder(const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return true;
-    if (!folder.startsWith(QLatin1Char('/')) || folder.contains(QChar(0)))
-        return false;
-    const QStringView rest = QStringView(folder).mid(1);
-    for (const QStringView part : rest.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == u"." || part == u"..")
-            return false;
-    }
-    return true;
-}
-
 bool restore(const RenameLogEntry& e)
 {
     // A run renames in place, in a folder it was given by its full path, to a
     // name it checked; an entry that says otherwise was not written by one.
-    if (!isRunFolder(e.srcLocation) || e.srcLocation != e.tarLocation || !isOldName(e.srcFilename)
+    if (!RenameLog::isRecordedFolder(e.srcLocation) || e.srcLocation != e.tarLocation || !isOldName(e.srcFilename)
         || !isNewName(e.tarFilename))
         return false;
     const QString oldPath = e.oldPath();

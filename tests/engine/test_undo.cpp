@@ -312,6 +312,48 @@ TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
     EXPECT_TRUE(snapshot(root).contains("tab\there"));
 }
 
+// However the path of an item was written when it was handed in, the log
+// names its folder so that undo takes it, and the rename is undone.
+TEST(UndoPaths, ARenameOfAnItemHandedInByAnyPathIsUndone)
+{
+    struct Case {
+        const char* what;
+        QString path; // below the root, as handed in
+        bool folder;
+    };
+    const std::vector<Case> cases = {
+        {"a \"//\" before the folder", "//in/old", false},
+        {"a \"//\" before the name", "/in//old", false},
+        {"a \".\" part", "/./in/old", false},
+        {"a \"..\" part", "/out/../in/old", false},
+        {"a \"..\" after a link", "/link/../in/old", false}, // leads to out/in/old
+        {"a folder with a trailing \"/\"", "/in/old/", true},
+        {"a plain path, for contrast", "/in/old", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir, logs;
+        const QString root = dir.path();
+        build(root, {"in/", "out/deep/", "out/in/old", c.folder ? "in/old/" : "in/old"});
+        ASSERT_TRUE(QFile::link(root + "/out/deep", root + "/link"));
+        const Tree before = snapshot(root);
+        RenameSession session;
+        RenameOptions options;
+        options.isFiles = !c.folder;
+        options.isFolders = c.folder;
+        session.files.append(itemWithNewName(root + c.path, "new"));
+        ApplyContext context;
+        context.logFolder = logs.path();
+        const ApplyResult r = session.applyRenames(options, context);
+        ASSERT_EQ(r.renamed, 1);
+        EXPECT_NE(snapshot(root), before);
+        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(u.logDeleted);
+        EXPECT_EQ(snapshot(root), before);
+    }
+}
+
 // Damage in the middle of a log, or in its head: nothing is undone and the
 // log stays as it is, so that once mended it still undoes every rename.
 TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
