@@ -421,6 +421,10 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
         } else {
             qWarning("Error in deleteLogFile : %s", strerror(errno));
         }
+    } else if (!file.nameHoldsIt()) {
+        // Whatever has its name now is not the log: never written over. The
+        // log that was read is left as it was, with every entry.
+        qWarning("Error in undoRenaming : the log was replaced during the undo; the items not restored stay in it");
     } else {
         QString error;
         result.logKept = RenameLog::writeAt(file.dirFd, QFile::decodeName(file.name),

@@ -312,6 +312,30 @@ TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
     EXPECT_TRUE(snapshot(root).contains("tab\there"));
 }
 
+// What took the log's name while undo worked is not the log: the entries not
+// restored are never written over it.
+TEST_F(Undo, AFileThatTookTheLogsNameDuringTheUndoIsNeverReplaced)
+{
+    build(root, {"new1"});
+    const QString log = handLog({entry("old1", "new1"), entry("old2", "new2")}); // new2 is gone
+    const QString other = logs.path() + "/moved.xml";
+    WatchingSink sink;
+    sink.onPath = [&](const QString&) {
+        if (QFile::exists(other))
+            return;
+        ASSERT_TRUE(QFile::rename(log, other));
+        writeBytes(log, "another file");
+    };
+    const UndoResult u = UndoLogs::undoRenaming(log, sink);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_FALSE(u.logKept);
+    EXPECT_FALSE(u.logDeleted);
+    QFile back(log);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "another file");
+    EXPECT_EQ(RenameLog::read(other).entries.size(), 2); // the log itself, as it was
+}
+
 // However the path of an item was written when it was handed in, the log
 // names its folder so that undo takes it, and the rename is undone.
 TEST(UndoPaths, ARenameOfAnItemHandedInByAnyPathIsUndone)
