@@ -58,6 +58,28 @@ bool isNewName(const QString& name)
     return SafeRename::checkNewName(name) == SafeRename::NameProblem::None;
 }
 
+// Whether the entry's old and new names are two links of one regular file:
+// both listed exactly (a folder that folds case or Unicode forms finds one
+// entry under both spellings, and taking that name away would take the file).
+bool isSecondLink(const RenameLogEntry& e)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(e.newPath()).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return false;
+    const QByteArray oldName = QFile::encodeName(e.srcFilename);
+    const QByteArray newName = QFile::encodeName(e.tarFilename);
+    bool oldListed = false, newListed = false;
+    DIR* dir = ::opendir(QFile::encodeName(e.srcLocation).constData());
+    if (!dir)
+        return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        oldListed = oldListed || oldName == entry->d_name;
+        newListed = newListed || newName == entry->d_name;
+    }
+    ::closedir(dir);
+    return oldListed && newListed;
+}
+
 bool restore(const RenameLogEntry& e)
 {
     // A run renames in place, in a folder it was given by its full path, to a
@@ -87,9 +109,15 @@ bool restore(const RenameLogEntry& e)
         if (moved.ok)
             return true;
         // Both names lead to one object: a change of case on a volume that ignores case.
-        if (moved.errorNumber == EEXIST && caseOnly
-            && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath))
-            return SafeRename::changeCase(newPath, oldPath).ok;
+        if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
+            if (caseOnly)
+                return SafeRename::changeCase(newPath, oldPath).ok;
+            // Two names of one file: a move by link and unlink (no RENAME_NOREPLACE)
+            // stopped between its steps. The old name holds the file again; only
+            // the new name has to go, and no object goes with it.
+            if (isSecondLink(e))
+                return ::unlink(QFile::encodeName(newPath).constData()) == 0;
+        }
         return false;
     }
     // Nothing at the new path. Killed halfway through a change of case: the

@@ -312,6 +312,38 @@ TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
     EXPECT_TRUE(snapshot(root).contains("tab\there"));
 }
 
+// Where the file system refuses RENAME_NOREPLACE a file moves by link and
+// unlink: a run (or an undo) killed between the two leaves the file under
+// both names. Undo takes the new name away, and the old one keeps the file.
+TEST_F(Undo, AFileLeftUnderBothNamesByAMoveCutShortIsRestored)
+{
+    struct Case {
+        const char* what;
+        bool noRenameNoReplace;
+    };
+    const std::vector<Case> cases = {{"with RENAME_NOREPLACE", false}, {"without RENAME_NOREPLACE", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(root, {"old"});
+        const Tree before = snapshot(root);
+        rename("old", "new");
+        const ApplyResult r = apply();
+        ASSERT_EQ(r.renamed, 1);
+        // The state a kill between link and unlink leaves.
+        ASSERT_EQ(::link(QFile::encodeName(p("new")).constData(), QFile::encodeName(p("old")).constData()), 0);
+        SafeRename::Faults faults;
+        faults.noRenameNoReplace = c.noRenameNoReplace;
+        SafeRename::setFaults(faults);
+        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+        SafeRename::setFaults({});
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(u.logDeleted);
+        EXPECT_EQ(snapshot(root), before);
+        QFile::remove(p("old"));
+        QFile::remove(p("new"));
+    }
+}
+
 // What took the log's name while undo worked is not the log: the entries not
 // restored are never written over it.
 TEST_F(Undo, AFileThatTookTheLogsNameDuringTheUndoIsNeverReplaced)
