@@ -922,8 +922,10 @@ bool RenameLogWriter::finish(int count, QString* errorText)
         QByteArray from = m_name;
         QByteArray temp;
         bool ready = true;
-        if (m_fd < 0 || m_hadFailure) {
-            // Failures carry their text in the entry's error attribute: write the log anew.
+        // Failures carry their text in the entry's error attribute, and a "#" name
+        // that no longer leads to the journal (removed, or taken by another file)
+        // cannot be the final log: then the log is written anew from the journal.
+        if (m_fd < 0 || m_hadFailure || !isSameObject(m_dirFd, m_name, m_fd)) {
             QByteArray bytes = RenameLog::headerXml(m_type);
             if (m_fd >= 0) {
                 // Only a whole read-back may take the journal's place.

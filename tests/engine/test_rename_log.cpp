@@ -432,6 +432,36 @@ TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
               zvText("LOGSAVEFAILED").arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
 }
 
+// The "#" name lost its journal during the run (removed, or another file
+// put there): the final log is still written, from the journal the run holds,
+// and the other file stays as it is.
+TEST(RenameLogWriter, AHashFileTakenAwayDuringTheRunStillGivesTheFinalLog)
+{
+    struct Case {
+        const char* what;
+        bool otherFile;
+    };
+    const std::vector<Case> cases = {{"removed", false}, {"replaced by another file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
+        ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
+        const QString hash = log.path();
+        ASSERT_TRUE(QFile::remove(hash));
+        if (c.otherFile)
+            writeBytes(hash, "another file");
+        ASSERT_TRUE(log.finish(1));
+        EXPECT_EQ(s(QFileInfo(log.path()).fileName()), "Log 07-03-2026 09-05-04-1.xml");
+        EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 1);
+        EXPECT_EQ(QFile::exists(hash), c.otherFile);
+        if (c.otherFile) {
+            EXPECT_EQ(fileBytes(hash), "another file");
+        }
+    }
+}
+
 // A full disk takes part of an entry (or of a failure's mark); once there is
 // room again, the run's log is no damaged log: undo still has every rename.
 TEST(RenameLogWriter, APartlyWrittenEntryNeverDamagesTheLog)
