@@ -108,7 +108,8 @@ bool restore(const RenameLogEntry& e)
         const SafeRename::Result moved = SafeRename::moveNoReplace(newPath, oldPath);
         if (moved.ok)
             return true;
-        // Both names lead to one object: a change of case on a volume that ignores case.
+        // Both names lead to one object: a change of case on a volume that
+        // ignores case, or two links of one file.
         if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
             if (caseOnly)
                 return SafeRename::changeCase(newPath, oldPath).ok;
