@@ -990,8 +990,9 @@ bool RenameLogWriter::finish(int count, QString* errorText)
         }
     }
 
-    // Keep the "#" file, complete, so the run can still be undone from it.
-    if (m_journalCreated) {
+    // Keep the "#" file, complete, so the run can still be undone from it;
+    // unless its name no longer leads to it: then there is no log to name.
+    if (m_journalCreated && m_fd >= 0 && isSameObject(m_dirFd, m_name, m_fd)) {
         QString ignored;
         completeJournal(ignored);
         m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(m_name);

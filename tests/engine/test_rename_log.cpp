@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace applytest;
@@ -459,6 +460,36 @@ TEST(RenameLogWriter, AHashFileTakenAwayDuringTheRunStillGivesTheFinalLog)
         if (c.otherFile) {
             EXPECT_EQ(fileBytes(hash), "another file");
         }
+    }
+}
+
+// When the final log cannot be written and the "#" file is gone as well,
+// nothing is left to undo from: the run says so, and names no log.
+TEST(RenameLogWriter, AFailedSaveNamesOnlyALogThatIsThere)
+{
+    struct Case {
+        const char* what;
+        bool folderRemoved; // else the folder is full
+    };
+    const std::vector<Case> cases = {{"the log folder removed", true}, {"the log folder full", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/logs";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(folder, RenameLog::TypeFiles, start));
+        ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
+        ASSERT_TRUE(QFile::remove(log.path()));
+        if (c.folderRemoved)
+            ASSERT_TRUE(QDir().rmdir(folder));
+        std::optional<zvtest::ScopedFileSizeLimit> full;
+        if (!c.folderRemoved)
+            full.emplace(16);
+        const bool saved = log.finish(1);
+        full.reset();
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(log.path().isEmpty()) << s(log.path());
     }
 }
 
