@@ -254,7 +254,12 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     }
                 }
 
-                RenameLogEntry entry = RenameLogEntry::fromPaths(source, target);
+                // Folder and names as undo takes them, however the item's path was written
+                // (a folder handed in as "/a/b/" has no name after its last "/").
+                RenameLogEntry entry;
+                entry.srcLocation = entry.tarLocation = RenameLog::recordedFolder(item.fileLocation());
+                entry.srcFilename = current;
+                entry.tarFilename = newName;
                 entry.error = zvEmptyText();
                 RenameLog::stampIdentity(entry, source);
                 // Written ahead: the entry is in the log before the item moves.

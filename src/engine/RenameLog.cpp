@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -445,6 +446,34 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
     return isOverlayFolder(folder) ? ObjectCheck::Recorded : ObjectCheck::Other;
 }
 
+bool isRecordedFolder(const QString& folder)
+{
+    if (folder == QLatin1String("/"))
+        return true;
+    if (!folder.startsWith(QLatin1Char('/')) || folder.contains(QChar(0)))
+        return false;
+    const QStringView rest = QStringView(folder).mid(1);
+    for (const QStringView part : rest.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+    }
+    return true;
+}
+
+QString recordedFolder(const QString& folder)
+{
+    if (isRecordedFolder(folder) || folder.contains(QChar(0)))
+        return folder;
+    // Resolved by the kernel, not by the letters: ".." after a link leads
+    // where the link's target has its parent.
+    char* real = ::realpath(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(), nullptr);
+    if (!real)
+        return folder;
+    const QString resolved = QFile::decodeName(real);
+    std::free(real);
+    return resolved;
+}
+
 QString logStem(const QDateTime& start)
 {
     return QStringLiteral("Log ") + start.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
@@ -563,8 +592,9 @@ ReadResult readDevice(QIODevice& device)
         }
     }
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        // Only a file that ends early is a log cut short; anything else is damage.
-        result.damaged = result.readable;
+        // Only a file that ends early is a log cut short; anything else is
+        // damage, also before the root element: the entries may follow it.
+        result.damaged = true;
         qWarning("Error in readLogFile : %s", qPrintable(xml.errorString()));
     }
     return result;
@@ -742,6 +772,7 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
             ::unlinkat(m_dirFd, name.constData(), 0);
             return false;
         }
+        m_journalSize = header.size();
         ::fdatasync(m_fd);
         ::fsync(m_dirFd);
         m_lastSyncMs = monotonicMs();
@@ -751,9 +782,30 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
     return false;
 }
 
+bool RenameLogWriter::appendWhole(const QByteArray& bytes)
+{
+    if (m_journalTorn) {
+        errno = EIO;
+        return false;
+    }
+    if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
+        const int e = errno;
+        // A full disk takes part of an element: cut it off again, or what is
+        // written next (the footer) would follow broken markup and the whole
+        // log would read as damaged. Failing that, nothing more is added: a
+        // log that ends early is still read.
+        if (::ftruncate(m_fd, m_journalSize) != 0)
+            m_journalTorn = true;
+        errno = e;
+        return false;
+    }
+    m_journalSize += bytes.size();
+    return true;
+}
+
 bool RenameLogWriter::appendToJournal(const QByteArray& bytes)
 {
-    if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
+    if (!appendWhole(bytes)) {
         m_journalError = errnoText(errno);
         return false;
     }
@@ -847,8 +899,7 @@ bool RenameLogWriter::completeJournal(QString& failure)
 {
     if (m_fd < 0 || m_journalComplete)
         return true;
-    const QByteArray footer = RenameLog::footerXml();
-    if (!writeAll(m_fd, footer.constData(), footer.size())) {
+    if (!appendWhole(RenameLog::footerXml())) {
         failure = errnoText(errno);
         return false;
     }
@@ -871,8 +922,10 @@ bool RenameLogWriter::finish(int count, QString* errorText)
         QByteArray from = m_name;
         QByteArray temp;
         bool ready = true;
-        if (m_fd < 0 || m_hadFailure) {
-            // Failures carry their text in the entry's error attribute: write the log anew.
+        // Failures carry their text in the entry's error attribute, and a "#" name
+        // that no longer leads to the journal (removed, or taken by another file)
+        // cannot be the final log: then the log is written anew from the journal.
+        if (m_fd < 0 || m_hadFailure || !isSameObject(m_dirFd, m_name, m_fd)) {
             QByteArray bytes = RenameLog::headerXml(m_type);
             if (m_fd >= 0) {
                 // Only a whole read-back may take the journal's place.
@@ -937,8 +990,9 @@ bool RenameLogWriter::finish(int count, QString* errorText)
         }
     }
 
-    // Keep the "#" file, complete, so the run can still be undone from it.
-    if (m_journalCreated) {
+    // Keep the "#" file, complete, so the run can still be undone from it;
+    // unless its name no longer leads to it: then there is no log to name.
+    if (m_journalCreated && m_fd >= 0 && isSameObject(m_dirFd, m_name, m_fd)) {
         QString ignored;
         completeJournal(ignored);
         m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(m_name);

@@ -56,6 +56,14 @@ void stampIdentity(RenameLogEntry& entry, const QString& path);
 enum class ObjectCheck { Missing, Recorded, Other };
 ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path);
 
+// A folder as a run records it and undo accepts it: absolute and normalised
+// ("/" alone, or "/a/b" without empty, "." or ".." parts).
+bool isRecordedFolder(const QString& folder);
+// The item's folder as the log records it: `folder` itself when it is in that
+// form, else where it leads (an item handed in as "/a//b/c", "/a/./b/c" or
+// "/a/../b/c" is renamed all the same, and must be undone all the same).
+QString recordedFolder(const QString& folder);
+
 // "Log dd-MM-yyyy HH-mm-ss" for the local time `start`.
 QString logStem(const QDateTime& start);
 // stem + "-" + last + ".xml"; a variant above 1 sets the name apart from a
@@ -173,6 +181,7 @@ public:
 
 private:
     bool appendToJournal(const QByteArray& bytes);
+    bool appendWhole(const QByteArray& bytes); // all of it, or nothing of it in the "#" file
     bool completeJournal(QString& failure); // footer and sync, once
     void closeAll();
     QString folderNow() const;
@@ -190,6 +199,8 @@ private:
     bool m_hadFailure = false;
     bool m_journalCreated = false;
     bool m_journalComplete = false;
+    bool m_journalTorn = false; // part of a failed write could not be cut off again
+    qint64 m_journalSize = 0;   // bytes of the "#" file written whole
     RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
     int m_entries = 0;

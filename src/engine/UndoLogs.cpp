@@ -59,28 +59,33 @@ bool isNewName(const QString& name)
     return SafeRename::checkNewName(name) == SafeRename::NameProblem::None;
 }
 
-// A folder as a run records it: absolute and normalised ("/" alone, or
-// "/a/b" without empty, "." or ".." parts). Anything else would be resolved
-// against the working folder or lead somewhere other than it says.
-bool isRunFolder(const QString& folder)
+// Whether the entry's old and new names are two links of one regular file:
+// both listed exactly (a folder that folds case or Unicode forms finds one
+// entry under both spellings, and taking that name away would take the file).
+bool isSecondLink(const RenameLogEntry& e)
 {
-    if (folder == QLatin1String("/"))
-        return true;
-    if (!folder.startsWith(QLatin1Char('/')) || folder.contains(QChar(0)))
+    struct stat st;
+    if (::lstat(QFile::encodeName(e.newPath()).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
         return false;
-    const QStringView rest = QStringView(folder).mid(1);
-    for (const QStringView part : rest.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == u"." || part == u"..")
-            return false;
+    const QByteArray oldName = QFile::encodeName(e.srcFilename);
+    const QByteArray newName = QFile::encodeName(e.tarFilename);
+    bool oldListed = false, newListed = false;
+    DIR* dir = ::opendir(QFile::encodeName(e.srcLocation).constData());
+    if (!dir)
+        return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        oldListed = oldListed || oldName == entry->d_name;
+        newListed = newListed || newName == entry->d_name;
     }
-    return true;
+    ::closedir(dir);
+    return oldListed && newListed;
 }
 
 bool restore(const RenameLogEntry& e)
 {
     // A run renames in place, in a folder it was given by its full path, to a
     // name it checked; an entry that says otherwise was not written by one.
-    if (!isRunFolder(e.srcLocation) || e.srcLocation != e.tarLocation || !isOldName(e.srcFilename)
+    if (!RenameLog::isRecordedFolder(e.srcLocation) || e.srcLocation != e.tarLocation || !isOldName(e.srcFilename)
         || !isNewName(e.tarFilename))
         return false;
     const QString oldPath = e.oldPath();
@@ -104,10 +109,17 @@ bool restore(const RenameLogEntry& e)
         const SafeRename::Result moved = SafeRename::moveNoReplace(newPath, oldPath);
         if (moved.ok)
             return true;
-        // Both names lead to one object: a change of case on a volume that ignores case.
-        if (moved.errorNumber == EEXIST && caseOnly
-            && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath))
-            return SafeRename::changeCase(newPath, oldPath).ok;
+        // Both names lead to one object: a change of case on a volume that
+        // ignores case, or two links of one file.
+        if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
+            if (caseOnly)
+                return SafeRename::changeCase(newPath, oldPath).ok;
+            // Two names of one file: a move by link and unlink (no RENAME_NOREPLACE)
+            // stopped between its steps. The old name holds the file again; only
+            // the new name has to go, and no object goes with it.
+            if (isSecondLink(e))
+                return ::unlink(QFile::encodeName(newPath).constData()) == 0;
+        }
         return false;
     }
     // Nothing at the new path. Killed halfway through a change of case: the
@@ -418,6 +430,10 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
         } else {
             qWarning("Error in deleteLogFile : %s", strerror(errno));
         }
+    } else if (!file.nameHoldsIt()) {
+        // Whatever has its name now is not the log: never written over. The
+        // log that was read is left as it was, with every entry.
+        qWarning("Error in undoRenaming : the log was replaced during the undo; the items not restored stay in it");
     } else {
         QString error;
         result.logKept = RenameLog::writeAt(file.dirFd, QFile::decodeName(file.name),

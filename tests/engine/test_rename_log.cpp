@@ -5,12 +5,14 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
 
+#include "common/TestEnv.h"
 #include "test_apply_tree.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace applytest;
@@ -429,6 +431,101 @@ TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].message,
               zvText("LOGSAVEFAILED").arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
+}
+
+// The "#" name lost its journal during the run (removed, or another file
+// put there): the final log is still written, from the journal the run holds,
+// and the other file stays as it is.
+TEST(RenameLogWriter, AHashFileTakenAwayDuringTheRunStillGivesTheFinalLog)
+{
+    struct Case {
+        const char* what;
+        bool otherFile;
+    };
+    const std::vector<Case> cases = {{"removed", false}, {"replaced by another file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
+        ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
+        const QString hash = log.path();
+        ASSERT_TRUE(QFile::remove(hash));
+        if (c.otherFile)
+            writeBytes(hash, "another file");
+        ASSERT_TRUE(log.finish(1));
+        EXPECT_EQ(s(QFileInfo(log.path()).fileName()), "Log 07-03-2026 09-05-04-1.xml");
+        EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 1);
+        EXPECT_EQ(QFile::exists(hash), c.otherFile);
+        if (c.otherFile) {
+            EXPECT_EQ(fileBytes(hash), "another file");
+        }
+    }
+}
+
+// When the final log cannot be written and the "#" file is gone as well,
+// nothing is left to undo from: the run says so, and names no log.
+TEST(RenameLogWriter, AFailedSaveNamesOnlyALogThatIsThere)
+{
+    struct Case {
+        const char* what;
+        bool folderRemoved; // else the folder is full
+    };
+    const std::vector<Case> cases = {{"the log folder removed", true}, {"the log folder full", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/logs";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(folder, RenameLog::TypeFiles, start));
+        ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
+        ASSERT_TRUE(QFile::remove(log.path()));
+        if (c.folderRemoved)
+            ASSERT_TRUE(QDir().rmdir(folder));
+        std::optional<zvtest::ScopedFileSizeLimit> full;
+        if (!c.folderRemoved)
+            full.emplace(16);
+        const bool saved = log.finish(1);
+        full.reset();
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(log.path().isEmpty()) << s(log.path());
+    }
+}
+
+// A full disk takes part of an entry (or of a failure's mark); once there is
+// room again, the run's log is no damaged log: undo still has every rename.
+TEST(RenameLogWriter, APartlyWrittenEntryNeverDamagesTheLog)
+{
+    struct Case {
+        const char* what;
+        bool failureMark; // the mark is torn, not the second entry
+    };
+    const std::vector<Case> cases = {{"an entry", false}, {"a failure's mark", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir, logs;
+        build(dir.path(), {"b"});
+        RenameLogWriter log;
+        ASSERT_TRUE(log.create(logs.path(), RenameLog::TypeFiles, start));
+        ASSERT_TRUE(log.recordAttempt(entry(dir.path() + "/a", dir.path() + "/b")));
+        const qsizetype written = fileBytes(log.path()).size();
+        {
+            const zvtest::ScopedFileSizeLimit limit(written + 20);
+            if (c.failureMark)
+                log.recordFailure(QString(200, QLatin1Char('x')));
+            else
+                EXPECT_FALSE(log.recordAttempt(entry(dir.path() + "/c", dir.path() + "/d")));
+        }
+        log.finish(1);
+        const RenameLog::ReadResult back = RenameLog::read(log.path());
+        EXPECT_FALSE(back.damaged);
+        EXPECT_EQ(back.entries.size(), 1);
+        const UndoResult u = UndoLogs::undoRenaming(log.path());
+        EXPECT_EQ(u.refusal, LogRefusal::None);
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(QFile::exists(dir.path() + "/a"));
+    }
 }
 
 // What killed saves leave is never listed and goes at the next start; logs,

@@ -312,8 +312,106 @@ TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
     EXPECT_TRUE(snapshot(root).contains("tab\there"));
 }
 
-// Damage in the middle of a log: nothing is undone and the log stays as it
-// is, so that once mended it still undoes every rename.
+// Where the file system refuses RENAME_NOREPLACE a file moves by link and
+// unlink: a run (or an undo) killed between the two leaves the file under
+// both names. Undo takes the new name away, and the old one keeps the file.
+TEST_F(Undo, AFileLeftUnderBothNamesByAMoveCutShortIsRestored)
+{
+    struct Case {
+        const char* what;
+        bool noRenameNoReplace;
+    };
+    const std::vector<Case> cases = {{"with RENAME_NOREPLACE", false}, {"without RENAME_NOREPLACE", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(root, {"old"});
+        const Tree before = snapshot(root);
+        rename("old", "new");
+        const ApplyResult r = apply();
+        ASSERT_EQ(r.renamed, 1);
+        // The state a kill between link and unlink leaves.
+        ASSERT_EQ(::link(QFile::encodeName(p("new")).constData(), QFile::encodeName(p("old")).constData()), 0);
+        SafeRename::Faults faults;
+        faults.noRenameNoReplace = c.noRenameNoReplace;
+        SafeRename::setFaults(faults);
+        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+        SafeRename::setFaults({});
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(u.logDeleted);
+        EXPECT_EQ(snapshot(root), before);
+        QFile::remove(p("old"));
+        QFile::remove(p("new"));
+    }
+}
+
+// What took the log's name while undo worked is not the log: the entries not
+// restored are never written over it.
+TEST_F(Undo, AFileThatTookTheLogsNameDuringTheUndoIsNeverReplaced)
+{
+    build(root, {"new1"});
+    const QString log = handLog({entry("old1", "new1"), entry("old2", "new2")}); // new2 is gone
+    const QString other = logs.path() + "/moved.xml";
+    WatchingSink sink;
+    sink.onPath = [&](const QString&) {
+        if (QFile::exists(other))
+            return;
+        ASSERT_TRUE(QFile::rename(log, other));
+        writeBytes(log, "another file");
+    };
+    const UndoResult u = UndoLogs::undoRenaming(log, sink);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_FALSE(u.logKept);
+    EXPECT_FALSE(u.logDeleted);
+    QFile back(log);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "another file");
+    EXPECT_EQ(RenameLog::read(other).entries.size(), 2); // the log itself, as it was
+}
+
+// However the path of an item was written when it was handed in, the log
+// names its folder so that undo takes it, and the rename is undone.
+TEST(UndoPaths, ARenameOfAnItemHandedInByAnyPathIsUndone)
+{
+    struct Case {
+        const char* what;
+        QString path; // below the root, as handed in
+        bool folder;
+    };
+    const std::vector<Case> cases = {
+        {"a \"//\" before the folder", "//in/old", false},
+        {"a \"//\" before the name", "/in//old", false},
+        {"a \".\" part", "/./in/old", false},
+        {"a \"..\" part", "/out/../in/old", false},
+        {"a \"..\" after a link", "/link/../in/old", false}, // leads to out/in/old
+        {"a folder with a trailing \"/\"", "/in/old/", true},
+        {"a plain path, for contrast", "/in/old", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir, logs;
+        const QString root = dir.path();
+        build(root, {"in/", "out/deep/", "out/in/old", c.folder ? "in/old/" : "in/old"});
+        ASSERT_TRUE(QFile::link(root + "/out/deep", root + "/link"));
+        const Tree before = snapshot(root);
+        RenameSession session;
+        RenameOptions options;
+        options.isFiles = !c.folder;
+        options.isFolders = c.folder;
+        session.files.append(itemWithNewName(root + c.path, "new"));
+        ApplyContext context;
+        context.logFolder = logs.path();
+        const ApplyResult r = session.applyRenames(options, context);
+        ASSERT_EQ(r.renamed, 1);
+        EXPECT_NE(snapshot(root), before);
+        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+        EXPECT_EQ(u.restored, 1);
+        EXPECT_TRUE(u.logDeleted);
+        EXPECT_EQ(snapshot(root), before);
+    }
+}
+
+// Damage in the middle of a log, or in its head: nothing is undone and the
+// log stays as it is, so that once mended it still undoes every rename.
 TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
 {
     build(root, {"new1", "new2", "new3"});
@@ -322,12 +420,20 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
         return "    <file srclocation=\"" + f + "\" tarlocation=\"" + f + "\" srcfilename=\"" + from
             + "\" tarfilename=\"" + to + "\" error=\"\"/>\n";
     };
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     struct Case {
         const char* what;
         QByteArray body;
+        QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n";
     };
+    const QByteArray all = file("old1", "new1") + file("old2", "new2") + file("old3", "new3");
     const std::vector<Case> cases = {
         {"an unescaped \"&\" in the second entry", file("old1", "new1") + file("old & 2", "new2") + file("old3", "new3")},
+        // Damage before the root element: the entries after it are no less there.
+        {"a root tag left open", all, declaration + "<files type=\"FILES>\n"},
+        {"a stray \"&\" in the root tag", all, declaration + "<files type=\"FILES\" & >\n"},
+        {"text before the root", all, declaration + "x<files type=\"FILES\">\n"},
+        {"a broken declaration", all, "<?xml versio=\"1.0\"?>\n<files type=\"FILES\">\n"},
         {"a stray tag", file("old1", "new1") + "<file <\n" + file("old3", "new3")},
         {"a NUL byte", file("old1", "new1") + QByteArray(1, '\0') + file("old3", "new3")},
         {"text after the end", file("old1", "new1") + file("old2", "new2") + "</files>\n<files>"},
@@ -336,8 +442,7 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
         SCOPED_TRACE(c.what);
         const Tree before = snapshot(root);
         const QString log = logs.path() + "/Log 01-01-2026 10-00-00-3.xml";
-        const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n" + c.body
-            + "</files>\n";
+        const QByteArray bytes = c.head + c.body + "</files>\n";
         writeBytes(log, bytes);
         EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Damaged);
         const UndoResult u = UndoLogs::undoRenaming(log);
