@@ -579,6 +579,7 @@ ReadResult readDevice(QIODevice& device)
             const QXmlStreamAttributes attrs = xml.attributes();
             if (depth == 1) {
                 result.readable = true;
+                result.root = xml.name().toString();
                 result.type = attrs.value(QLatin1String("type")).toString();
             } else if (depth == 2 && xml.name() == QLatin1String("file")) {
                 result.entries.append(entryFrom(attrs));

@@ -86,6 +86,7 @@ QByteArray footerXml();
 struct ReadResult {
     QList<RenameLogEntry> entries; // the <file> children of the root, in document order
     bool readable = false;         // a root element was found
+    QString root;                  // its name: "files" in every rename log
     // Broken markup before the end of the file: what follows the damage is
     // unknown, so the log as a whole cannot be trusted. A file that merely ends
     // early (a killed run's "#" log) is not damaged.

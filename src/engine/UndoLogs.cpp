@@ -312,6 +312,13 @@ int verifyLogFile(const QString& path)
     }
 }
 
+// A well-formed document whose root is not a rename log's. A file with no root
+// at all (a "#" log killed before its header) is an empty log, not this.
+static bool isForeignDocument(const RenameLog::ReadResult& read)
+{
+    return read.readable && read.root != QLatin1String("files");
+}
+
 LogRefusal refusalFor(const QString& path)
 {
     const OpenLog log(path);
@@ -319,7 +326,8 @@ LogRefusal refusalFor(const QString& path)
         return LogRefusal::Unreadable;
     if (RenameLog::isLocked(log.fd))
         return LogRefusal::InUse;
-    return RenameLog::readFd(log.fd).damaged ? LogRefusal::Damaged : LogRefusal::None;
+    const RenameLog::ReadResult read = RenameLog::readFd(log.fd);
+    return read.damaged ? LogRefusal::Damaged : isForeignDocument(read) ? LogRefusal::Unreadable : LogRefusal::None;
 }
 
 bool isInUse(const QString& path)
@@ -399,6 +407,13 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
     if (log.damaged) {
         result.refusal = LogRefusal::Damaged;
         result.notRestored = result.entriesRead;
+        return result;
+    }
+    // Another document under a log's name holds no entries, and deleting it
+    // as an empty log would lose it.
+    if (isForeignDocument(log)) {
+        result.refusal = LogRefusal::Unreadable;
+        qWarning("Error in undoRenaming : %s is not a rename log", qPrintable(path));
         return result;
     }
     QList<RenameLogEntry> kept;

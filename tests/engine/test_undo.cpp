@@ -457,6 +457,27 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
     }
 }
 
+// Another document that carries a log's name is neither undone nor deleted as
+// an empty log, whatever count its name gives.
+TEST_F(Undo, ADocumentThatIsNoLogIsRefusedAndKept)
+{
+    const QByteArray plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>\n";
+    for (const char* name : {"Log 01-01-2026 10-00-00-3.xml", "Log 01-01-2026 10-00-00-0.xml",
+                             "Log 01-01-2026 10-00-00-#.xml"}) {
+        SCOPED_TRACE(name);
+        const QString log = logs.path() + "/" + name;
+        writeBytes(log, plist);
+        EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Unreadable);
+        const UndoResult u = UndoLogs::undoRenaming(log);
+        EXPECT_EQ(u.refusal, LogRefusal::Unreadable);
+        EXPECT_FALSE(u.logDeleted);
+        QFile back(log);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), plist);
+    }
+}
+
 // A killed run's "#" log ends anywhere, even inside a character: it is never
 // taken for a damaged one, and gives the entries written whole.
 TEST_F(Undo, AHashLogCutAnywhereIsNoDamagedLog)
