@@ -54,6 +54,14 @@ void setFaults(const Faults& faults)
                      std::memory_order_release);
 }
 
+PathSplit splitPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QString(), path};
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
 } // namespace RenameLog
 
 namespace {
@@ -251,18 +259,8 @@ QString attribute(const QXmlStreamAttributes& attrs, QLatin1String name, bool* p
     return attrs.value(name).toString();
 }
 
-struct Split {
-    QString folder;
-    QString name;
-};
-
-Split splitPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return {QString(), path};
-    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
-}
+using RenameLog::splitPath;
+using Split = RenameLog::PathSplit;
 
 bool writeAll(int fd, const char* data, qsizetype size)
 {

@@ -44,6 +44,13 @@ struct RenameLogEntry {
 
 namespace RenameLog {
 
+// A path's folder ("/" at the root, "" for a bare name) and its last component.
+struct PathSplit {
+    QString folder;
+    QString name;
+};
+PathSplit splitPath(const QString& path);
+
 inline const QString TypeFiles = QStringLiteral("FILES");
 inline const QString TypeFolders = QStringLiteral("FOLDERS");
 

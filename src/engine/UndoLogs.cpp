@@ -137,19 +137,6 @@ int renamesIn(const QList<RenameLogEntry>& entries)
     return int(std::count_if(entries.cbegin(), entries.cend(), [](const RenameLogEntry& e) { return !e.failed(); }));
 }
 
-struct Split {
-    QString folder;
-    QByteArray name;
-};
-
-Split splitLogPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return {QStringLiteral("."), QFile::encodeName(path)};
-    return {slash == 0 ? QStringLiteral("/") : path.left(slash), QFile::encodeName(path.mid(slash + 1))};
-}
-
 int openFolder(const QString& folder)
 {
     if (folder.isEmpty() || folder.contains(QChar(0)))
@@ -167,9 +154,9 @@ struct OpenLog {
     {
         if (path.contains(QChar(0)))
             return;
-        const Split split = splitLogPath(path);
-        name = split.name;
-        dirFd = openFolder(split.folder);
+        const RenameLog::PathSplit split = RenameLog::splitPath(path);
+        name = QFile::encodeName(split.name);
+        dirFd = openFolder(split.folder.isEmpty() ? QStringLiteral(".") : split.folder);
         if (dirFd >= 0)
             fd = RenameLog::openRegularAt(dirFd, name);
     }

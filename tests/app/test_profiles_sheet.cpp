@@ -325,8 +325,9 @@ TEST_F(ProfilesTest, PreferencesApplySavesAndCancelPutsBackTheOpeningValues)
     PreferencesFile::load(file, stored);
     EXPECT_FALSE(stored.isShowHubIcon);
     EXPECT_TRUE(stored.automaticSaveCurrProfile);
-    if (HubIconWindow* hub = ctl->shell()->hubWindow())
+    if (HubIconWindow* hub = ctl->shell()->hubWindow()) {
         EXPECT_EQ(hub->alpha(), 0.0);
+    }
     EXPECT_EQ(stored.defaultRulesFolderPath, opening.defaultRulesFolderPath);
 }
 

@@ -52,8 +52,9 @@ TEST_F(AppTest, AListThatCannotBeReadIsRefused)
     for (const Case& c : cases) {
         const QString list = tmp.path() + QStringLiteral("/list.txt");
         QFile::remove(list);
-        if (!c.content.isEmpty())
+        if (!c.content.isEmpty()) {
             ASSERT_TRUE(zvtest::writeFile(list, c.content));
+        }
         ctl->store().setValue(QStringLiteral("renameFile"), list);
         prompter->clear();
         ctl->loadRenameFile();

@@ -58,8 +58,9 @@ TEST(RenameListFile, LineEndsHeaderAndLastLine)
         for (const auto& row : r.rows)
             got << row.name << row.newName;
         EXPECT_EQ(got, c.names);
-        if (!r.rows.isEmpty())
+        if (!r.rows.isEmpty()) {
             EXPECT_EQ(r.rows.last().folder, c.lastFolder);
+        }
     }
 }
 

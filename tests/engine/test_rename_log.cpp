@@ -481,8 +481,9 @@ TEST(RenameLogWriter, AFailedSaveNamesOnlyALogThatIsThere)
         ASSERT_TRUE(log.create(folder, RenameLog::TypeFiles, start));
         ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
         ASSERT_TRUE(QFile::remove(log.path()));
-        if (c.folderRemoved)
+        if (c.folderRemoved) {
             ASSERT_TRUE(QDir().rmdir(folder));
+        }
         std::optional<zvtest::ScopedFileSizeLimit> full;
         if (!c.folderRemoved)
             full.emplace(16);
