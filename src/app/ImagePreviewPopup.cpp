@@ -1,15 +1,19 @@
 #include "app/ImagePreviewPopup.h"
 
 #include "app/BubbleMessage.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <memory>
 
 ImagePreviewPopup::ImagePreviewPopup(QWidget* parent)
     : AttachedPopupWindow(new QWidget, previewStyle(), parent)
@@ -57,22 +61,40 @@ QSizeF ImagePreviewPopup::resizeImage(const QSizeF& size, double width, double m
     return QSizeF(nw, nh);
 }
 
+namespace {
+
+// The picture's file, opened only when it is a regular file and never
+// blocking: opening a FIFO or a device would wait for ever. Null otherwise.
+std::unique_ptr<QFile> openPicture(const QString& path)
+{
+    RegularFile regular(path);
+    if (!regular.isOpen())
+        return nullptr;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(regular.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return nullptr;
+    regular.release(); // the device closes it now
+    return file;
+}
+
+} // namespace
+
 bool ImagePreviewPopup::canShowPicture(const QString& path)
 {
-    // Only regular files: opening a FIFO or a device would wait for ever.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const std::unique_ptr<QFile> file = openPicture(path);
+    if (!file)
         return false;
-    QImageReader reader(path);
+    // The extension is a hint only: the content decides.
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
     return reader.canRead();
 }
 
 QImage ImagePreviewPopup::loadPreviewImage(const QString& path)
 {
-    // Only regular files: opening a FIFO or a device would wait for ever.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    const std::unique_ptr<QFile> file = openPicture(path);
+    if (!file)
         return QImage();
-    QImageReader reader(path);
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {

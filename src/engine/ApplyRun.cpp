@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
 #include "platform/Strings.h"
+#include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
 #include "usage/UsageReporter.h"
 
@@ -91,27 +92,24 @@ private:
     bool m_built = false;
 };
 
-QString errnoText(int e)
-{
-    char buf[256];
-    return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
-}
+using SystemFiles::errnoText;
 
-// Why the object at the item's path is not the one the item was made from
-// (another kind, or another device and inode), "" when it is. Asked just
-// before the move: between preview and apply anything may have taken the
-// item's place, and a folder must not be renamed as the file listed there.
-QString replacedSinceListed(const FileSystemItem& item)
+// Why the object found at the item's path (`found`, of S_IFMT `type`, or the
+// errno `error` of the look) is not the one the item was made from (another
+// kind, or another device and inode), "" when it is. Looked at just before the
+// move: between preview and apply anything may have taken the item's place,
+// and a folder must not be renamed as the file listed there.
+QString replacedSinceListed(const FileSystemItem& item, const SafeRename::FileIdentity& found, unsigned type,
+                            int error)
 {
-    struct stat st;
-    if (::lstat(QFile::encodeName(item.fullPath()).constData(), &st) != 0)
-        return errnoText(errno);
-    const bool link = S_ISLNK(st.st_mode);
-    const bool folder = S_ISDIR(st.st_mode);
+    if (error)
+        return errnoText(error);
+    const bool link = S_ISLNK(type);
+    const bool folder = S_ISDIR(type);
     const char* now = nullptr;
     if (item.isAlias() ? !link : item.isFolder() ? !folder : link || folder)
         now = link ? "ITEMNOWALINK" : folder ? "ITEMNOWAFOLDER" : "ITEMNOWAFILE";
-    else if (!(item.identity() == SafeRename::FileIdentity{st.st_dev, st.st_ino, true}))
+    else if (!(item.identity() == found))
         now = "ITEMNOWANOTHER";
     return now ? zvText("ITEMREPLACEDSINCELISTED").arg(zvText(now)) : QString();
 }
@@ -216,6 +214,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 PerFolderOrder::sort(in.files);
             PathIndex index(in.files);
 
+            // Most items share their folder with the one before: its recorded form is made once for them.
+            QString folderSeen, folderRecorded;
             for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
                 if (in.isCancelProcess)
                     break;
@@ -227,7 +227,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
 
                 const QString source = item.fullPath();
                 const QString current = item.filenameWithExtension();
-                const QString target = joinPath(item.fileLocation(), newName);
+                const QString folder = item.fileLocation();
+                const QString target = joinPath(folder, newName);
 
                 // A name that cannot be a name is never attempted.
                 const SafeRename::NameProblem problem = SafeRename::checkNewName(newName);
@@ -257,11 +258,17 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 // Folder and names as undo takes them, however the item's path was written
                 // (a folder handed in as "/a/b/" has no name after its last "/").
                 RenameLogEntry entry;
-                entry.srcLocation = entry.tarLocation = RenameLog::recordedFolder(item.fileLocation());
+                if (folder != folderSeen || folderSeen.isNull()) {
+                    folderSeen = folder;
+                    folderRecorded = RenameLog::recordedFolder(folder);
+                }
+                entry.srcLocation = entry.tarLocation = folderRecorded;
                 entry.srcFilename = current;
                 entry.tarFilename = newName;
                 entry.error = zvEmptyText();
-                RenameLog::stampIdentity(entry, source);
+                // One look at the object serves the log's identity and the check below.
+                unsigned type = 0;
+                const int lookError = RenameLog::stampIdentity(entry, source, &type);
                 // Written ahead: the entry is in the log before the item moves.
                 if (!log.recordAttempt(entry)) {
                     if (ctx.prompter)
@@ -271,7 +278,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 }
 
                 SafeRename::Result moved;
-                if (const QString changed = replacedSinceListed(item); !changed.isEmpty()) {
+                if (const QString changed = replacedSinceListed(item, entry.identity, type, lookError);
+                    !changed.isEmpty()) {
                     item.setErrorMessage(changed);
                     item.setNewFilename(StatusText::RenameFailed);
                     log.recordFailure(changed);

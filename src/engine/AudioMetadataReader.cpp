@@ -1,6 +1,6 @@
 #include "engine/AudioMetadataReader.h"
 
-#include "engine/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 
 #include "engine/AudioMetadataReader.h"
 #include "engine/PhotoMetadataReader.h"
-#include "engine/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/PhotoMetadataReader.h"
 
 #include "engine/ImageProperties.h"
-#include "engine/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "engine/RenameLog.h"
 
 #include "engine/Constants.h"
-#include "engine/RegularFile.h"
+#include "platform/RegularFile.h"
+#include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QXmlStreamReader>
 
 #include <atomic>
@@ -277,20 +277,8 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-QString errnoText(int e)
-{
-    char buf[256];
-    return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
-}
-
-int openFolder(const QString& folder)
-{
-    if (folder.isEmpty() || folder.contains(QChar(0))) {
-        errno = ENOENT;
-        return -1;
-    }
-    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+using SystemFiles::errnoText;
+using SystemFiles::openFolder;
 
 // The path of an open folder as it stands now (a run may have moved it): `fallback`
 // while that still leads to it.
@@ -322,33 +310,14 @@ bool lockForWriting(int fd)
     return errno == EINVAL && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-// A fresh file of the folder for the log's own temporary use: created, never opened over another.
-int createTemporary(int dirFd, QByteArray& name)
-{
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        name = QByteArray(RenameLog::temporaryPrefix)
-            + QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
-        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Whether `name` in the folder still is the object open as `fd`.
-bool isSameObject(int dirFd, const QByteArray& name, int fd)
-{
-    struct stat a, b;
-    return ::fstatat(dirFd, name.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &b) == 0
-        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+using SystemFiles::nameLeadsTo;
 
 // Writes the document to a new temporary file of the folder and syncs it;
 // its fd (locked) and name, or -1 with the reason.
 int writeTemporary(int dirFd, const QByteArray& bytes, QByteArray& name, QString& failure)
 {
-    const int fd = createTemporary(dirFd, name);
+    // A fresh file of the folder for the log's own temporary use.
+    const int fd = SystemFiles::createUniqueAt(dirFd, RenameLog::temporaryPrefix, O_RDWR, 0644, &name);
     if (fd < 0) {
         failure = errnoText(errno);
         return -1;
@@ -384,15 +353,21 @@ namespace {
 struct Stamp {
     SafeRename::FileIdentity identity;
     std::optional<qint64> birth;
+    unsigned type = 0; // the S_IFMT bits
+    int error = 0;     // the errno when nothing could be read
 };
 
 Stamp stampOf(const QString& path)
 {
     Stamp stamp;
     struct statx stx;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &stx)
-        != 0)
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_INO | STATX_BTIME, &stx)
+        != 0) {
+        stamp.error = errno;
         return stamp;
+    }
+    stamp.type = stx.stx_mode & S_IFMT;
     stamp.identity.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
     stamp.identity.inode = stx.stx_ino;
     stamp.identity.valid = true;
@@ -403,11 +378,14 @@ Stamp stampOf(const QString& path)
 
 } // namespace
 
-void stampIdentity(RenameLogEntry& entry, const QString& path)
+int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
 {
     const Stamp stamp = stampOf(path);
     entry.identity = stamp.identity;
     entry.birth = stamp.birth;
+    if (type)
+        *type = stamp.type;
+    return stamp.error;
 }
 
 namespace {
@@ -439,9 +417,9 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
     // Another birth time under the same device and inode: a number reused after
     // a deletion, except on an overlay mount, where copying a file up on its
     // rename gives it a new birth time and keeps its inode number.
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    return isOverlayFolder(folder) ? ObjectCheck::Recorded : ObjectCheck::Other;
+    const QString folder = splitPath(path).folder;
+    return isOverlayFolder(folder.isEmpty() ? QStringLiteral(".") : folder) ? ObjectCheck::Recorded
+                                                                             : ObjectCheck::Other;
 }
 
 bool isRecordedFolder(const QString& folder)
@@ -640,21 +618,7 @@ ReadResult read(const QString& path)
 
 int openRegularAt(int dirFd, const QByteArray& name)
 {
-    // Not even opened unless it is a regular file: opening a device can have effects of its own.
-    struct stat st;
-    if (::fstatat(dirFd, name.constData(), &st, 0) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    int fd;
-    do {
-        fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return RegularFile(dirFd, name).release();
 }
 
 bool isLocked(int fd)
@@ -924,7 +888,7 @@ bool RenameLogWriter::finish(int count, QString* errorText)
         // Failures carry their text in the entry's error attribute, and a "#" name
         // that no longer leads to the journal (removed, or taken by another file)
         // cannot be the final log: then the log is written anew from the journal.
-        if (m_fd < 0 || m_hadFailure || !isSameObject(m_dirFd, m_name, m_fd)) {
+        if (m_fd < 0 || m_hadFailure || !nameLeadsTo(m_dirFd, m_name, m_fd)) {
             QByteArray bytes = RenameLog::headerXml(m_type);
             if (m_fd >= 0) {
                 // Only a whole read-back may take the journal's place.
@@ -943,7 +907,7 @@ bool RenameLogWriter::finish(int count, QString* errorText)
             ready = tempFd >= 0;
             if (ready) {
                 reached(RenameLog::Step::FinalWritten, m_entries);
-                if (m_fd >= 0 && isSameObject(m_dirFd, m_name, m_fd)) {
+                if (m_fd >= 0 && nameLeadsTo(m_dirFd, m_name, m_fd)) {
                     // The complete log takes the "#" file's place in one step,
                     // so that there is one log of the run at every moment.
                     if (::renameat(m_dirFd, temp.constData(), m_dirFd, m_name.constData()) != 0) {
@@ -991,7 +955,7 @@ bool RenameLogWriter::finish(int count, QString* errorText)
 
     // Keep the "#" file, complete, so the run can still be undone from it;
     // unless its name no longer leads to it: then there is no log to name.
-    if (m_journalCreated && m_fd >= 0 && isSameObject(m_dirFd, m_name, m_fd)) {
+    if (m_journalCreated && m_fd >= 0 && nameLeadsTo(m_dirFd, m_name, m_fd)) {
         QString ignored;
         completeJournal(ignored);
         m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(m_name);

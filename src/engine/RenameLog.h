@@ -54,8 +54,10 @@ PathSplit splitPath(const QString& path);
 inline const QString TypeFiles = QStringLiteral("FILES");
 inline const QString TypeFolders = QStringLiteral("FOLDERS");
 
-// Fills the entry's identity (and birth time) from the object at `path`.
-void stampIdentity(RenameLogEntry& entry, const QString& path);
+// Fills the entry's identity (and birth time) from the object at `path` (a
+// link itself); *type, when given, receives its S_IFMT bits. 0, or the errno
+// when nothing can be read there.
+int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type = nullptr);
 // What is at `path`: nothing, the object the entry recorded (or, for an entry
 // without identity, any object), or another object. One statx. On an overlay
 // mount a rename copies a lower file up, which gives it a new birth time while

@@ -5,6 +5,7 @@
 #include "engine/MaskText.h"
 #include "engine/OptionDerivedState.h"
 #include "platform/KeyedArchive.h"
+#include "platform/SafeRename.h"
 #include "platform/TextReaders.h"
 
 #include <QDebug>
@@ -30,9 +31,9 @@ bool hasControl(QStringView text, bool asInNames)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t')
-            return true;
-        if (asInNames && u >= 0x7F && u <= 0x9F)
+        if (u == u'\t')
+            continue;
+        if (u < 0x20 || (asInNames && SafeRename::isControlInName(u)))
             return true;
     }
     return false;

@@ -65,12 +65,12 @@ QString errorText(const QString& reason)
     return format.arg(reason);
 }
 
-QString applyMask(const QString& text, const QString& mask, bool keepLast)
+QString applyMask(const QString& text, const QString& mask)
 {
     if (mask.isEmpty())
         return text;
     if (text.size() > mask.size())
-        return keepLast ? text.right(mask.size()) : text.left(mask.size());
+        return text.left(mask.size());
     return mask.left(mask.size() - text.size()) + text;
 }
 

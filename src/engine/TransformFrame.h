@@ -75,11 +75,12 @@ void storeName(FileSystemItem& item, const QString& wholeName);
 // The localized error text for a reason.
 QString errorText(const QString& reason);
 
-// A counter or name padded with a mask: shorter texts are prefixed by the first
+// A counter padded with a mask: shorter texts are prefixed by the first
 // (mask length - text length) characters of the mask (7 with 000 gives 007,
-// with ab9 gives ab7); longer texts keep their first characters (a counter) or
-// their last ones (keepLast), as many as the mask has. An empty mask changes nothing.
-QString applyMask(const QString& text, const QString& mask, bool keepLast = false);
+// with ab9 gives ab7); longer texts keep their first characters, as many as the
+// mask has. An empty mask changes nothing. (The general tab pads names its own
+// way: they keep their last characters, and whole ones.)
+QString applyMask(const QString& text, const QString& mask);
 
 // True when the text holds a high surrogate without its low half or the reverse.
 bool hasLoneSurrogate(QStringView text);

@@ -3,6 +3,7 @@
 #include "engine/FileSystemItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/SafeRename.h"
+#include "platform/SystemFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -137,12 +138,7 @@ int renamesIn(const QList<RenameLogEntry>& entries)
     return int(std::count_if(entries.cbegin(), entries.cend(), [](const RenameLogEntry& e) { return !e.failed(); }));
 }
 
-int openFolder(const QString& folder)
-{
-    if (folder.isEmpty() || folder.contains(QChar(0)))
-        return -1;
-    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+using SystemFiles::openFolder;
 
 // A log opened for undo or deletion: its folder (held, so that an undo that
 // moves the folder back still finds the log) and the file, when it is a regular one.
@@ -171,12 +167,7 @@ struct OpenLog {
     OpenLog& operator=(const OpenLog&) = delete;
     bool isOpen() const { return fd >= 0; }
     // The log's name still leads to the file read.
-    bool nameHoldsIt() const
-    {
-        struct stat a, b;
-        return ::fstatat(dirFd, name.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &b) == 0
-            && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    }
+    bool nameHoldsIt() const { return SystemFiles::nameLeadsTo(dirFd, name, fd); }
 };
 
 // The names of the folder's entries ("." and ".." left out).
@@ -299,22 +290,33 @@ int verifyLogFile(const QString& path)
     }
 }
 
-// A well-formed document whose root is not a rename log's. A file with no root
-// at all (a "#" log killed before its header) is an empty log, not this.
-static bool isForeignDocument(const RenameLog::ReadResult& read)
+// Why an open log must not be undone, or None. `read` is filled unless the log
+// is in use.
+static LogRefusal refusalOf(const OpenLog& log, RenameLog::ReadResult& read)
 {
-    return read.readable && read.root != QLatin1String("files");
+    if (!log.isOpen())
+        return LogRefusal::Unreadable;
+    // A running run still adds to its "#" file: undoing it now would lose the
+    // record of what the run renames next.
+    if (RenameLog::isLocked(log.fd))
+        return LogRefusal::InUse;
+    read = RenameLog::readFd(log.fd);
+    // Damage before the end: the entries after it are unknown, and undoing the
+    // ones before it, then keeping or deleting the log, would lose the rest.
+    if (read.damaged)
+        return LogRefusal::Damaged;
+    // Another well-formed document under a log's name holds no entries, and
+    // deleting it as an empty log would lose it. A file with no root at all (a
+    // "#" log killed before its header) is an empty log.
+    if (read.readable && read.root != QLatin1String("files"))
+        return LogRefusal::Unreadable;
+    return LogRefusal::None;
 }
 
 LogRefusal refusalFor(const QString& path)
 {
-    const OpenLog log(path);
-    if (!log.isOpen())
-        return LogRefusal::Unreadable;
-    if (RenameLog::isLocked(log.fd))
-        return LogRefusal::InUse;
-    const RenameLog::ReadResult read = RenameLog::readFd(log.fd);
-    return read.damaged ? LogRefusal::Damaged : isForeignDocument(read) ? LogRefusal::Unreadable : LogRefusal::None;
+    RenameLog::ReadResult read;
+    return refusalOf(OpenLog(path), read);
 }
 
 bool isInUse(const QString& path)
@@ -376,31 +378,13 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
 {
     UndoResult result;
     const OpenLog file(path);
-    if (!file.isOpen()) {
-        result.refusal = LogRefusal::Unreadable;
-        qWarning("Error in undoRenaming : %s is not a readable rename log", qPrintable(path));
-        return result;
-    }
-    // A running run still adds to its "#" file: undoing it now would lose the
-    // record of what the run renames next.
-    if (RenameLog::isLocked(file.fd)) {
-        result.refusal = LogRefusal::InUse;
-        return result;
-    }
-    const RenameLog::ReadResult log = RenameLog::readFd(file.fd);
+    RenameLog::ReadResult log;
+    result.refusal = refusalOf(file, log);
     result.entriesRead = int(log.entries.size());
-    // Damage before the end: the entries after it are unknown, and undoing the
-    // ones before it, then keeping or deleting the log, would lose the rest.
-    if (log.damaged) {
-        result.refusal = LogRefusal::Damaged;
+    if (result.refusal != LogRefusal::None) {
         result.notRestored = result.entriesRead;
-        return result;
-    }
-    // Another document under a log's name holds no entries, and deleting it
-    // as an empty log would lose it.
-    if (isForeignDocument(log)) {
-        result.refusal = LogRefusal::Unreadable;
-        qWarning("Error in undoRenaming : %s is not a rename log", qPrintable(path));
+        if (result.refusal == LogRefusal::Unreadable)
+            qWarning("Error in undoRenaming : %s is not a readable rename log", qPrintable(path));
         return result;
     }
     QList<RenameLogEntry> kept;

@@ -1,8 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/SystemFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -21,11 +22,10 @@ std::atomic<int> g_fileSyncError{0};
 std::atomic<int> g_folderSyncError{0};
 
 // The temporary file's name: "." + (the end of) the target's name + marker +
-// randomLength characters from the alphabet mkstemp draws from.
+// the six letters and digits SystemFiles::createUniqueAt adds.
 constexpr char marker[] = ".zvsave-";
 constexpr qsizetype markerLength = sizeof marker - 1;
 constexpr qsizetype randomLength = 6;
-constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool isRandomChar(char c)
 {
@@ -39,34 +39,29 @@ bool fail(QString* error, const QString& reason, const QString& fallback)
     return false;
 }
 
-QString errnoText(int e)
-{
-    char buf[256];
-    return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
-}
+using SystemFiles::errnoText;
 
-// 0 or the errno of the failed sync.
-int syncFile(int fd)
+// 0 or the errno of the failed sync (`injected` by the fault seam when set).
+int syncRetrying(int (*sync)(int), int fd, const std::atomic<int>& injected)
 {
-    if (const int injected = g_fileSyncError.load(std::memory_order_relaxed))
-        return injected;
+    if (const int e = injected.load(std::memory_order_relaxed))
+        return e;
     int rc;
     do
-        rc = ::fdatasync(fd);
+        rc = sync(fd);
     while (rc != 0 && errno == EINTR);
     return rc == 0 ? 0 : errno;
+}
+
+int syncFile(int fd)
+{
+    return syncRetrying(::fdatasync, fd, g_fileSyncError);
 }
 
 // The new directory entry is durable only once the folder is synced.
 int syncFolder(int dirFd)
 {
-    if (const int injected = g_folderSyncError.load(std::memory_order_relaxed))
-        return injected;
-    int rc;
-    do
-        rc = ::fsync(dirFd);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
+    return syncRetrying(::fsync, dirFd, g_folderSyncError);
 }
 
 // The file a save replaces: a symbolic link is written through to its target,
@@ -94,28 +89,9 @@ QByteArray temporaryStem(int dirFd, const QByteArray& name)
     return '.' + name.mid(from) + marker;
 }
 
-// A new file of the folder under a name nobody else uses: created, never
-// opened over something that is there.
-int createTemporary(int dirFd, const QByteArray& stem, mode_t mode, QByteArray& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem;
-        for (qsizetype i = 0; i < randomLength; ++i)
-            name += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
-        const int fd = ::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 struct Folder {
     int fd = -1;
-    explicit Folder(const QString& path)
-        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
+    explicit Folder(const QString& path) : fd(SystemFiles::openFolder(path)) {}
     ~Folder()
     {
         if (fd >= 0)
@@ -147,7 +123,9 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     // A new document gets what the umask leaves of 0666; a replaced one keeps
     // its permissions, and nobody else can open the file until it has them.
     QByteArray temporary;
-    const int fd = createTemporary(folder.fd, temporaryStem(folder.fd, name), exists ? 0600 : 0666, temporary);
+    // A new file of the folder under a name nobody else uses.
+    const int fd = SystemFiles::createUniqueAt(folder.fd, temporaryStem(folder.fd, name), O_WRONLY,
+                                               exists ? 0600 : 0666, &temporary);
     if (fd < 0)
         return fail(error, errnoText(errno), QStringLiteral("the file cannot be created"));
     if (exists)

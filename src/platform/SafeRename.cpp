@@ -1,6 +1,7 @@
 #include "platform/SafeRename.h"
 
 #include "platform/Strings.h"
+#include "platform/SystemFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,13 +31,7 @@ std::atomic<int> g_movesDone{0};
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
-QString errnoText(int e)
-{
-    char buf[256];
-    // GNU strerror_r: returns the text, which need not be in buf.
-    const char* text = strerror_r(e, buf, sizeof buf);
-    return QString::fromLocal8Bit(text);
-}
+using SystemFiles::errnoText;
 
 Result failure(int e, const QString& text = QString())
 {
@@ -229,8 +224,7 @@ NameProblem checkNewName(const QString& name)
         const char16_t u = c.unicode();
         if (u == 0)
             return NameProblem::HasNul;
-        // C0, DEL and the C1 block: all invisible in a file name.
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+        if (isControlInName(u))
             control = true;
         else if (u == u'/')
             slash = true;

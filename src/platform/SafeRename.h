@@ -27,6 +27,12 @@ FileIdentity identityOf(const QString& path);
 // Something exists at the path (lstat; a dangling link counts).
 bool existsNoFollow(const QString& path);
 
+// C0, DEL and the C1 block: invisible in a file name, never put into one.
+inline bool isControlInName(char16_t u)
+{
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 enum class NameProblem { None, Empty, Dot, DotDot, HasNul, HasControl, HasSlash, TooLong };
 // Checks a new name (one path component): empty, ".", "..", NUL, control
 // characters, "/" or more than 255 bytes of UTF-8 are refused.

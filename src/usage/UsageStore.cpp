@@ -1,7 +1,9 @@
 #include "usage/UsageStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeRename.h"
+#include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
 
 #include <QCoreApplication>
@@ -53,10 +55,7 @@ int64_t saturatingAdd(int64_t a, int64_t b)
     return sum;
 }
 
-QString errnoText(int e)
-{
-    return QString::fromLocal8Bit(std::strerror(e));
-}
+using SystemFiles::errnoText;
 
 enum class StoreFile { Missing, Read, Unreadable };
 
@@ -65,35 +64,15 @@ enum class StoreFile { Missing, Read, Unreadable };
 // can never hang the start-up.
 StoreFile readStoreFile(const QString& path, QByteArray* data, QString* reason)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        const int e = file.openError();
+        if (e == ENOENT || e == ENOTDIR)
             return StoreFile::Missing;
-        *reason = errnoText(errno);
+        *reason = e ? errnoText(e) : QStringLiteral("not a regular file");
         return StoreFile::Unreadable;
     }
-    // Not even opened unless it is a regular file: opening a device can have effects of its own.
-    if (!S_ISREG(st.st_mode)) {
-        *reason = QStringLiteral("not a regular file");
-        return StoreFile::Unreadable;
-    }
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return StoreFile::Missing;
-        *reason = errnoText(errno);
-        return StoreFile::Unreadable;
-    }
-    // The path may have changed since the stat: the descriptor decides.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *reason = QStringLiteral("not a regular file");
-        return StoreFile::Unreadable;
-    }
+    const int fd = file.fd();
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
@@ -112,7 +91,6 @@ StoreFile readStoreFile(const QString& path, QByteArray* data, QString* reason)
             break;
         }
     }
-    ::close(fd);
     if (!reason->isEmpty())
         return StoreFile::Unreadable;
     *data = std::move(bytes);

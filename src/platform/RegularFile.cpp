@@ -1,4 +1,4 @@
-#include "engine/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -8,19 +8,37 @@
 
 RegularFile::RegularFile(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        m_error = ENOENT;
         return;
-    const QByteArray native = QFile::encodeName(path);
+    }
+    open(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+RegularFile::RegularFile(int dirFd, const QByteArray& name)
+{
+    open(dirFd, name.constData());
+}
+
+void RegularFile::open(int dirFd, const char* name)
+{
     // Not even opened unless it is a regular file: opening a device can have effects of its own.
     struct stat before;
-    if (::stat(native.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+    if (::fstatat(dirFd, name, &before, 0) != 0) {
+        m_error = errno;
+        return;
+    }
+    if (!S_ISREG(before.st_mode))
         return;
     int fd;
     do {
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        fd = ::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        m_error = errno;
         return;
+    }
+    // The path may have changed since the look: the descriptor decides.
     if (::fstat(fd, &m_stat) != 0 || !S_ISREG(m_stat.st_mode)) {
         ::close(fd);
         return;

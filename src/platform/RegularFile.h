@@ -11,11 +11,16 @@
 class RegularFile {
 public:
     explicit RegularFile(const QString& path);
+    // The same for an entry of an open folder (links followed).
+    RegularFile(int dirFd, const QByteArray& name);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Why it is not open: the errno of the failed look or open, or 0 when what
+    // stands there is no regular file.
+    int openError() const { return m_error; }
     int fd() const { return m_fd; }
     const struct stat& status() const { return m_stat; }
 
@@ -30,6 +35,9 @@ public:
     static bool statPath(const QString& path, struct stat* st);
 
 private:
+    void open(int dirFd, const char* name);
+
     int m_fd = -1;
+    int m_error = 0;
     struct stat m_stat {};
 };

@@ -1,0 +1,54 @@
+#include "platform/SystemFiles.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace SystemFiles {
+
+QString errnoText(int e)
+{
+    char buf[256];
+    // GNU strerror_r: returns the text, which need not be in buf.
+    return QString::fromLocal8Bit(strerror_r(e, buf, sizeof buf));
+}
+
+int openFolder(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0))) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int createUniqueAt(int dirFd, const QByteArray& stem, int accessFlags, mode_t mode, QByteArray* name)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = stem;
+        for (int i = 0; i < 6; ++i)
+            candidate += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+        const int fd = ::openat(dirFd, candidate.constData(), accessFlags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd >= 0)
+                *name = candidate;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool nameLeadsTo(int dirFd, const QByteArray& name, int fd)
+{
+    struct stat a, b;
+    return ::fstatat(dirFd, name.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace SystemFiles

@@ -1,0 +1,28 @@
+#pragma once
+// Small pieces of the system's file interface that several parts share: the
+// text of an errno, folders held open by descriptor, a new file of a folder
+// under a name nobody else uses, and whether a name still leads to an open file.
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace SystemFiles {
+
+// The system's text for an errno value.
+QString errnoText(int e);
+
+// The folder opened read-only as a directory (O_CLOEXEC); -1 with errno set,
+// also for an empty path or one holding NUL (ENOENT).
+int openFolder(const QString& path);
+
+// A file created in the open folder as `stem` + six random letters and digits,
+// never opened over anything that is there (O_CREAT | O_EXCL | O_CLOEXEC and
+// `accessFlags`, such as O_WRONLY or O_RDWR); its descriptor and *name, or -1
+// with errno set.
+int createUniqueAt(int dirFd, const QByteArray& stem, int accessFlags, mode_t mode, QByteArray* name);
+
+// Whether `name` in the open folder (not following a link) is the object open as `fd`.
+bool nameLeadsTo(int dirFd, const QByteArray& name, int fd);
+
+} // namespace SystemFiles
