@@ -271,9 +271,10 @@ void UndoSheetController::undoRenaming()
         m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSNOLOGSELECTED"));
         return;
     }
-    // A log that a running run still writes, or a damaged one, stays as it is.
+    // A log that a running run still writes, a damaged one, or another
+    // document under a log's name stays as it is.
     const LogRefusal refusal = UndoLogs::refusalFor(m_currLogFilePath);
-    if (refusal == LogRefusal::InUse || refusal == LogRefusal::Damaged) {
+    if (refusal != LogRefusal::None) {
         showRefusal(refusal);
         return;
     }

@@ -54,6 +54,24 @@ TEST_F(AppTest, UndoSheetShowsALogInUseAndNeitherUndoesNorDeletesIt)
     EXPECT_TRUE(sheet->logFiles().isEmpty());
 }
 
+// Named like the log of a run that renamed nothing ("-0"), which Undo removes
+// without a word: another document under that name is refused and kept.
+TEST_F(AppTest, UndoSheetKeepsADocumentThatIsNoLog)
+{
+    const QString path = ctl->preferences().defaultLogFolderPath + QStringLiteral("/Log 07-03-2026 09-05-04-0.xml");
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict/></plist>\n";
+    zvtest::writeFile(path, bytes);
+    ctl->actionUndo();
+    UndoSheetController* sheet = ctl->undoSheet();
+    ASSERT_EQ(sheet->logFiles().size(), 1);
+    sheet->selectRow(0);
+    prompter->clear();
+    sheet->undoRenaming();
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown()[0].message, zvText("UNDOFILESFOLDERSINVALIDFILE"));
+    EXPECT_EQ(zvtest::readFile(path), bytes);
+}
+
 TEST_F(AppTest, UndoSheetRefusesADamagedLogAndKeepsIt)
 {
     const QString logs = ctl->preferences().defaultLogFolderPath;
