@@ -476,12 +476,12 @@ bool ZorvaneAppController::awakeFromNib()
     }
     // 7. The preferences file.
     PreferencesFile::load(PreferencesFile::pathIn(m_appFolder), m_prefs);
-    // What killed runs and saves left behind (temporary files, never a log).
-    const QDir app(m_appFolder);
+    // What killed runs and saves left behind (temporary files, never a log), in
+    // the folders the saves write to.
     UndoLogs::removeLeftoverFiles(m_prefs.defaultLogFolderPath,
                                   {{m_appFolder, {PreferencesFile::FileName, QString::fromLatin1(UsageStore::fileName)}},
-                                   {app.filePath(QStringLiteral("Profiles")), {u'.' + ProfileFile::Extension}},
-                                   {app.filePath(QStringLiteral("Rules")), {u'.' + RuleFile::Extension}}});
+                                   {m_prefs.defaultProfileFolderPath, {u'.' + ProfileFile::Extension}},
+                                   {m_prefs.defaultRulesFolderPath, {u'.' + RuleFile::Extension}}});
     // 11. Usage reporting.
     m_usage = std::make_unique<UsageStore>(
         m_appFolder,
