@@ -23,9 +23,8 @@ QList<FileSystemItemPtr> syntheticItems(int n)
     for (int i = 0; i < n; ++i) {
         auto item = std::make_shared<FileSystemItem>();
         const int folder = int(rng.bounded(200));
-        item->setFullPath(QStringLiteral("/home/user/Pictures/Trip %1/IMG_%2 copy.JPG")
-                              .arg(folder)
-                              .arg(rng.bounded(100000)));
+        item->setFullPath(
+            QStringLiteral("/home/user/Pictures/Trip %1/IMG_%2 copy.JPG").arg(folder).arg(rng.bounded(100000)));
         item->setIsFile(true);
         item->setNewFilename(QStringLiteral("Holiday %1.JPG").arg(i));
         items.append(item);
@@ -90,8 +89,7 @@ struct PassFixture {
         for (int i = 0; i < 2500; ++i) {
             const QString folder = dir.path() + QStringLiteral("/album %1").arg(i / 100);
             QDir().mkpath(folder);
-            const QString path
-                = folder + QStringLiteral("/photo_%1 final.jpg").arg(i, 4, 10, QLatin1Char('0'));
+            const QString path = folder + QStringLiteral("/photo_%1 final.jpg").arg(i, 4, 10, QLatin1Char('0'));
             QFile f(path);
             f.open(QIODevice::WriteOnly);
             session.files.append(FileSystemItem::initWithPath(path));

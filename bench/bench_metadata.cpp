@@ -106,8 +106,8 @@ int main(int argc, char** argv)
 
     RenameOptions photoOptions;
     photoOptions.selectedTab = TabPhoto;
-    photoOptions.photoMetaDataList = {field("<EXIF_Date>"), MetaDataField::custom(QStringLiteral("_")),
-                                      field("<IPTC_Keywords>"), field("<EXIF_Device_Model>"),
+    photoOptions.photoMetaDataList = {field("<EXIF_Date>"),        MetaDataField::custom(QStringLiteral("_")),
+                                      field("<IPTC_Keywords>"),    field("<EXIF_Device_Model>"),
                                       field("<IPTC_Origin_City>"), field("<SEQUENCES_Number_Sequence>")};
     photoOptions.isPhotoRenamingSeperator = true;
     photoOptions.photoRenamingSeperator = QStringLiteral("-");
@@ -132,16 +132,16 @@ int main(int argc, char** argv)
 
     std::unique_ptr<MetadataCache> cache;
     const auto freshCache = [&] { cache = std::make_unique<MetadataCache>(files + 16); };
-    const auto transformPass = [&](const std::vector<FileSystemItemPtr>& items, const RenameOptions& o,
-                                   MetadataCache* c) {
-        TransformPassState state;
-        state.metadataCache = c;
-        for (const FileSystemItemPtr& item : items) {
-            item->setNewFilename(QString());
-            QString error;
-            applyTabTransform(*item, o, state, error);
-        }
-    };
+    const auto transformPass
+        = [&](const std::vector<FileSystemItemPtr>& items, const RenameOptions& o, MetadataCache* c) {
+              TransformPassState state;
+              state.metadataCache = c;
+              for (const FileSystemItemPtr& item : items) {
+                  item->setNewFilename(QString());
+                  QString error;
+                  applyTabTransform(*item, o, state, error);
+              }
+          };
 
     RenameOptions numeric;
     numeric.selectedTab = TabSequence;
@@ -154,11 +154,11 @@ int main(int argc, char** argv)
     dateTime.dateTimeDateOptionIndex = 1;
 
     std::vector<Pass> passes = {
-        {"photo  Exiv2 open + readMetadata", {},
+        {"photo  Exiv2 open + readMetadata",
+         {},
          [&] {
              for (const FileSystemItemPtr& item : photos) {
-                 Exiv2::BasicIo::AutoPtr io(
-                     new Exiv2::FileIo(QFile::encodeName(item->fullPath()).toStdString()));
+                 Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(item->fullPath()).toStdString()));
                  Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
                  image->readMetadata();
              }
@@ -169,7 +169,8 @@ int main(int argc, char** argv)
         {"photo  transform, first pass, no date", freshCache,
          [&] { transformPass(photos, undatedPhoto, cache.get()); }},
         {"photo  transform, no metadata tag", {}, [&] { transformPass(photos, plainPhoto, nullptr); }},
-        {"audio  TagLib FileRef + tag", {},
+        {"audio  TagLib FileRef + tag",
+         {},
          [&] {
              for (const FileSystemItemPtr& item : songs) {
                  TagLib::FileRef ref(QFile::encodeName(item->fullPath()).constData(), false);

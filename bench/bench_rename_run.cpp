@@ -61,8 +61,14 @@ void resetPeak()
 
 constexpr int filesPerFolder = 1000;
 
-std::string folderName(int i) { return "folder" + std::to_string(i); }
-std::string fileName(int i) { return "IMG_" + std::to_string(100000 + i) + ".dat"; }
+std::string folderName(int i)
+{
+    return "folder" + std::to_string(i);
+}
+std::string fileName(int i)
+{
+    return "IMG_" + std::to_string(100000 + i) + ".dat";
+}
 
 // The tree: count files in folders of 1000.
 std::vector<std::string> generate(const std::string& root, int count)
@@ -156,8 +162,7 @@ void extra(double ours, double bare, const char* bareName)
 }
 
 // The faster of two runs of a bare loop, so that one slow pass does not flatter the ratio.
-template <typename F>
-double bestOfTwo(F loop)
+template <typename F> double bestOfTwo(F loop)
 {
     double best = 1e9;
     for (int i = 0; i < 2; ++i) {
@@ -224,9 +229,10 @@ void runFiles(int count)
     // Apply with its log, beside the same renames made bare (and made back untimed).
     long bareMoved = 0;
     const double bareRename = bestOfTwo([&] {
-        bareMoved = renameLoop(paths, renamed);
-        renameLoop(renamed, paths); // back, so that the run finds the files
-    }) / 2;
+                                  bareMoved = renameLoop(paths, renamed);
+                                  renameLoop(renamed, paths); // back, so that the run finds the files
+                              })
+        / 2;
     ApplyContext context;
     context.logFolder = logs.path();
     t = Clock::now();
@@ -243,9 +249,10 @@ void runFiles(int count)
     const UndoResult undone = UndoLogs::undoRenaming(applied.logPath);
     const double undo = secondsSince(t);
     const double bareBack = bestOfTwo([&] {
-        renameLoop(paths, renamed);
-        renameLoop(renamed, paths);
-    }) / 2;
+                                renameLoop(paths, renamed);
+                                renameLoop(renamed, paths);
+                            })
+        / 2;
     row("undo", undo, bareBack, "renameat2 loop", 2);
     if (undone.restored != count)
         std::printf("  !! restored %d of %d\n", undone.restored, count);
@@ -289,8 +296,8 @@ void runFolders(int count)
     const double n = double(session.files.size());
     std::printf("%lld folders (folders mode)\n  collection %.2f us, apply %.2f us, undo %.2f us per folder"
                 " (renamed %d, restored %d)\n",
-                (long long)session.files.size(), collect / n * 1e6, apply / n * 1e6, undo / n * 1e6,
-                applied.renamed, undone.restored);
+                (long long)session.files.size(), collect / n * 1e6, apply / n * 1e6, undo / n * 1e6, applied.renamed,
+                undone.restored);
 }
 
 } // namespace

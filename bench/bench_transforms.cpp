@@ -111,9 +111,8 @@ void runOverList(benchmark::State& state, const std::vector<FileSystemItem>& sou
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(items.size()));
-    state.counters["per_item"]
-        = benchmark::Counter(double(state.iterations()) * double(items.size()),
-                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(double(state.iterations()) * double(items.size()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (failures)
         state.SetLabel("failures: " + std::to_string(failures));
 }
@@ -161,12 +160,10 @@ void registerAll()
     reg("alphabetic", [letters](FileSystemItem& i, QString& e) {
         return renameByAlphabetic(i, true, false, true, false, true, kUnderscore, kEmpty, *letters, 1, 1, e);
     });
-    reg("insert_at_position_from_end", [](FileSystemItem& i, QString& e) {
-        return renameByInsert(i, kEdited, 2, 3, 1, kEmpty, 1, kEmpty, 1, e);
-    });
-    reg("insert_before_text", [](FileSystemItem& i, QString& e) {
-        return renameByInsert(i, kX, 3, 1, 0, kBlank, 2, kEmpty, 1, e);
-    });
+    reg("insert_at_position_from_end",
+        [](FileSystemItem& i, QString& e) { return renameByInsert(i, kEdited, 2, 3, 1, kEmpty, 1, kEmpty, 1, e); });
+    reg("insert_before_text",
+        [](FileSystemItem& i, QString& e) { return renameByInsert(i, kX, 3, 1, 0, kBlank, 2, kEmpty, 1, e); });
     reg("delete", [](FileSystemItem& i, QString& e) { return renameByDelete(i, false, 2, 3, e); });
     reg("replace_all_ignoring_case", [](FileSystemItem& i, QString& e) {
         return renameByReplaceRemove(i, kA, kFour, false, false, 1, 1, -1, 0, 0, e);
@@ -181,8 +178,8 @@ void registerAll()
         return renameByReplaceRemove(i, kBlank, kEmpty, true, true, 1, 1, 1, 0, 2, e);
     });
     reg("prefix_suffix_text", [](FileSystemItem& i, QString& e) {
-        return renameByPrefixSuffix(i, kYear, kCopy, true, false, 0, false, false, kDd, kEmpty, kMM, kEmpty,
-                                    kYyyy, kHH, kEmpty, kMm, kEmpty, kSs, kEmpty, kEmpty, QDateTime(), e);
+        return renameByPrefixSuffix(i, kYear, kCopy, true, false, 0, false, false, kDd, kEmpty, kMM, kEmpty, kYyyy, kHH,
+                                    kEmpty, kMm, kEmpty, kSs, kEmpty, kEmpty, QDateTime(), e);
     });
     // Source 0 is "now", source 2 the modification date read from the file.
     const QDateTime now = QDateTime::currentDateTime();
@@ -190,9 +187,8 @@ void registerAll()
         reg(
             source == 0 ? "prefix_suffix_date_now" : "prefix_suffix_date_modified_file_read",
             [now, source](FileSystemItem& i, QString& e) {
-                return renameByPrefixSuffix(i, kEmpty, kEmpty, false, true, source, true, false, kYyyy, kDash,
-                                            kMM, kDash, kDd, kHH, kDot, kMm, kDot, kSs, kEmpty, kBlank, now,
-                                            e);
+                return renameByPrefixSuffix(i, kEmpty, kEmpty, false, true, source, true, false, kYyyy, kDash, kMM,
+                                            kDash, kDd, kHH, kDot, kMm, kDot, kSs, kEmpty, kBlank, now, e);
             },
             source != 0);
     }
@@ -205,9 +201,9 @@ void registerAll()
         reg(
             name,
             [custom, source](FileSystemItem& i, QString& e) {
-                return renameByDateTime(i, source, custom, 0, 1, 0, kEmpty, 1, kEmpty, 1, true, true, kDd,
-                                        kEmpty, kMM, kEmpty, kYyyy, kHH, kEmpty, kMm, kEmpty, kSs, false,
-                                        kEmpty, kUnderscore, kEmpty, kBlank, e);
+                return renameByDateTime(i, source, custom, 0, 1, 0, kEmpty, 1, kEmpty, 1, true, true, kDd, kEmpty, kMM,
+                                        kEmpty, kYyyy, kHH, kEmpty, kMm, kEmpty, kSs, false, kEmpty, kUnderscore,
+                                        kEmpty, kBlank, e);
             },
             source != 2);
     }
@@ -230,8 +226,8 @@ void registerAll()
         const int op = g.op;
         const int nameCase = g.nameCase;
         reg(g.name, [op, nameCase](FileSystemItem& i, QString& e) {
-            return renameByGeneral(i, op, nameCase, nameCase, kJpeg, kSpacedDash, kFour, kBlank, kBlank, kTwo,
-                                   kOne, kUnderscore, kMask30, e);
+            return renameByGeneral(i, op, nameCase, nameCase, kJpeg, kSpacedDash, kFour, kBlank, kBlank, kTwo, kOne,
+                                   kUnderscore, kMask30, e);
         });
     }
     reg("path_components", [](FileSystemItem& i, QString& e) {

@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AboutWindowController::AboutWindowController(QWidget* parent)
-    : QDialog(parent)
+AboutWindowController::AboutWindowController(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("About"));
     setWindowModality(Qt::WindowModal);

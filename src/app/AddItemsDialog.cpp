@@ -7,9 +7,7 @@
 #include <QTreeView>
 
 AddItemsDialog::AddItemsDialog(QWidget* parent, const QString& title, bool files, bool folders)
-    : QFileDialog(parent, title)
-    , m_files(files)
-    , m_folders(folders || !files)
+    : QFileDialog(parent, title), m_files(files), m_folders(folders || !files)
 {
     setObjectName(QStringLiteral("addItemsPanel"));
     // Links are added as links; no folders are made from here.

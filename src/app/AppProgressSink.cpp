@@ -5,9 +5,7 @@
 #include <QLabel>
 
 AppProgressSink::AppProgressSink(QLabel* message, QLabel* path, QLabel* count)
-    : m_message(message)
-    , m_path(path)
-    , m_count(count)
+    : m_message(message), m_path(path), m_count(count)
 {
 }
 

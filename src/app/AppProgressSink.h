@@ -33,7 +33,7 @@ private:
     QPointer<QLabel> m_count;
     QElapsedTimer m_sincePath;
     QMutex m_countMutex;
-    QString m_pendingCount;  // a text, or a format filled with m_pendingNumber
+    QString m_pendingCount; // a text, or a format filled with m_pendingNumber
     qint64 m_pendingNumber = -1;
     std::atomic<bool> m_countPosted{false};
 };

@@ -6,9 +6,7 @@
 #include <QScreen>
 
 AttachedPopupWindow::AttachedPopupWindow(QWidget* content, const PopupStyle& style, QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
-    , m_content(content)
-    , m_style(style)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_content(content), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -28,18 +26,30 @@ QRectF AttachedPopupWindow::frameFor(int side, const QPointF& p, const QSizeF& s
     const double w = s.width();
     const double h = s.height();
     switch (side) {
-    case 0: return QRectF(p.x() - d - w, p.y() - h / 2, w, h);
-    case 1: return QRectF(p.x() - w / 2, p.y() + d, w, h);
-    case 2: return QRectF(p.x() + d, p.y() - h / 2, w, h);
-    case 3: return QRectF(p.x() - w / 2, p.y() - d - h, w, h);
-    case 4: return QRectF(p.x() - d - w, p.y() + inset - h, w, h);
-    case 5: return QRectF(p.x() - d - w, p.y() - inset, w, h);
-    case 6: return QRectF(p.x() + d, p.y() + inset - h, w, h);
-    case 7: return QRectF(p.x() + d, p.y() - inset, w, h);
-    case 8: return QRectF(p.x() + inset - w, p.y() - d - h, w, h);
-    case 9: return QRectF(p.x() - inset, p.y() - d - h, w, h);
-    case 10: return QRectF(p.x() + inset - w, p.y() + d, w, h);
-    default: return QRectF(p.x() - inset, p.y() + d, w, h);
+    case 0:
+        return QRectF(p.x() - d - w, p.y() - h / 2, w, h);
+    case 1:
+        return QRectF(p.x() - w / 2, p.y() + d, w, h);
+    case 2:
+        return QRectF(p.x() + d, p.y() - h / 2, w, h);
+    case 3:
+        return QRectF(p.x() - w / 2, p.y() - d - h, w, h);
+    case 4:
+        return QRectF(p.x() - d - w, p.y() + inset - h, w, h);
+    case 5:
+        return QRectF(p.x() - d - w, p.y() - inset, w, h);
+    case 6:
+        return QRectF(p.x() + d, p.y() + inset - h, w, h);
+    case 7:
+        return QRectF(p.x() + d, p.y() - inset, w, h);
+    case 8:
+        return QRectF(p.x() + inset - w, p.y() - d - h, w, h);
+    case 9:
+        return QRectF(p.x() - inset, p.y() - d - h, w, h);
+    case 10:
+        return QRectF(p.x() + inset - w, p.y() + d, w, h);
+    default:
+        return QRectF(p.x() - inset, p.y() + d, w, h);
     }
 }
 
@@ -49,10 +59,20 @@ namespace {
 int arrowEdge(int side)
 {
     switch (side) {
-    case 0: case 4: case 5: return 0;
-    case 1: case 10: case 11: return 1;
-    case 2: case 6: case 7: return 2;
-    default: return 3;
+    case 0:
+    case 4:
+    case 5:
+        return 0;
+    case 1:
+    case 10:
+    case 11:
+        return 1;
+    case 2:
+    case 6:
+    case 7:
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -63,9 +83,12 @@ QRectF AttachedPopupWindow::bodyRect() const
     const QSizeF body = bodySize();
     const double a = m_style.hasArrow ? m_style.arrowHeight : 0;
     switch (arrowEdge(m_style.side)) {
-    case 1: return QRectF(QPointF(0, a), body);
-    case 2: return QRectF(QPointF(a, 0), body);
-    default: return QRectF(QPointF(0, 0), body);
+    case 1:
+        return QRectF(QPointF(0, a), body);
+    case 2:
+        return QRectF(QPointF(a, 0), body);
+    default:
+        return QRectF(QPointF(0, 0), body);
     }
 }
 
@@ -131,8 +154,8 @@ int AttachedPopupWindow::bestSideForAutomaticPosition(const Placement& where, co
 int AttachedPopupWindow::bestSideForAutomaticPosition(const QPoint& globalPoint) const
 {
     QWidget* parentWindow = parentWidget() ? parentWidget()->window() : nullptr;
-    QScreen* screen = parentWindow && parentWindow->screen() ? parentWindow->screen()
-                                                             : QGuiApplication::primaryScreen();
+    QScreen* screen
+        = parentWindow && parentWindow->screen() ? parentWindow->screen() : QGuiApplication::primaryScreen();
     Placement where;
     where.screen = screen ? QRectF(screen->availableGeometry()) : QRectF();
     where.parentFrame = parentWindow ? QRectF(parentWindow->frameGeometry()) : where.screen;

@@ -31,7 +31,7 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
 
     OptionHandlers* h = &m_handlers;
     auto* tagButtons = new QGridLayout;
-    const QString titles[] = {tr("Artist"), tr("Year"), tr("Genre"),        tr("Title"),   tr("Album"),
+    const QString titles[] = {tr("Artist"),   tr("Year"),         tr("Genre"),    tr("Title"),    tr("Album"),
                               tr("Comments"), tr("Track Number"), tr("Composer"), tr("Custom...")};
     for (int tag = 1; tag <= 9; ++tag) {
         auto* b = new QPushButton(titles[tag - 1], this);

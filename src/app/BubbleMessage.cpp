@@ -29,9 +29,9 @@ PopupStyle BubbleMessage::bubbleStyle()
 }
 
 BubbleMessage::BubbleMessage(QWidget* parent)
-    : AttachedPopupWindow(new QLabel, bubbleStyle(), parent)
-    , m_textField(static_cast<QLabel*>(content()))
-    , m_fade(new QPropertyAnimation(this, "windowOpacity", this))
+    : AttachedPopupWindow(new QLabel, bubbleStyle(), parent),
+      m_textField(static_cast<QLabel*>(content())),
+      m_fade(new QPropertyAnimation(this, "windowOpacity", this))
 {
     setObjectName(QStringLiteral("bubbleMessage"));
     m_textField->setObjectName(QStringLiteral("textField"));

@@ -41,8 +41,7 @@ public:
 } // namespace
 
 CustomTagValueWindowController::CustomTagValueWindowController(const QString& value, QWidget* parent)
-    : QDialog(parent)
-    , m_valueTextField(new QLineEdit(this))
+    : QDialog(parent), m_valueTextField(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("CustomTagValue"));
     setWindowTitle(zvText("CUSTOMTAGTITLE"));

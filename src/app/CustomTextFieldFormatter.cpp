@@ -3,15 +3,10 @@
 #include <QApplication>
 #include <QWidget>
 
-CustomTextFieldFormatter::CustomTextFieldFormatter(QObject* parent)
-    : CustomTextFieldFormatter(3, true, parent)
-{
-}
+CustomTextFieldFormatter::CustomTextFieldFormatter(QObject* parent) : CustomTextFieldFormatter(3, true, parent) { }
 
 CustomTextFieldFormatter::CustomTextFieldFormatter(int maximumLength, bool numberValidate, QObject* parent)
-    : QValidator(parent)
-    , m_maxLength(maximumLength)
-    , m_numberValidate(numberValidate)
+    : QValidator(parent), m_maxLength(maximumLength), m_numberValidate(numberValidate)
 {
 }
 

@@ -39,20 +39,19 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
     row = placeRows(grid, row,
                     {"dateTimeOptionsIndex", "dateTimeAtPositionNo", "dateTimeAtPositionDirection",
                      "dateTimeAtBeforeText", "dateTimeAtBeforeTextOccurrence", "dateTimeAtAfterText",
-                     "dateTimeAtAfterTextOccurrence", ViewTags::DateTimeBeforeText,
-                     ViewTags::DateTimeAfterText},
+                     "dateTimeAtAfterTextOccurrence", ViewTags::DateTimeBeforeText, ViewTags::DateTimeAfterText},
                     &OptionHandlers::dateTimeOptionsChanged);
 
-    QHBoxLayout* dateRow = patternRow(
-        QStringLiteral("dateTimeFormatDatePart1"), QStringLiteral("dateTimeFormatDateSeperator1"),
-        QStringLiteral("dateTimeFormatDatePart2"), QStringLiteral("dateTimeFormatDateSeperator2"),
-        QStringLiteral("dateTimeFormatDatePart3"), datePatterns());
+    QHBoxLayout* dateRow
+        = patternRow(QStringLiteral("dateTimeFormatDatePart1"), QStringLiteral("dateTimeFormatDateSeperator1"),
+                     QStringLiteral("dateTimeFormatDatePart2"), QStringLiteral("dateTimeFormatDateSeperator2"),
+                     QStringLiteral("dateTimeFormatDatePart3"), datePatterns());
     grid->addWidget(check(tr("Date:"), QStringLiteral("hasDateFormat")), row, 0);
     grid->addLayout(dateRow, row++, 1, 1, 4);
-    QHBoxLayout* timeRow = patternRow(
-        QStringLiteral("dateTimeFormatTimePart1"), QStringLiteral("dateTimeFormatTimeSeperator1"),
-        QStringLiteral("dateTimeFormatTimePart2"), QStringLiteral("dateTimeFormatTimeSeperator2"),
-        QStringLiteral("dateTimeFormatTimePart3"), timePatterns());
+    QHBoxLayout* timeRow
+        = patternRow(QStringLiteral("dateTimeFormatTimePart1"), QStringLiteral("dateTimeFormatTimeSeperator1"),
+                     QStringLiteral("dateTimeFormatTimePart2"), QStringLiteral("dateTimeFormatTimeSeperator2"),
+                     QStringLiteral("dateTimeFormatTimePart3"), timePatterns());
     grid->addWidget(check(tr("Time:"), QStringLiteral("hasTimeFormat")), row, 0);
     grid->addLayout(timeRow, row++, 1, 1, 4);
 

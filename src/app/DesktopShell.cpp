@@ -123,10 +123,7 @@ QIcon imagePreviewIcon(bool on)
 
 } // namespace
 
-DesktopShell::DesktopShell(ZorvaneAppController& controller)
-    : QObject(&controller), m_ctl(controller)
-{
-}
+DesktopShell::DesktopShell(ZorvaneAppController& controller) : QObject(&controller), m_ctl(controller) { }
 
 DesktopShell::~DesktopShell()
 {

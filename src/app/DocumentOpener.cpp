@@ -119,8 +119,8 @@ void DocumentOpener::openRuleDocument(const QString& path)
     Constants::isFileVersionMatch(read.appVersion);
     const QString title = Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"));
     if (!m_app.rules().isEmpty()
-        && !m_app.prompter().confirm(title, zvText("RULEALREADYEXISTS").arg(QFileInfo(path).fileName()),
-                                     zvText("YES"), zvText("NO")))
+        && !m_app.prompter().confirm(title, zvText("RULEALREADYEXISTS").arg(QFileInfo(path).fileName()), zvText("YES"),
+                                     zvText("NO")))
         return;
     if (!read.chain) {
         // The chain the user has is worth more than an empty one.
@@ -141,8 +141,8 @@ void DocumentOpener::openProfileDocument(const QString& path)
     ProfileSession& profiles = m_app.profiles();
     if (!profiles.currProfileFile().isEmpty()) {
         if (!m_app.prompter().confirm(Constants::getAppTitle(zvText("PROFILESETTINGSFILETITLE")),
-                                      zvText("PROFILELOADMESSAGE").arg(QFileInfo(path).fileName()),
-                                      zvText("YES"), zvText("NO")))
+                                      zvText("PROFILELOADMESSAGE").arg(QFileInfo(path).fileName()), zvText("YES"),
+                                      zvText("NO")))
             return;
         m_app.endEditing();
         profiles.autoSaveCurrentProfile();

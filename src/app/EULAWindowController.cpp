@@ -92,8 +92,8 @@ void EULAWindowController::saveAsAction()
 {
     if (!m_chooseSave)
         return;
-    const QString path = m_chooseSave(this, tr("Save End-User License Agreement"), proposedFileName(),
-                                      tr("PDF documents (*.pdf)"));
+    const QString path
+        = m_chooseSave(this, tr("Save End-User License Agreement"), proposedFileName(), tr("PDF documents (*.pdf)"));
     if (!path.isEmpty())
         saveAsPdf(path);
 }

@@ -12,9 +12,7 @@
 #include <QVBoxLayout>
 
 ExportSheetController::ExportSheetController(Prompter& prompter, Delegate delegate, QWidget* parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
-    , m_delegate(std::move(delegate))
+    : QDialog(parent), m_prompter(prompter), m_delegate(std::move(delegate))
 {
     setObjectName(QStringLiteral("ExportSheet"));
     setWindowTitle(zvText("EXPORTFILESTITLE"));
@@ -29,10 +27,10 @@ ExportSheetController::ExportSheetController(Prompter& prompter, Delegate delega
     m_isFilename = box(QStringLiteral("isFilename"), tr("File name"), defaults.isFilename);
     m_isNewFilename = box(QStringLiteral("isNewFilename"), tr("New name"), defaults.isNewFilename);
     m_isLocation = box(QStringLiteral("isLocation"), tr("Folder"), defaults.isLocation);
-    m_isIncludeLocation = box(QStringLiteral("isIncludeLocation"), tr("Full paths in the name columns"),
-                              defaults.isIncludeLocation);
-    m_addColumnNamesInHeader = box(QStringLiteral("addColumnNamesInHeader"),
-                                   tr("Column names in a first line"), defaults.addColumnNamesInHeader);
+    m_isIncludeLocation
+        = box(QStringLiteral("isIncludeLocation"), tr("Full paths in the name columns"), defaults.isIncludeLocation);
+    m_addColumnNamesInHeader = box(QStringLiteral("addColumnNamesInHeader"), tr("Column names in a first line"),
+                                   defaults.addColumnNamesInHeader);
     m_progressIndicator = new QProgressBar(this);
     m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
     m_progressIndicator->setValue(0);
@@ -47,8 +45,7 @@ ExportSheetController::ExportSheetController(Prompter& prompter, Delegate delega
     m_closeButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    for (QCheckBox* c :
-         {m_isFilename, m_isNewFilename, m_isLocation, m_isIncludeLocation, m_addColumnNamesInHeader})
+    for (QCheckBox* c : {m_isFilename, m_isNewFilename, m_isLocation, m_isIncludeLocation, m_addColumnNamesInHeader})
         layout->addWidget(c);
     layout->addWidget(m_progressIndicator);
     auto* buttons = new QHBoxLayout;

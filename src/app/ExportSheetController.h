@@ -21,8 +21,7 @@ public:
     struct Delegate {
         std::function<const QList<FileSystemItemPtr>&()> files;
         std::function<bool()> isExecuting; // exporting reads the list: refused while a run works on it
-        std::function<QString(QWidget*, const QString& title, const QString& proposedName,
-                              const QString& filter)>
+        std::function<QString(QWidget*, const QString& title, const QString& proposedName, const QString& filter)>
             saveFile;
         std::function<void()> didFinish; // ExportSheetControllerDidFinish
     };

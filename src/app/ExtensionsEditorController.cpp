@@ -18,17 +18,16 @@
 
 ExtensionsEditorController::ExtensionsEditorController(Prompter& prompter, int itemType, QStringList extensions,
                                                        Delegate delegate, QWidget* parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
-    , m_itemType(itemType)
-    , m_extensions(std::move(extensions))
-    , m_delegate(std::move(delegate))
-    , m_model(new QStringListModel(this))
-    , m_table(new QTableView(this))
+    : QDialog(parent),
+      m_prompter(prompter),
+      m_itemType(itemType),
+      m_extensions(std::move(extensions)),
+      m_delegate(std::move(delegate)),
+      m_model(new QStringListModel(this)),
+      m_table(new QTableView(this))
 {
     setObjectName(QStringLiteral("ExtensionEditorSheet"));
-    setWindowTitle(zvText(m_itemType == PhotoExtensions ? "EXTENSIONEDITORPHOTOTITLE"
-                                                        : "EXTENSIONEDITORAUDIOTITLE"));
+    setWindowTitle(zvText(m_itemType == PhotoExtensions ? "EXTENSIONEDITORPHOTOTITLE" : "EXTENSIONEDITORAUDIOTITLE"));
     setWindowModality(Qt::WindowModal);
     resize(360, 320);
 

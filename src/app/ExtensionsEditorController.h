@@ -20,8 +20,7 @@ public:
         // ExtensionsEditorControllerDidFinish: Apply was pressed.
         std::function<void(ExtensionsEditorController&)> didFinish;
         // One existing file; "" when cancelled.
-        std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)>
-            openFile;
+        std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)> openFile;
     };
 
     ExtensionsEditorController(Prompter& prompter, int itemType, QStringList extensions, Delegate delegate,

@@ -37,10 +37,7 @@ int FileTableModel::columnOf(const QString& identifier)
     return -1;
 }
 
-FileTableModel::FileTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 void FileTableModel::setList(QList<FileSystemItemPtr>* list)
 {
@@ -172,11 +169,9 @@ void FileTableModel::sortItems(QList<FileSystemItemPtr>& items, const QString& i
         for (const FileSystemItemPtr& it : items)
             keys.push_back(keyOf(*it));
         if (order == Qt::AscendingOrder)
-            std::stable_sort(idx.begin(), idx.end(),
-                             [&](qsizetype a, qsizetype b) { return less(keys[a], keys[b]); });
+            std::stable_sort(idx.begin(), idx.end(), [&](qsizetype a, qsizetype b) { return less(keys[a], keys[b]); });
         else
-            std::stable_sort(idx.begin(), idx.end(),
-                             [&](qsizetype a, qsizetype b) { return less(keys[b], keys[a]); });
+            std::stable_sort(idx.begin(), idx.end(), [&](qsizetype a, qsizetype b) { return less(keys[b], keys[a]); });
     };
     if (n == 0)
         return;

@@ -9,9 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-FileTableView::FileTableView(QWidget* parent)
-    : QTableView(parent)
-    , m_columnMenu(new QMenu(this))
+FileTableView::FileTableView(QWidget* parent) : QTableView(parent), m_columnMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("filesList"));
     setSelectionBehavior(QAbstractItemView::SelectRows);

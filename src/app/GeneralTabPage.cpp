@@ -55,8 +55,7 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
           label(tr("occurrence:")), numberField(QStringLiteral("generalRemoveFromStringOccurrence")));
     place(10, textField(QStringLiteral("generalFilenameMask"), ViewTags::GeneralFilenameMask));
     place(11,
-          textField(QStringLiteral("generalConvertWindowsCompatibleString"),
-                    OptionFieldFilter::WindowsReplacementTag));
+          textField(QStringLiteral("generalConvertWindowsCompatibleString"), OptionFieldFilter::WindowsReplacementTag));
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(12, 1);
 }

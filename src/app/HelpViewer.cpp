@@ -24,9 +24,7 @@ const QString kStartPage = QStringLiteral("index.html");
 QPointer<HelpViewer> g_viewer;
 } // namespace
 
-HelpViewer::HelpViewer(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_browser(new QTextBrowser(this))
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this))
 {
     initAppResources();
     setObjectName(QStringLiteral("helpViewer"));
@@ -75,7 +73,6 @@ HelpViewer* HelpViewer::instance()
 
 void HelpViewer::install()
 {
-    Constants::setHelpViewer([](const QString& page, const QString& anchor) {
-        return HelpViewer::instance()->showPage(page, anchor);
-    });
+    Constants::setHelpViewer(
+        [](const QString& page, const QString& anchor) { return HelpViewer::instance()->showPage(page, anchor); });
 }

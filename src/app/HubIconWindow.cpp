@@ -26,8 +26,7 @@ constexpr int kDropDelayMs = 500;
 } // namespace
 
 HubIconWindow::HubIconWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_contextMenu(new QMenu(this))
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_contextMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("hubWindow"));
     // Window lists name it by the application title, not the settings name.

@@ -16,10 +16,10 @@
 #include <memory>
 
 ImagePreviewPopup::ImagePreviewPopup(QWidget* parent)
-    : AttachedPopupWindow(new QWidget, previewStyle(), parent)
-    , m_previewView(content())
-    , m_imageView(new QLabel(m_previewView))
-    , m_imageCaption(new QLabel(m_previewView))
+    : AttachedPopupWindow(new QWidget, previewStyle(), parent),
+      m_previewView(content()),
+      m_imageView(new QLabel(m_previewView)),
+      m_imageCaption(new QLabel(m_previewView))
 {
     setObjectName(QStringLiteral("previewWindow"));
     m_previewView->setObjectName(QStringLiteral("previewView"));
@@ -106,8 +106,7 @@ QImage ImagePreviewPopup::loadPreviewImage(const QString& path)
         return image;
     const QSizeF shown = resizeImage(QSizeF(image.size()), previewWidth, previewMaxHeight, true);
     if (shown.toSize() != image.size())
-        image = image.scaled(shown.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+        image = image.scaled(shown.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -134,7 +133,8 @@ void ImagePreviewPopup::setPreviewImage(const QString& path, const QPoint& globa
             const QImage image = loadPreviewImage(path);
             // Handed to the main thread, where the pop-up may be gone by then.
             QMetaObject::invokeMethod(
-                qApp, [self, request, path, image] {
+                qApp,
+                [self, request, path, image] {
                     if (self)
                         self->pictureRead(request, path, image);
                 },

@@ -14,9 +14,8 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
-    QButtonGroup* mode
-        = radioGroup(QStringLiteral("insertDeleteIndex"), {{tr("Insert:"), 0}, {tr("Delete"), 1}},
-                     &OptionHandlers::insertDeleteChanged);
+    QButtonGroup* mode = radioGroup(QStringLiteral("insertDeleteIndex"), {{tr("Insert:"), 0}, {tr("Delete"), 1}},
+                                    &OptionHandlers::insertDeleteChanged);
     grid->addWidget(mode->button(0), row, 0);
     QLineEdit* insertText
         = textField(QStringLiteral("insertDeleteInsert"), 0, QStringLiteral("insertDeleteInsertField"));
@@ -44,9 +43,8 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
     dg->addWidget(numberField(QStringLiteral("insertDeleteFromCharacterPosition")), 0, 1);
     dg->addWidget(label(tr("Number of characters:")), 1, 0);
     dg->addWidget(numberField(QStringLiteral("insertDeleteNumberOfCharacters")), 1, 1);
-    dg->addWidget(
-        check(tr("Count from the end of the name"), QStringLiteral("isInsertDeleteDeleteFromBackWard")), 2, 0,
-        1, 2);
+    dg->addWidget(check(tr("Count from the end of the name"), QStringLiteral("isInsertDeleteDeleteFromBackWard")), 2, 0,
+                  1, 2);
     grid->addWidget(deleteBox, row++, 0, 1, 4);
     enableWhen(deleteBox, QStringLiteral("isInsertDeleteDelete"));
     grid->setColumnStretch(3, 1);

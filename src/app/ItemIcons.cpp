@@ -14,8 +14,8 @@ ItemIcons::Badge ItemIcons::badgeFor(const QString& n)
     using namespace StatusText;
     if (n == RenamingOK)
         return Badge::Success;
-    if (n == NoChanges || n == FileAlreadyExists || n == FolderAlreadyExists || n == FileNotFound
-        || n == FolderNotFound || n == RenameFailed)
+    if (n == NoChanges || n == FileAlreadyExists || n == FolderAlreadyExists || n == FileNotFound || n == FolderNotFound
+        || n == RenameFailed)
         return Badge::Error;
     return Badge::None; // a new name, "No New Name" or nothing yet
 }

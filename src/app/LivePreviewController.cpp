@@ -14,9 +14,7 @@ const QString kLimit = QStringLiteral("LIVEPREVIEWFILESLIMIT");
 } // namespace
 
 LivePreviewController::LivePreviewController(QWidget* window, QAction* toolbarItem, QObject* parent)
-    : QObject(parent)
-    , m_toolbarItem(toolbarItem)
-    , m_sheet(new LivePreviewSheet(window))
+    : QObject(parent), m_toolbarItem(toolbarItem), m_sheet(new LivePreviewSheet(window))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &LivePreviewController::timerFired);
@@ -71,8 +69,8 @@ void LivePreviewController::store()
 
 void LivePreviewController::showImage()
 {
-    m_toolbarItem->setIcon(AppIcons::named(m_enabled ? QStringLiteral("preview48.png")
-                                                     : QStringLiteral("preview48_disabled.png")));
+    m_toolbarItem->setIcon(
+        AppIcons::named(m_enabled ? QStringLiteral("preview48.png") : QStringLiteral("preview48_disabled.png")));
     m_toolbarItem->setToolTip(m_enabled ? tr("Live preview is on: click to turn it off")
                                         : tr("Live preview is off: click to turn it on"));
 }

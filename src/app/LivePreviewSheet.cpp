@@ -10,9 +10,7 @@
 #include <QVBoxLayout>
 
 LivePreviewSheet::LivePreviewSheet(QWidget* parent)
-    : QDialog(parent)
-    , m_options(new QButtonGroup(this))
-    , m_limit(new QLineEdit(this))
+    : QDialog(parent), m_options(new QButtonGroup(this)), m_limit(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("livePreviewSheet"));
     setWindowTitle(tr("Live Preview"));
@@ -35,8 +33,8 @@ LivePreviewSheet::LivePreviewSheet(QWidget* parent)
     grid->addWidget(all, 1, 0, 1, 3);
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     layout->addWidget(buttons);
     connect(m_options, &QButtonGroup::idClicked, this, [this](int id) { emit fileLimitChanged(id == 1); });
     connect(m_limit, &QLineEdit::textEdited, this, &LivePreviewSheet::limitEdited);

@@ -37,8 +37,7 @@ QToolButton* smallButton(QWidget* parent, const QString& name, const QString& ic
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("window"));
     setWindowIcon(AppIcons::applicationIcon());
@@ -116,19 +115,17 @@ QWidget* MainWindow::buildListArea()
 
     auto* buttons = new QHBoxLayout;
     moveUpButton = smallButton(area, QStringLiteral("moveUpButton"), QStringLiteral("up"), tr("Move Up"));
-    moveDownButton
-        = smallButton(area, QStringLiteral("moveDownButton"), QStringLiteral("down"), tr("Move Down"));
-    removeSelectedFilesButton = smallButton(area, QStringLiteral("removeSelectedFilesButton"),
-                                            QStringLiteral("remove"), tr("Remove the selected items"));
-    removeAllFilesButton = smallButton(area, QStringLiteral("removeAllFilesButton"), QStringLiteral("clear"),
-                                       tr("Remove all items"));
+    moveDownButton = smallButton(area, QStringLiteral("moveDownButton"), QStringLiteral("down"), tr("Move Down"));
+    removeSelectedFilesButton = smallButton(area, QStringLiteral("removeSelectedFilesButton"), QStringLiteral("remove"),
+                                            tr("Remove the selected items"));
+    removeAllFilesButton
+        = smallButton(area, QStringLiteral("removeAllFilesButton"), QStringLiteral("clear"), tr("Remove all items"));
     totalNosOfFiles = new QLabel(area);
     totalNosOfFiles->setObjectName(QStringLiteral("totalNosOfFiles"));
     lastActionTimeTakenLabel = new QLabel(area);
     lastActionTimeTakenLabel->setObjectName(QStringLiteral("lastActionTimeTaken"));
-    for (QWidget* w :
-         {static_cast<QWidget*>(moveUpButton), static_cast<QWidget*>(moveDownButton),
-          static_cast<QWidget*>(removeSelectedFilesButton), static_cast<QWidget*>(removeAllFilesButton)})
+    for (QWidget* w : {static_cast<QWidget*>(moveUpButton), static_cast<QWidget*>(moveDownButton),
+                       static_cast<QWidget*>(removeSelectedFilesButton), static_cast<QWidget*>(removeAllFilesButton)})
         buttons->addWidget(w);
     buttons->addSpacing(12);
     buttons->addWidget(totalNosOfFiles);
@@ -198,11 +195,9 @@ void MainWindow::buildActions()
         = make(QStringLiteral("addFilesFolders"), tr("Add Files or Folders..."), QStringLiteral("addFiles"));
     addFilesFoldersAction->setShortcut(QKeySequence::Open);
     addFilesAction = make(QStringLiteral("addFilesAction"), tr("Add Files..."), QStringLiteral("addFiles"));
-    addFolderAction
-        = make(QStringLiteral("addFolderAction"), tr("Add Folder..."), QStringLiteral("addFolder"));
+    addFolderAction = make(QStringLiteral("addFolderAction"), tr("Add Folder..."), QStringLiteral("addFolder"));
     removeAction = make(QStringLiteral("RemoveFiles"), tr("Remove Selected Items"), QStringLiteral("remove"));
-    removeAllAction
-        = make(QStringLiteral("clearFilesFolders"), tr("Remove All Items..."), QStringLiteral("clear"));
+    removeAllAction = make(QStringLiteral("clearFilesFolders"), tr("Remove All Items..."), QStringLiteral("clear"));
     moveUpAction = make(QStringLiteral("moveUp"), tr("Move Up"), QStringLiteral("up"));
     moveDownAction = make(QStringLiteral("moveDown"), tr("Move Down"), QStringLiteral("down"));
     previewAction = make(QStringLiteral("actionPreview"), tr("Preview"), QStringLiteral("preview"));
@@ -215,8 +210,7 @@ void MainWindow::buildActions()
     undoAction->setShortcut(QKeySequence::Undo);
     exportToolbarItem = make(QStringLiteral("exportToolbarItem"), tr("Export..."), QStringLiteral("export"));
     exportToolbarItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    livePreviewButton
-        = make(QStringLiteral("livePreviewButton"), tr("Live Preview"), QStringLiteral("preview48.png"));
+    livePreviewButton = make(QStringLiteral("livePreviewButton"), tr("Live Preview"), QStringLiteral("preview48.png"));
     helpAction = make(QStringLiteral("showHelp"), tr("Zorvane Help"), QStringLiteral("help"));
     helpAction->setShortcut(QKeySequence::HelpContents);
     tabHelpAction = make(QStringLiteral("showTabHelp"), tr("Help for This Method"));

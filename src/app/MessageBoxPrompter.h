@@ -9,20 +9,15 @@
 
 class MessageBoxPrompter : public Prompter {
 public:
-    explicit MessageBoxPrompter(QWidget* parentWindow = nullptr)
-        : m_parent(parentWindow)
-    {
-    }
+    explicit MessageBoxPrompter(QWidget* parentWindow = nullptr) : m_parent(parentWindow) { }
     void setParentWindow(QWidget* w) { m_parent = w; }
 
     void alert(const QString& title, const QString& message, Style style = Style::Warning) override;
-    bool confirm(const QString& title, const QString& message, const QString& yesText,
-                 const QString& noText) override;
+    bool confirm(const QString& title, const QString& message, const QString& yesText, const QString& noText) override;
 
 private:
     void alertHere(const QString& title, const QString& message, Style style);
-    bool confirmHere(const QString& title, const QString& message, const QString& yesText,
-                     const QString& noText);
+    bool confirmHere(const QString& title, const QString& message, const QString& yesText, const QString& noText);
 
     QPointer<QWidget> m_parent;
 };

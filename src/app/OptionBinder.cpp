@@ -93,8 +93,7 @@ void bindFlag(OptionStore& store, QAbstractButton* box, const QString& key)
         const QSignalBlocker block(box);
         box->setChecked(store.flag(key));
     });
-    QObject::connect(box, &QAbstractButton::toggled, box,
-                     [&store, key](bool on) { store.setValue(key, on); });
+    QObject::connect(box, &QAbstractButton::toggled, box, [&store, key](bool on) { store.setValue(key, on); });
 }
 
 void bindIndex(OptionStore& store, QComboBox* popup, const QString& key, const QList<int>& values,
@@ -199,17 +198,15 @@ void bindDisplay(OptionStore& store, QLineEdit* view, const QString& key)
 void bindListText(OptionStore& store, QPlainTextEdit* view, const QString& key)
 {
     view->setReadOnly(true);
-    follow(store, view, key, [&store, view, key] {
-        view->setPlainText(store.value(key).toStringList().join(QStringLiteral("; ")));
-    });
+    follow(store, view, key,
+           [&store, view, key] { view->setPlainText(store.value(key).toStringList().join(QStringLiteral("; "))); });
 }
 
 void bindListText(OptionStore& store, QLineEdit* view, const QString& key)
 {
     view->setReadOnly(true);
-    follow(store, view, key, [&store, view, key] {
-        view->setText(store.value(key).toStringList().join(QStringLiteral("; ")));
-    });
+    follow(store, view, key,
+           [&store, view, key] { view->setText(store.value(key).toStringList().join(QStringLiteral("; "))); });
 }
 
 void bindEnabled(OptionStore& store, QWidget* widget, std::function<bool()> when)

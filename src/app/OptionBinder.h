@@ -34,8 +34,7 @@ void bindIndex(OptionStore& store, QComboBox* popup, const QString& key, const Q
 void bindPattern(OptionStore& store, QComboBox* popup, const QString& key);
 // Integer option chosen by a group of buttons (the button ids are the values);
 // `after` runs once the option holds the new value (the group's handler).
-void bindGroup(OptionStore& store, QButtonGroup* group, const QString& key,
-               std::function<void(int id)> after = {});
+void bindGroup(OptionStore& store, QButtonGroup* group, const QString& key, std::function<void(int id)> after = {});
 void bindInt(OptionStore& store, QSpinBox* box, const QString& key);
 // Steps a text option that holds a number, never below `minimum` nor above `maximum`.
 void bindStepper(OptionStore& store, Stepper* stepper, const QString& key, int minimum = 1,

@@ -1,10 +1,6 @@
 #include "app/OptionStore.h"
 
-OptionStore::OptionStore(RenameOptions* options, QObject* parent)
-    : QObject(parent)
-    , m_options(options)
-{
-}
+OptionStore::OptionStore(RenameOptions* options, QObject* parent) : QObject(parent), m_options(options) { }
 
 void OptionStore::setOptionsObject(RenameOptions* options)
 {

@@ -19,9 +19,7 @@
 #include <functional>
 
 OptionTabPage::OptionTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_handlers(handlers)
+    : QWidget(parent), m_store(store), m_handlers(handlers)
 {
 }
 
@@ -96,8 +94,7 @@ QComboBox* OptionTabPage::patternPopup(const QString& key, const QStringList& pa
 }
 
 QHBoxLayout* OptionTabPage::patternRow(const QString& part1, const QString& separator1, const QString& part2,
-                                       const QString& separator2, const QString& part3,
-                                       const QStringList& patterns)
+                                       const QString& separator2, const QString& part3, const QStringList& patterns)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(patternPopup(part1, patterns));
@@ -116,8 +113,7 @@ QComboBox* OptionTabPage::directionPopup(const QString& key)
     return popup(key, {{tr("from the start"), 0}, {tr("from the end"), 1}});
 }
 
-QButtonGroup* OptionTabPage::makeGroup(const QString& key,
-                                       std::initializer_list<std::pair<QString, int>> choices)
+QButtonGroup* OptionTabPage::makeGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices)
 {
     auto* group = new QButtonGroup(this);
     group->setObjectName(key + QStringLiteral("Group"));
@@ -129,8 +125,7 @@ QButtonGroup* OptionTabPage::makeGroup(const QString& key,
     return group;
 }
 
-QButtonGroup* OptionTabPage::radioGroup(const QString& key,
-                                        std::initializer_list<std::pair<QString, int>> choices,
+QButtonGroup* OptionTabPage::radioGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
                                         void (OptionHandlers::*handler)(int))
 {
     QButtonGroup* group = makeGroup(key, choices);
@@ -142,8 +137,7 @@ QButtonGroup* OptionTabPage::radioGroup(const QString& key,
     return group;
 }
 
-QButtonGroup* OptionTabPage::radioGroupNoTag(const QString& key,
-                                             std::initializer_list<std::pair<QString, int>> choices,
+QButtonGroup* OptionTabPage::radioGroupNoTag(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
                                              void (OptionHandlers::*handler)())
 {
     QButtonGroup* group = makeGroup(key, choices);
@@ -152,8 +146,7 @@ QButtonGroup* OptionTabPage::radioGroupNoTag(const QString& key,
     return group;
 }
 
-int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k,
-                             void (OptionHandlers::*handler)())
+int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k, void (OptionHandlers::*handler)())
 {
     auto key = [](const char* name) { return QString::fromLatin1(name); };
     QButtonGroup* where = radioGroupNoTag(key(k.index),

@@ -29,16 +29,15 @@ protected:
     // A text field of a text option; tag 0 for none.
     QLineEdit* textField(const QString& key, int tag = 0, const QString& objectName = QString());
     // A number field with its stepper, in one row widget; *field receives the field.
-    QWidget* numberField(const QString& key, ZVNumericTextField** field = nullptr,
-                         const QString& fieldName = QString(), const QString& stepperName = QString());
+    QWidget* numberField(const QString& key, ZVNumericTextField** field = nullptr, const QString& fieldName = QString(),
+                         const QString& stepperName = QString());
     QCheckBox* check(const QString& title, const QString& key);
     QComboBox* popup(const QString& key, std::initializer_list<std::pair<QString, int>> items,
                      const QString& objectName = QString(), void (OptionHandlers::*handler)() = nullptr);
     QComboBox* patternPopup(const QString& key, const QStringList& patterns);
     // Three pattern pop-ups with the two separator fields between them.
     class QHBoxLayout* patternRow(const QString& part1, const QString& separator1, const QString& part2,
-                                  const QString& separator2, const QString& part3,
-                                  const QStringList& patterns);
+                                  const QString& separator2, const QString& part3, const QStringList& patterns);
     QComboBox* directionPopup(const QString& key);
     // Radio buttons with the given ids, bound to an integer option.
     QButtonGroup* radioGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices,

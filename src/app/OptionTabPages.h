@@ -2,11 +2,11 @@
 // The ten method pages of the options panel, in tab order.
 #include "app/OptionTabPage.h"
 
-#define ZV_DECLARE_TAB_PAGE(Name)                                                                            \
-    class Name : public OptionTabPage {                                                                      \
-    public:                                                                                                  \
-        Name(OptionStore& store, OptionHandlers& handlers, QWidget* parent = nullptr);                       \
-        QString helpPage() const override;                                                                   \
+#define ZV_DECLARE_TAB_PAGE(Name)                                                                                      \
+    class Name : public OptionTabPage {                                                                                \
+    public:                                                                                                            \
+        Name(OptionStore& store, OptionHandlers& handlers, QWidget* parent = nullptr);                                 \
+        QString helpPage() const override;                                                                             \
     };
 
 ZV_DECLARE_TAB_PAGE(SequenceTabPage)

@@ -23,9 +23,8 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(level, row++, 1);
 
     row = placeRows(grid, row,
-                    {"pathComponentsOptionsIndex", "pathComponentsAtPositionNo",
-                     "pathComponentsAtPositionDirection", "pathComponentsAtBeforeText",
-                     "pathComponentsAtBeforeOccurrence", "pathComponentsAtAfterText",
+                    {"pathComponentsOptionsIndex", "pathComponentsAtPositionNo", "pathComponentsAtPositionDirection",
+                     "pathComponentsAtBeforeText", "pathComponentsAtBeforeOccurrence", "pathComponentsAtAfterText",
                      "pathComponentsAtAfterOccurrence", ViewTags::PathBeforeText, ViewTags::PathAfterText},
                     &OptionHandlers::pathComponentsOptionsChanged);
 

@@ -34,9 +34,7 @@ class MaskCatalogueModel : public QAbstractItemModel {
 public:
     MaskCatalogueModel(const QList<MetaDataGroup>& groups, const PhotoRenamingMaskEditorController& editor,
                        QObject* parent)
-        : QAbstractItemModel(parent)
-        , m_groups(groups)
-        , m_editor(editor)
+        : QAbstractItemModel(parent), m_groups(groups), m_editor(editor)
     {
     }
 
@@ -117,11 +115,8 @@ private:
 // The chosen fields: label, group code and tag code; drops of catalogue fields.
 class MaskFieldsModel : public QAbstractTableModel {
 public:
-    MaskFieldsModel(const QList<MetaDataField>& fields, PhotoRenamingMaskEditorController& editor,
-                    QObject* parent)
-        : QAbstractTableModel(parent)
-        , m_fields(fields)
-        , m_editor(editor)
+    MaskFieldsModel(const QList<MetaDataField>& fields, PhotoRenamingMaskEditorController& editor, QObject* parent)
+        : QAbstractTableModel(parent), m_fields(fields), m_editor(editor)
     {
     }
 
@@ -158,8 +153,8 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
-        static const char* const keys[] = {"MASKEDITORLABELCOLUMN", "MASKEDITORCATEGORYCOLUMN",
-                                           "MASKEDITORTAGCODECOLUMN"};
+        static const char* const keys[]
+            = {"MASKEDITORLABELCOLUMN", "MASKEDITORCATEGORYCOLUMN", "MASKEDITORTAGCODECOLUMN"};
         return section >= 0 && section < 3 ? zvText(keys[section]) : QVariant();
     }
 
@@ -202,15 +197,15 @@ const QString& PhotoRenamingMaskEditorController::metaDataMimeType()
 }
 
 PhotoRenamingMaskEditorController::PhotoRenamingMaskEditorController(const QList<MetaDataGroup>& categories,
-                                                                     QList<MetaDataField> fields,
-                                                                     Delegate delegate, QWidget* parent)
-    : QDialog(parent)
-    , m_categories(categories)
-    , m_fields(std::move(fields))
-    , m_delegate(std::move(delegate))
-    , m_outline(new QTreeView(this))
-    , m_table(new QTableView(this))
-    , m_search(new QLineEdit(this))
+                                                                     QList<MetaDataField> fields, Delegate delegate,
+                                                                     QWidget* parent)
+    : QDialog(parent),
+      m_categories(categories),
+      m_fields(std::move(fields)),
+      m_delegate(std::move(delegate)),
+      m_outline(new QTreeView(this)),
+      m_table(new QTableView(this)),
+      m_search(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("PhotoRenamingMaskEditorSheet"));
     setWindowTitle(zvText("MASKEDITORTITLE"));
@@ -326,8 +321,8 @@ void PhotoRenamingMaskEditorController::selectRow(int row)
     m_table->clearSelection();
     if (row >= 0 && row < m_fields.size()) {
         const QModelIndex index = m_fieldsModel->index(row, 0);
-        m_table->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_table->selectionModel()->setCurrentIndex(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     updateButtons();
 }

@@ -50,7 +50,7 @@ public:
     void selectRow(int row);
 
     // Actions.
-    void sheetClosed();           // OK
+    void sheetClosed(); // OK
     void sheetClosedWithCancel(); // Cancel
     void clearSelected();
     void moveUp();

@@ -16,16 +16,16 @@
 #include <QVBoxLayout>
 
 PreferencesSheetController::PreferencesSheetController(ZorvaneAppController& app, QWidget* parent)
-    : QDialog(parent)
-    , m_app(app)
-    , m_session(std::make_unique<PreferencesSheetSession>(app.preferences(),
-                                                          PreferencesFile::pathIn(AppFolder::path())))
-    , m_logFolder(new QLineEdit(this))
-    , m_profileFolder(new QLineEdit(this))
-    , m_rulesFolder(new QLineEdit(this))
-    , m_automaticSave(new QCheckBox(tr("Save the current profile automatically"), this))
-    , m_showHubIcon(new QCheckBox(tr("Show the hub icon"), this))
-    , m_showImagePreview(new QCheckBox(tr("Show image previews over the list"), this))
+    : QDialog(parent),
+      m_app(app),
+      m_session(
+          std::make_unique<PreferencesSheetSession>(app.preferences(), PreferencesFile::pathIn(AppFolder::path()))),
+      m_logFolder(new QLineEdit(this)),
+      m_profileFolder(new QLineEdit(this)),
+      m_rulesFolder(new QLineEdit(this)),
+      m_automaticSave(new QCheckBox(tr("Save the current profile automatically"), this)),
+      m_showHubIcon(new QCheckBox(tr("Show the hub icon"), this)),
+      m_showImagePreview(new QCheckBox(tr("Show image previews over the list"), this))
 {
     setObjectName(QStringLiteral("preferencesSheet"));
     setWindowTitle(Constants::getAppTitle(zvText("PREFERENCESTITLE")));

@@ -29,8 +29,7 @@ ProfileCommands::ProfileCommands(ZorvaneAppController& app) : QObject(&app), m_a
     add(QStringLiteral("loadProfileAction"), tr("Open Profile..."), &ProfileCommands::loadProfile);
     add(QStringLiteral("saveProfileAction"), tr("Save Profile"), &ProfileCommands::saveProfile);
     add(QStringLiteral("saveAsProfileAction"), tr("Save Profile As..."), &ProfileCommands::saveAsProfile);
-    add(QStringLiteral("loadDefaultProfileAction"), tr("Load Default Profile"),
-        &ProfileCommands::loadDefaultProfile);
+    add(QStringLiteral("loadDefaultProfileAction"), tr("Load Default Profile"), &ProfileCommands::loadDefaultProfile);
     add(QStringLiteral("loadEmptyProfileAction"), tr("Load Empty Profile"), &ProfileCommands::loadEmptyProfile);
     m_menu->addSeparator();
     add(QStringLiteral("showProfilesAction"), tr("Profiles..."), &ProfileCommands::showProfiles);
@@ -100,8 +99,7 @@ void ProfileCommands::saveAsProfile()
         return;
     // The panel asked about replacing the name it was given, not the one with
     // the extension added: that one is asked about here.
-    if (path != chosen
-        && !DocumentLibrary::confirmReplace(path, ProfileLibrary::messages(), m_app.prompter()))
+    if (path != chosen && !DocumentLibrary::confirmReplace(path, ProfileLibrary::messages(), m_app.prompter()))
         return;
     m_app.profiles().saveAsProfile(path);
     m_app.updateWindowTitle();

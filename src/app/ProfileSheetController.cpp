@@ -25,11 +25,11 @@ constexpr int RowIndexRole = Qt::UserRole + 1;
 } // namespace
 
 ProfileSheetController::ProfileSheetController(ProfileCommands& commands, QWidget* parent)
-    : QDialog(parent)
-    , m_commands(commands)
-    , m_table(new QTableView(this))
-    , m_model(new QStandardItemModel(0, 2, this))
-    , m_newProfileNameTextField(new QLineEdit(this))
+    : QDialog(parent),
+      m_commands(commands),
+      m_table(new QTableView(this)),
+      m_model(new QStandardItemModel(0, 2, this)),
+      m_newProfileNameTextField(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("ProfileSheet"));
     setWindowTitle(zvText("PROFILETITLE"));
@@ -75,8 +75,7 @@ ProfileSheetController::ProfileSheetController(ProfileCommands& commands, QWidge
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ProfileSheetController::tableViewSelectionDidChange);
-    connect(m_newProfileNameTextField, &QLineEdit::textChanged, this,
-            &ProfileSheetController::controlTextDidChange);
+    connect(m_newProfileNameTextField, &QLineEdit::textChanged, this, &ProfileSheetController::controlTextDidChange);
     m_loadProfileButton->setEnabled(false);
     m_deleteProfileButton->setEnabled(false);
     setSaveButtonsEnabled(false);
@@ -241,14 +240,13 @@ void ProfileSheetController::saveAsProfile()
         m_newProfileNameTextField->setFocus();
         return;
     }
-    const QString path = ProfileCommands::withProfileExtension(app.panels().saveFile(
-        this, zvText("SAVEASPROFILETITLE"), newProfileName(), ProfileCommands::fileFilter()));
+    const QString path = ProfileCommands::withProfileExtension(
+        app.panels().saveFile(this, zvText("SAVEASPROFILETITLE"), newProfileName(), ProfileCommands::fileFilter()));
     if (path.isEmpty())
         return;
     bool reload = false;
     const auto write = [this](const QString& p, QString* error) { return m_commands.saveNewProfile(p, error); };
-    const auto outcome
-        = DocumentLibrary::saveToPath(path, true, ProfileLibrary::messages(), app.prompter(), write);
+    const auto outcome = DocumentLibrary::saveToPath(path, true, ProfileLibrary::messages(), app.prompter(), write);
     if (outcome != DocumentLibrary::SaveOutcome::Saved)
         return;
     reload = DocumentLibrary::isInFolder(path, defaultProfileFolderPath());

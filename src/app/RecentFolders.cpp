@@ -108,10 +108,9 @@ void RecentFolders::restore(const QSettings& settings)
     if (stored.isValid()) {
         Plist::Document doc;
         Plist::Error error;
-        if (!Plist::readXml(stored.toString().toUtf8(), &doc, &error)
-            || doc.root.typeId() != QMetaType::QVariantList) {
-            qWarning().noquote() << "Error in loadRecentFolders :" << (error.isError() ? error.message
-                                                                                   : u"not a list"_qs);
+        if (!Plist::readXml(stored.toString().toUtf8(), &doc, &error) || doc.root.typeId() != QMetaType::QVariantList) {
+            qWarning().noquote() << "Error in loadRecentFolders :"
+                                 << (error.isError() ? error.message : u"not a list"_qs);
         } else {
             for (const QVariant& record : doc.root.toList()) {
                 RecentItem item;

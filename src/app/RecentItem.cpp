@@ -1,8 +1,6 @@
 #include "app/RecentItem.h"
 
-RecentItem::RecentItem() : m_itemPath(QLatin1String("")), m_lastUsedDate(QDateTime::currentDateTimeUtc())
-{
-}
+RecentItem::RecentItem() : m_itemPath(QLatin1String("")), m_lastUsedDate(QDateTime::currentDateTimeUtc()) { }
 
 QVariantMap RecentItem::getData() const
 {

@@ -30,8 +30,7 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(choose, row, 2);
     grid->addWidget(load, row++, 3);
     OptionStore* s = &m_store;
-    OptionBinder::bindEnabled(m_store, load,
-                              [s] { return !s->text(QStringLiteral("renameFile")).isEmpty(); });
+    OptionBinder::bindEnabled(m_store, load, [s] { return !s->text(QStringLiteral("renameFile")).isEmpty(); });
 
     // The import type is run state of the import, not an option: it is kept
     // by the controller and told to no observer.

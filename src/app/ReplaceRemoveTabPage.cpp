@@ -22,32 +22,29 @@ ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, OptionHandlers& h
     grid->addWidget(mode->button(2), row++, 2);
 
     grid->addWidget(label(tr("Find:")), row, 0);
-    grid->addWidget(
-        textField(QStringLiteral("replaceRemoveThis"), 0, QStringLiteral("replaceRemoveThisField")), row++, 1,
-        1, 3);
+    grid->addWidget(textField(QStringLiteral("replaceRemoveThis"), 0, QStringLiteral("replaceRemoveThisField")), row++,
+                    1, 1, 3);
     grid->addWidget(label(tr("Replace with:")), row, 0);
     QLineEdit* with = textField(QStringLiteral("replaceRemoveWith"));
     enableWhen(with, QStringLiteral("isReplaceRemoveReplace"));
     grid->addWidget(with, row++, 1, 1, 3);
 
     grid->addWidget(label(tr("Remove:")), row, 0);
-    QComboBox* types = popup(QStringLiteral("replaceRemoveRemoveType"),
-                             {{tr("every character of the set"), 0},
-                              {tr("the text between two occurrences"), 1},
-                              {tr("two occurrences and the text between them"), 2}},
-                             QStringLiteral("replaceRemoveRemoveTypesPopup"),
-                             &OptionHandlers::replaceRemoveRemoveTypeChanged);
+    QComboBox* types
+        = popup(QStringLiteral("replaceRemoveRemoveType"),
+                {{tr("every character of the set"), 0},
+                 {tr("the text between two occurrences"), 1},
+                 {tr("two occurrences and the text between them"), 2}},
+                QStringLiteral("replaceRemoveRemoveTypesPopup"), &OptionHandlers::replaceRemoveRemoveTypeChanged);
     enableWhen(types, QStringLiteral("isReplaceRemoveRemoveCharacters"));
     grid->addWidget(types, row++, 1, 1, 3);
 
-    grid->addWidget(check(tr("Case sensitive"), QStringLiteral("isReplaceRemoveCaseSensitive")), row++, 0, 1,
-                    2);
+    grid->addWidget(check(tr("Case sensitive"), QStringLiteral("isReplaceRemoveCaseSensitive")), row++, 0, 1, 2);
     grid->addWidget(label(tr("Count:")), row, 0);
     grid->addWidget(directionPopup(QStringLiteral("replaceRemovePositionDirection")), row++, 1);
     grid->addWidget(label(tr("Start from character:")), row, 0);
     grid->addWidget(numberField(QStringLiteral("replaceRemoveStartFromCharacter")), row++, 1);
-    grid->addWidget(check(tr("All occurrences"), QStringLiteral("isReplaceRemoveAllOccurrence")), row++, 0, 1,
-                    2);
+    grid->addWidget(check(tr("All occurrences"), QStringLiteral("isReplaceRemoveAllOccurrence")), row++, 0, 1, 2);
     grid->addWidget(label(tr("Start on occurrence:")), row, 0);
     grid->addWidget(numberField(QStringLiteral("replaceRemoveStartOnOccurrence"), nullptr,
                                 QStringLiteral("replaceRemoveStartOnOccurrenceTextField"),

@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReviewWindowController::ReviewWindowController(QWidget* parent)
-    : QDialog(parent)
+ReviewWindowController::ReviewWindowController(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReviewUs"));
     setWindowModality(Qt::WindowModal);

@@ -21,14 +21,14 @@ constexpr int PathRole = Qt::UserRole + 1;
 
 RuleOpenWindowController::RuleOpenWindowController(Prompter& prompter, std::function<QString()> folder,
                                                    OpenPanel openPanel, QWidget* parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
-    , m_folder(std::move(folder))
-    , m_openPanel(std::move(openPanel))
-    , m_view(new QTableView(this))
-    , m_model(new QStandardItemModel(0, 2, this))
-    , m_load(new QPushButton(zvText("RULEOPENLOAD"), this))
-    , m_delete(new QPushButton(zvText("RULEOPENDELETE"), this))
+    : QDialog(parent),
+      m_prompter(prompter),
+      m_folder(std::move(folder)),
+      m_openPanel(std::move(openPanel)),
+      m_view(new QTableView(this)),
+      m_model(new QStandardItemModel(0, 2, this)),
+      m_load(new QPushButton(zvText("RULEOPENLOAD"), this)),
+      m_delete(new QPushButton(zvText("RULEOPENDELETE"), this))
 {
     setObjectName(QStringLiteral("RuleOpenSheet"));
     setWindowTitle(Constants::getAppTitle(zvText("RULESETTINGSFILETITLE")));
@@ -39,8 +39,7 @@ RuleOpenWindowController::RuleOpenWindowController(Prompter& prompter, std::func
     // A header click sorts; without one the list stays newest first.
     ListTable::setUp(m_view, QStringLiteral("ruleListView"), m_model);
     m_view->setColumnWidth(0, 280);
-    connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-            [this] { m_view->clearSelection(); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { m_view->clearSelection(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RuleOpenWindowController::tableViewSelectionDidChange);
     connect(m_view, &QTableView::doubleClicked, this, &RuleOpenWindowController::loadRule);
@@ -143,8 +142,7 @@ void RuleOpenWindowController::loadRuleFromDisk()
 {
     const QString title = zvText("CHOOSERULESETTINGSFILETITLE").arg(Constants::getAppTitle());
     const QString filter = QStringLiteral("%1 (*.%2 *.%3)")
-                               .arg(zvText("RULEFILEFILTER"), RuleFile::Extension,
-                                    RuleFile::Extension.toUpper());
+                               .arg(zvText("RULEFILEFILTER"), RuleFile::Extension, RuleFile::Extension.toUpper());
     const QString path = m_openPanel ? m_openPanel(this, title, defaultRuleFolderPath(), filter) : QString();
     if (path.isEmpty())
         return;

@@ -22,11 +22,11 @@ class RuleOpenWindowController : public QDialog {
     Q_OBJECT
 public:
     // One existing file chosen in an open panel ("" when cancelled).
-    using OpenPanel = std::function<QString(QWidget* parent, const QString& title, const QString& folder,
-                                            const QString& filter)>;
+    using OpenPanel
+        = std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)>;
 
-    RuleOpenWindowController(Prompter& prompter, std::function<QString()> defaultRuleFolderPath,
-                             OpenPanel openPanel, QWidget* parent = nullptr);
+    RuleOpenWindowController(Prompter& prompter, std::function<QString()> defaultRuleFolderPath, OpenPanel openPanel,
+                             QWidget* parent = nullptr);
 
     RuleOpenWindowControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(RuleOpenWindowControllerDelegate* d) { m_delegate = d; }

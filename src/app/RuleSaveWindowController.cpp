@@ -13,16 +13,16 @@
 #include <QVBoxLayout>
 
 RuleSaveWindowController::RuleSaveWindowController(Prompter& prompter, std::function<QString()> rulesFolder,
-                                                   std::function<const RuleChain&()> rules,
-                                                   SavePanel savePanel, QWidget* parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
-    , m_folder(std::move(rulesFolder))
-    , m_rules(std::move(rules))
-    , m_savePanel(std::move(savePanel))
-    , m_field(new QLineEdit(this))
-    , m_save(new QPushButton(zvText("RULESAVESAVE"), this))
-    , m_saveAs(new QPushButton(zvText("RULESAVESAVEAS"), this))
+                                                   std::function<const RuleChain&()> rules, SavePanel savePanel,
+                                                   QWidget* parent)
+    : QDialog(parent),
+      m_prompter(prompter),
+      m_folder(std::move(rulesFolder)),
+      m_rules(std::move(rules)),
+      m_savePanel(std::move(savePanel)),
+      m_field(new QLineEdit(this)),
+      m_save(new QPushButton(zvText("RULESAVESAVE"), this)),
+      m_saveAs(new QPushButton(zvText("RULESAVESAVEAS"), this))
 {
     setObjectName(QStringLiteral("RuleSaveSheet"));
     setWindowTitle(Constants::getAppTitle(zvText("RULESETTINGSFILETITLE")));

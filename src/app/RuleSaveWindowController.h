@@ -20,8 +20,7 @@ public:
                                             const QString& filter)>;
 
     RuleSaveWindowController(Prompter& prompter, std::function<QString()> rulesFolder,
-                             std::function<const RuleChain&()> rules, SavePanel savePanel,
-                             QWidget* parent = nullptr);
+                             std::function<const RuleChain&()> rules, SavePanel savePanel, QWidget* parent = nullptr);
 
     QString newRuleName() const { return m_newRuleName; }
     void setNewRuleName(const QString& name);

@@ -47,9 +47,7 @@ QRect screenArea()
 
 } // namespace
 
-RulesController::RulesController(ZorvaneAppController& app, QObject* parent)
-    : QObject(parent)
-    , m_app(app)
+RulesController::RulesController(ZorvaneAppController& app, QObject* parent) : QObject(parent), m_app(app)
 {
     MainWindow* w = m_app.window();
     m_model = new RulesDrawerModel(
@@ -158,8 +156,8 @@ void RulesController::placeActions()
     }
     auto* menu = new QMenu(zvText("RULESMENUTITLE"), bar);
     bar->insertMenu(helpMenu, menu);
-    m_rulesMenu = new RulesMenu(menu, [this] { return rulesFolder(); },
-                                [this](const QString& path) { ruleMenuFileChosen(path); }, this);
+    m_rulesMenu = new RulesMenu(
+        menu, [this] { return rulesFolder(); }, [this](const QString& path) { ruleMenuFileChosen(path); }, this);
 }
 
 QString RulesController::rulesFolder() const
@@ -265,10 +263,14 @@ bool RulesController::eventFilter(QObject* watched, QEvent* event)
 
 QList<QPair<QString, QWidget*>> RulesController::controls() const
 {
-    return {{QStringLiteral("ruleTableView"), m_table},      {QStringLiteral("addButton"), addButton},
-            {QStringLiteral("clearButton"), clearButton},     {QStringLiteral("clearAllButton"), clearAllButton},
-            {QStringLiteral("openRuleButton"), openRuleButton}, {QStringLiteral("saveRuleButton"), saveRuleButton},
-            {QStringLiteral("updateRuleButton"), updateRuleButton}, {QStringLiteral("moveUp"), moveUp},
+    return {{QStringLiteral("ruleTableView"), m_table},
+            {QStringLiteral("addButton"), addButton},
+            {QStringLiteral("clearButton"), clearButton},
+            {QStringLiteral("clearAllButton"), clearAllButton},
+            {QStringLiteral("openRuleButton"), openRuleButton},
+            {QStringLiteral("saveRuleButton"), saveRuleButton},
+            {QStringLiteral("updateRuleButton"), updateRuleButton},
+            {QStringLiteral("moveUp"), moveUp},
             {QStringLiteral("moveDown"), moveDown}};
 }
 
@@ -509,8 +511,8 @@ void RulesController::saveRule()
         return;
     if (!m_saveRulePanel) {
         m_saveRulePanel = new RuleSaveWindowController(
-            m_app.prompter(), [this] { return rulesFolder(); },
-            [this]() -> const RuleChain& { return m_app.rules(); }, m_app.panels().saveFile, m_app.window());
+            m_app.prompter(), [this] { return rulesFolder(); }, [this]() -> const RuleChain& { return m_app.rules(); },
+            m_app.panels().saveFile, m_app.window());
     }
     m_saveRulePanel->open();
 }

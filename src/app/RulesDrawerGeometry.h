@@ -26,7 +26,7 @@ struct DockState {
 DockState dockState(const QRect& screen, const QRect& visible);
 
 struct OpenResult {
-    QRect content;       // the content frame to use
+    QRect content; // the content frame to use
     bool resized = false; // the window had to be moved or narrowed
 };
 // Opening a drawer of width d beside the content frame w within the visible area v.

@@ -3,9 +3,7 @@
 #include "platform/Strings.h"
 
 RulesDrawerModel::RulesDrawerModel(RuleChain* chain, std::function<bool()> editable, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_chain(chain)
-    , m_editable(std::move(editable))
+    : QAbstractTableModel(parent), m_chain(chain), m_editable(std::move(editable))
 {
 }
 
@@ -61,11 +59,9 @@ Qt::ItemFlags RulesDrawerModel::flags(const QModelIndex& index) const
 
 QVariant RulesDrawerModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= columnKeys().size())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnKeys().size())
         return {};
-    static const char* const titles[] = {"RULESDRAWERCOLUMNACTIVE", "RULESDRAWERCOLUMNRULE",
-                                         "RULESDRAWERCOLUMNTYPE"};
+    static const char* const titles[] = {"RULESDRAWERCOLUMNACTIVE", "RULESDRAWERCOLUMNRULE", "RULESDRAWERCOLUMNTYPE"};
     return zvText(titles[section]);
 }
 

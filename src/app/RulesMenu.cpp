@@ -10,12 +10,9 @@
 #include <QMenu>
 #include <QStyle>
 
-RulesMenu::RulesMenu(QMenu* menuRules, std::function<QString()> rulesFolder,
-                     std::function<void(const QString&)> chosen, QObject* parent)
-    : QObject(parent)
-    , m_menu(menuRules)
-    , m_folder(std::move(rulesFolder))
-    , m_chosen(std::move(chosen))
+RulesMenu::RulesMenu(QMenu* menuRules, std::function<QString()> rulesFolder, std::function<void(const QString&)> chosen,
+                     QObject* parent)
+    : QObject(parent), m_menu(menuRules), m_folder(std::move(rulesFolder)), m_chosen(std::move(chosen))
 {
     m_menu->setObjectName(QStringLiteral("menuRules"));
     m_menu->setToolTipsVisible(true);

@@ -13,8 +13,8 @@ class RulesMenu : public QObject {
     Q_OBJECT
 public:
     // `rulesFolder` is asked anew each time; `chosen` gets the chosen file's full path.
-    RulesMenu(QMenu* menuRules, std::function<QString()> rulesFolder,
-              std::function<void(const QString& path)> chosen, QObject* parent = nullptr);
+    RulesMenu(QMenu* menuRules, std::function<QString()> rulesFolder, std::function<void(const QString& path)> chosen,
+              QObject* parent = nullptr);
 
     QMenu* menuRules() const { return m_menu; }
     void loadRulesMenu();

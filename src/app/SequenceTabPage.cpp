@@ -19,9 +19,9 @@ SequenceTabPage::SequenceTabPage(OptionStore& store, OptionHandlers& handlers, Q
     auto* grid = new QGridLayout(this);
     int row = 0;
 
-    QButtonGroup* kind = radioGroup(QStringLiteral("alphaNumericNumericAlphabeticIndex"),
-                                    {{tr("Numeric"), 0}, {tr("Alphabetic"), 1}},
-                                    &OptionHandlers::alphaNumericNumericAlphabeticChanged);
+    QButtonGroup* kind
+        = radioGroup(QStringLiteral("alphaNumericNumericAlphabeticIndex"), {{tr("Numeric"), 0}, {tr("Alphabetic"), 1}},
+                     &OptionHandlers::alphaNumericNumericAlphabeticChanged);
     QButtonGroup* direction = radioGroup(QStringLiteral("alphaNumericIncrementDecrementIndex"),
                                          {{tr("Increment"), 0}, {tr("Decrement"), 1}},
                                          &OptionHandlers::alphaNumericIncrementDecrementChanged);

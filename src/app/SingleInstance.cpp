@@ -16,7 +16,7 @@ const QByteArray kAccepted = QByteArrayLiteral("OK\n");
 // Whether the peer of a connected local socket runs as this user.
 bool isSameUser(const QLocalSocket* socket)
 {
-    struct ucred cred{};
+    struct ucred cred { };
     socklen_t len = sizeof cred;
     const int fd = int(socket->socketDescriptor());
     if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)

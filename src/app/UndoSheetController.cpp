@@ -23,14 +23,14 @@ constexpr int RowIndexRole = Qt::UserRole + 1;
 } // namespace
 
 UndoSheetController::UndoSheetController(Prompter& prompter, Delegate delegate, QWidget* parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
-    , m_delegate(std::move(delegate))
-    , m_table(new QTableView(this))
-    , m_model(new QStandardItemModel(0, 3, this))
-    , m_logTotalNosOfFiles(new QLabel(this))
-    , m_totalFilesInLog(new QLabel(this))
-    , m_progressIndicator(new QProgressBar(this))
+    : QDialog(parent),
+      m_prompter(prompter),
+      m_delegate(std::move(delegate)),
+      m_table(new QTableView(this)),
+      m_model(new QStandardItemModel(0, 3, this)),
+      m_logTotalNosOfFiles(new QLabel(this)),
+      m_totalFilesInLog(new QLabel(this)),
+      m_progressIndicator(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("UndoSheet"));
     setWindowTitle(zvText("UNDOFILESFOLDERSTITLE"));
@@ -66,15 +66,11 @@ UndoSheetController::UndoSheetController(Prompter& prompter, Delegate delegate, 
         return b;
     };
     buttons->addWidget(add(QStringLiteral("helpButton"), tr("Help"), &UndoSheetController::showHelp));
-    buttons->addWidget(
-        add(QStringLiteral("openLogFileButton"), tr("Open..."), &UndoSheetController::openLogFile));
-    buttons->addWidget(
-        add(QStringLiteral("viewLogFileButton"), tr("View"), &UndoSheetController::viewLogFileContent));
-    buttons->addWidget(
-        add(QStringLiteral("deleteLogFileButton"), tr("Delete"), &UndoSheetController::deleteLogFile));
+    buttons->addWidget(add(QStringLiteral("openLogFileButton"), tr("Open..."), &UndoSheetController::openLogFile));
+    buttons->addWidget(add(QStringLiteral("viewLogFileButton"), tr("View"), &UndoSheetController::viewLogFileContent));
+    buttons->addWidget(add(QStringLiteral("deleteLogFileButton"), tr("Delete"), &UndoSheetController::deleteLogFile));
     buttons->addStretch(1);
-    buttons->addWidget(
-        add(QStringLiteral("undoRenamingButton"), tr("Undo"), &UndoSheetController::undoRenaming));
+    buttons->addWidget(add(QStringLiteral("undoRenamingButton"), tr("Undo"), &UndoSheetController::undoRenaming));
     buttons->addWidget(add(QStringLiteral("closeButton"), tr("Close"), &UndoSheetController::sheetClosed));
     layout->addLayout(buttons);
 
@@ -187,9 +183,8 @@ void UndoSheetController::openLogFile()
 {
     const QString folder = m_delegate.appFolderLogs ? m_delegate.appFolderLogs() : QString();
     const QString title = zvText("SELECTLOGFILETITLE").arg(Constants::getAppTitle());
-    const QString path = m_delegate.openFile
-        ? m_delegate.openFile(this, title, folder, tr("Rename logs (*.xml *.XML)"))
-        : QString();
+    const QString path
+        = m_delegate.openFile ? m_delegate.openFile(this, title, folder, tr("Rename logs (*.xml *.XML)")) : QString();
     if (path.isEmpty())
         return;
     m_currLogFilePath = path;
@@ -225,8 +220,8 @@ void UndoSheetController::deleteLogFile()
     }
     if (refuseLogInUse())
         return;
-    if (m_prompter.confirm(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSDELETECONFIRM"),
-                           zvText("YES"), zvText("NO")))
+    if (m_prompter.confirm(zvText("UNDOFILESFOLDERSTITLE"), zvText("UNDOFILESFOLDERSDELETECONFIRM"), zvText("YES"),
+                           zvText("NO")))
         removeSelectedFileFromList(true);
 }
 
@@ -319,9 +314,9 @@ void UndoSheetController::undoRenaming()
 
 void UndoSheetController::showRefusal(LogRefusal refusal)
 {
-    const char* key = refusal == LogRefusal::InUse  ? "LOGINUSE"
-        : refusal == LogRefusal::Damaged            ? "LOGDAMAGED"
-                                                              : "UNDOFILESFOLDERSINVALIDFILE";
+    const char* key = refusal == LogRefusal::InUse ? "LOGINUSE"
+        : refusal == LogRefusal::Damaged           ? "LOGDAMAGED"
+                                                   : "UNDOFILESFOLDERSINVALIDFILE";
     m_prompter.alert(zvText("UNDOFILESFOLDERSTITLE"), zvText(key));
 }
 

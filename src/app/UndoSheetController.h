@@ -26,8 +26,7 @@ public:
         std::function<QString()> appFolderLogs; // where the open panel starts
         std::function<void()> startTiming; // startTime now, endTime 0
         std::function<void(const QString&)> showTimeTaken; // the time-taken text of a label key's text
-        std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)>
-            openFile;
+        std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)> openFile;
         std::function<void()> didFinish; // UndoSheetControllerDidFinish
     };
 

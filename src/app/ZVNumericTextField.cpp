@@ -5,8 +5,7 @@
 #include <algorithm>
 
 ZVNumericTextField::ZVNumericTextField(int fallbackValue, QWidget* parent)
-    : ZVTextField(parent)
-    , m_fallback(fallbackValue)
+    : ZVTextField(parent), m_fallback(fallbackValue)
 {
     connect(this, &QLineEdit::textEdited, this, [this] {
         normalise();

@@ -1,7 +1,6 @@
 #include "app/ZVTextField.h"
 
-ZVTextField::ZVTextField(QWidget* parent)
-    : QLineEdit(parent)
+ZVTextField::ZVTextField(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { emit controlTextDidChange(this); });
 }

@@ -79,13 +79,11 @@ double nowSeconds()
 // The options whose change rebuilds a mask text.
 bool rebuildsPhotoMask(const QString& key)
 {
-    return key == u"isPhotoRenamingSeperator" || key == u"photoRenamingSeperator"
-        || key == u"photoMetaDataList";
+    return key == u"isPhotoRenamingSeperator" || key == u"photoRenamingSeperator" || key == u"photoMetaDataList";
 }
 bool rebuildsAudioMask(const QString& key)
 {
-    return key == u"isID3RenamingSeperator" || key == u"id3RenamingSeperator"
-        || key == u"id3RenamingTagsList";
+    return key == u"isID3RenamingSeperator" || key == u"id3RenamingSeperator" || key == u"id3RenamingTagsList";
 }
 bool affectsPaddingWarning(const QString& key)
 {
@@ -109,10 +107,7 @@ ZorvaneAppController::Panels ZorvaneAppController::dialogPanels()
 }
 
 ZorvaneAppController::ZorvaneAppController(Prompter* prompter, QObject* parent)
-    : QObject(parent)
-    , m_prompter(prompter)
-    , m_store(new OptionStore(&m_options, this))
-    , m_panels(dialogPanels())
+    : QObject(parent), m_prompter(prompter), m_store(new OptionStore(&m_options, this)), m_panels(dialogPanels())
 {
     m_options.resetToDefaults();
     buildWindow();
@@ -205,8 +200,7 @@ void ZorvaneAppController::buildWindow()
     for (int tab = 0; tab < 10; ++tab)
         w->actionTabs->addTab(createTabPage(tab, *m_store, *this, w->actionTabs), tabTitle(tab));
 
-    m_sink = std::make_unique<AppProgressSink>(w->labelProgressMessage, w->labelFilesFoldersPath,
-                                               w->totalNosOfFiles);
+    m_sink = std::make_unique<AppProgressSink>(w->labelProgressMessage, w->labelFilesFoldersPath, w->totalNosOfFiles);
     m_bubble = new BubbleMessage(w);
     m_livePreview = new LivePreviewController(w, w->livePreviewButton, this);
 }
@@ -295,8 +289,7 @@ void ZorvaneAppController::connectWindow()
     });
 
     // Live preview.
-    connect(m_livePreview, &LivePreviewController::timerFired, this,
-            &ZorvaneAppController::quickPreviewTimerMethod);
+    connect(m_livePreview, &LivePreviewController::timerFired, this, &ZorvaneAppController::quickPreviewTimerMethod);
 
     updateListControls();
     tableViewSelectionDidChange();
@@ -364,8 +357,7 @@ void ZorvaneAppController::showBubble(const QString& key)
 {
     if (m_bubble->isOpen())
         return;
-    m_bubble->showAt(ViewTags::viewWithTag(m_window.get(), ViewTags::ListBox),
-                     zvText(key.toLatin1().constData()));
+    m_bubble->showAt(ViewTags::viewWithTag(m_window.get(), ViewTags::ListBox), zvText(key.toLatin1().constData()));
 }
 
 bool ZorvaneAppController::answerEmptyList(const QString& key)
@@ -479,13 +471,14 @@ bool ZorvaneAppController::awakeFromNib()
     // What killed runs and saves left behind (temporary files, never a log), in
     // the folders the saves write to.
     UndoLogs::removeLeftoverFiles(m_prefs.defaultLogFolderPath,
-                                  {{m_appFolder, {PreferencesFile::FileName, QString::fromLatin1(UsageStore::fileName)}},
+                                  {{m_appFolder,
+                                    {PreferencesFile::FileName, QString::fromLatin1(UsageStore::fileName)}},
                                    {m_prefs.defaultProfileFolderPath, {u'.' + ProfileFile::Extension}},
                                    {m_prefs.defaultRulesFolderPath, {u'.' + RuleFile::Extension}}});
     // 11. Usage reporting.
-    m_usage = std::make_unique<UsageStore>(
-        m_appFolder,
-        UsageStore::Product{Constants::getAppTitle(), Constants::appVersion(), UsageStore::executableDate()});
+    m_usage = std::make_unique<UsageStore>(m_appFolder,
+                                           UsageStore::Product{Constants::getAppTitle(), Constants::appVersion(),
+                                                               UsageStore::executableDate()});
     m_usage->open();
     m_usage->setReviewFileCountLimit(2000);
     m_usage->setIsReviewEnabled(true);
@@ -682,8 +675,7 @@ void ZorvaneAppController::startBackgroundRun(RunSpec spec)
         }
     });
     m_worker->setObjectName(QStringLiteral("zorvane-run"));
-    connect(m_worker, &QThread::finished, this, &ZorvaneAppController::finishBackgroundRun,
-            Qt::QueuedConnection);
+    connect(m_worker, &QThread::finished, this, &ZorvaneAppController::finishBackgroundRun, Qt::QueuedConnection);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
     m_worker->start();
 }
@@ -808,8 +800,7 @@ void ZorvaneAppController::updateListControls()
     MainWindow* w = m_window.get();
     const int count = int(m_session.files.size());
     tableViewSelectionDidChange();
-    w->totalNosOfFiles->setText(
-        zvText(m_options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED").arg(count));
+    w->totalNosOfFiles->setText(zvText(m_options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED").arg(count));
     w->previewButton->setEnabled(count > 0);
     w->previewAction->setEnabled(count > 0);
     w->lableDragAndDrop->setVisible(count == 0);
@@ -855,8 +846,7 @@ void ZorvaneAppController::addByPanel(const char* titleKey, bool files, bool fol
 
 void ZorvaneAppController::addFilesFolders()
 {
-    addByPanel("CHOOSEFILESORFOLDERSTITLE", m_options.isFiles,
-               m_options.isIncludeSubFolders || m_options.isFolders);
+    addByPanel("CHOOSEFILESORFOLDERSTITLE", m_options.isFiles, m_options.isIncludeSubFolders || m_options.isFolders);
 }
 
 void ZorvaneAppController::addFilesAction()
@@ -893,8 +883,8 @@ void ZorvaneAppController::loadFiles(const QStringList& paths)
         updatePreviewEnabledForTab();
         // Names the list cannot hold are said at the end of the load, not left out in silence.
         if (m_session.skippedNamesCount > 0)
-            setLastActionTimeTaken(zvText("LOADSKIPPEDNAMES")
-                                       .arg(m_lastActionTimeTaken, QString::number(m_session.skippedNamesCount)));
+            setLastActionTimeTaken(
+                zvText("LOADSKIPPEDNAMES").arg(m_lastActionTimeTaken, QString::number(m_session.skippedNamesCount)));
     };
     startBackgroundRun(std::move(run));
 }
@@ -939,8 +929,8 @@ void ZorvaneAppController::clearFilesFolders()
         return;
     if (!m_session.files.isEmpty()
         && !m_prompter->confirm(Constants::getAppTitle(),
-                                QStringLiteral("Are you sure to remove all file(s)/folder(s)?"),
-                                QStringLiteral("Yes"), QStringLiteral("No")))
+                                QStringLiteral("Are you sure to remove all file(s)/folder(s)?"), QStringLiteral("Yes"),
+                                QStringLiteral("No")))
         return;
     emptyList();
 }
@@ -1117,8 +1107,8 @@ void ZorvaneAppController::actionApply()
         return;
     const bool files = m_options.isFiles;
     if (!m_prompter->confirm(zvText(files ? "ITEMRENAMINGTITLEFILES" : "ITEMRENAMINGTITLEFOLDERS"),
-                             zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS"),
-                             zvText("YES"), zvText("NO")))
+                             zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS"), zvText("YES"),
+                             zvText("NO")))
         return;
     m_session.isCancelProcess = false;
     m_session.isHasFilesForRenaming = false;
@@ -1154,8 +1144,7 @@ QString ZorvaneAppController::logFolderPath() const
 {
     // Read anew each time: the preferences may have moved the log folder.
     Preferences p = Preferences::defaults(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder);
-    PreferencesFile::load(PreferencesFile::pathIn(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder),
-                          p);
+    PreferencesFile::load(PreferencesFile::pathIn(m_appFolder.isEmpty() ? AppFolder::path() : m_appFolder), p);
     return p.defaultLogFolderPath;
 }
 
@@ -1234,8 +1223,7 @@ void ZorvaneAppController::quickPreviewTimerMethod()
     m_isProfileLoading = true;
     const RenameOptions before = m_options;
     QString error;
-    const bool ok
-        = m_session.quickPreview(m_options, m_livePreview->filesLimit(), m_livePreview->isAllFiles(), error);
+    const bool ok = m_session.quickPreview(m_options, m_livePreview->filesLimit(), m_livePreview->isAllFiles(), error);
     notifyChangedSince(before);
     if (ok && error.isEmpty()) {
         if (isPerFolderMode(m_options))
@@ -1294,8 +1282,7 @@ void ZorvaneAppController::insertOptionsChanged()
 void ZorvaneAppController::replaceRemoveChanged(int tag)
 {
     bool chosen = false;
-    changeDerived(
-        [tag, &chosen](RenameOptions& o) { chosen = OptionDerivedState::chooseReplaceRemove(o, tag); });
+    changeDerived([tag, &chosen](RenameOptions& o) { chosen = OptionDerivedState::chooseReplaceRemove(o, tag); });
     if (chosen)
         pulseSettingsChanged();
     if (m_options.isReplaceRemoveRemoveCharacters)
@@ -1311,9 +1298,8 @@ void ZorvaneAppController::replaceRemoveRemoveTypeChanged()
         else
             on = !m_options.isReplaceRemoveAllOccurrence;
     }
-    for (const char* name :
-         {"replaceRemoveStartOnOccurrenceTextField", "replaceRemoveOccuranceCountTextField",
-          "replaceRemoveStartOnOccurrenceStepper", "replaceRemoveOccuranceCountStepper"}) {
+    for (const char* name : {"replaceRemoveStartOnOccurrenceTextField", "replaceRemoveOccuranceCountTextField",
+                             "replaceRemoveStartOnOccurrenceStepper", "replaceRemoveOccuranceCountStepper"}) {
         if (QWidget* w = m_window->findChild<QWidget*>(QString::fromLatin1(name)))
             w->setEnabled(on);
     }
@@ -1396,8 +1382,7 @@ void ZorvaneAppController::loadRenameFile()
     }
     QList<RenameListFile::Problem> problems = parsed.problems + batch.problems;
     if (!problems.isEmpty()) {
-        std::sort(problems.begin(), problems.end(),
-                  [](const auto& a, const auto& b) { return a.line < b.line; });
+        std::sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
         QStringList lines;
         for (const auto& p : problems) {
             if (lines.size() == 20) {
@@ -1406,8 +1391,7 @@ void ZorvaneAppController::loadRenameFile()
             }
             lines.append(tr("line %1: %2").arg(p.line).arg(p.reason));
         }
-        m_prompter->alert(title,
-                          zvText("RENAMEFROMFILEROWSREFUSED").arg(problems.size()).arg(lines.join(u'\n')));
+        m_prompter->alert(title, zvText("RENAMEFROMFILEROWSREFUSED").arg(problems.size()).arg(lines.join(u'\n')));
     }
     // The list is cleared when the user agrees; otherwise the import appends to it.
     clearFilesFolders();

@@ -49,8 +49,7 @@ public:
         // Paths chosen for adding (files and/or folders selectable); empty when cancelled.
         std::function<QStringList(QWidget* parent, const QString& title, bool files, bool folders)> openPaths;
         // One existing file; "" when cancelled.
-        std::function<QString(QWidget* parent, const QString& title, const QString& folder,
-                              const QString& filter)>
+        std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)>
             openFile;
         // A file to write; "" when cancelled.
         std::function<QString(QWidget* parent, const QString& title, const QString& proposedName,

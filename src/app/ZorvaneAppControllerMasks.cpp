@@ -37,9 +37,8 @@ void ZorvaneAppController::photoRenamingMaskEditor()
     for (const MetaDataField& f : m_options.photoMetaDataList)
         fields.append(f.copy());
     PhotoRenamingMaskEditorController::Delegate d;
-    d.didFinish = [this](PhotoRenamingMaskEditorController& editor) {
-        PhotoRenamingMaskEditorControllerDidFinish(editor);
-    };
+    d.didFinish
+        = [this](PhotoRenamingMaskEditorController& editor) { PhotoRenamingMaskEditorControllerDidFinish(editor); };
     m_photoMaskEditor = new PhotoRenamingMaskEditorController(MetadataCatalogue::groups(), std::move(fields),
                                                               std::move(d), m_window.get());
     m_photoMaskEditor->open();
@@ -68,8 +67,8 @@ void ZorvaneAppController::id3RenamingMaskActions(int tag)
     if (tag >= 1 && tag <= known.size()) {
         added = known[tag - 1];
     } else if (tag == known.size() + 1) {
-        const QString text = CustomTagValueWindowController::cleanText(
-            CustomTagValueWindowController::ask(m_window.get()));
+        const QString text
+            = CustomTagValueWindowController::cleanText(CustomTagValueWindowController::ask(m_window.get()));
         if (!text.isEmpty())
             added = u'<' + text + u'>';
     }
@@ -115,8 +114,8 @@ void ZorvaneAppController::openExtensionEditor(int itemType)
     ExtensionsEditorController::Delegate d;
     d.didFinish = [this](ExtensionsEditorController& editor) { ExtensionsEditorControllerDidFinish(editor); };
     d.openFile = m_panels.openFile;
-    const QStringList list = itemType == ExtensionsEditorController::PhotoExtensions ? m_options.photoExtensions
-                                                                                      : m_options.id3Extensions;
+    const QStringList list
+        = itemType == ExtensionsEditorController::PhotoExtensions ? m_options.photoExtensions : m_options.id3Extensions;
     m_extensionsEditor = new ExtensionsEditorController(*m_prompter, itemType, list, std::move(d), m_window.get());
     m_extensionsEditor->open();
 }

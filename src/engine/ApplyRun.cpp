@@ -39,7 +39,7 @@ bool isDirectoryNoFollow(const QString& path)
 // folder has been renamed.
 class PathIndex {
 public:
-    explicit PathIndex(const QList<FileSystemItemPtr>& files) : m_files(files) {}
+    explicit PathIndex(const QList<FileSystemItemPtr>& files) : m_files(files) { }
 
     void renamed(FileSystemItem& item, const QString& source, const QString& target)
     {
@@ -99,8 +99,7 @@ using SystemFiles::errnoText;
 // kind, or another device and inode), "" when it is. Looked at just before the
 // move: between preview and apply anything may have taken the item's place,
 // and a folder must not be renamed as the file listed there.
-QString replacedSinceListed(const FileSystemItem& item, const SafeRename::FileIdentity& found, unsigned type,
-                            int error)
+QString replacedSinceListed(const FileSystemItem& item, const SafeRename::FileIdentity& found, unsigned type, int error)
 {
     if (error)
         return errnoText(error);
@@ -121,27 +120,46 @@ namespace ApplyRun {
 QString featureNameForTab(int tab, int generalOptionIndex)
 {
     switch (tab) {
-    case TabSequence: return QStringLiteral("Numeric And Alphabetic Sequence Renaming");
-    case TabInsertDelete: return QStringLiteral("Insert/Delete");
-    case TabReplaceRemove: return QStringLiteral("Remove/Replace");
-    case TabDateTime: return QStringLiteral("Date & Time");
-    case TabAudio: return QStringLiteral("MP3 Renaming using ID3 Tags");
-    case TabPhoto: return QStringLiteral("Digital Photo Renaming using EXIF, IPTC");
-    case TabPathComponents: return QStringLiteral("Path Components");
-    case TabRenameFromList: return QStringLiteral("Rename from list");
+    case TabSequence:
+        return QStringLiteral("Numeric And Alphabetic Sequence Renaming");
+    case TabInsertDelete:
+        return QStringLiteral("Insert/Delete");
+    case TabReplaceRemove:
+        return QStringLiteral("Remove/Replace");
+    case TabDateTime:
+        return QStringLiteral("Date & Time");
+    case TabAudio:
+        return QStringLiteral("MP3 Renaming using ID3 Tags");
+    case TabPhoto:
+        return QStringLiteral("Digital Photo Renaming using EXIF, IPTC");
+    case TabPathComponents:
+        return QStringLiteral("Path Components");
+    case TabRenameFromList:
+        return QStringLiteral("Rename from list");
     case TabGeneral:
         switch (generalOptionIndex) {
-        case 0: return QStringLiteral("General:Convert Filename to");
-        case 1: return QStringLiteral("General:Convert Extension to");
-        case 2: return QStringLiteral("General:Remove Extension");
-        case 3: return QStringLiteral("General:Add/Change Extension");
-        case 4: return QStringLiteral("General:Reverse Filename");
-        case 5: return QStringLiteral("General:Remove Spaces");
-        case 6: return QStringLiteral("General:Swap Filename by separator");
-        case 7: return QStringLiteral("General:Swap Filename by position");
-        case 10: return QStringLiteral("General:Filename Padding Mask");
-        case 11: return QStringLiteral("General:Convert filename to windows compatible");
-        default: return QString();
+        case 0:
+            return QStringLiteral("General:Convert Filename to");
+        case 1:
+            return QStringLiteral("General:Convert Extension to");
+        case 2:
+            return QStringLiteral("General:Remove Extension");
+        case 3:
+            return QStringLiteral("General:Add/Change Extension");
+        case 4:
+            return QStringLiteral("General:Reverse Filename");
+        case 5:
+            return QStringLiteral("General:Remove Spaces");
+        case 6:
+            return QStringLiteral("General:Swap Filename by separator");
+        case 7:
+            return QStringLiteral("General:Swap Filename by position");
+        case 10:
+            return QStringLiteral("General:Filename Padding Mask");
+        case 11:
+            return QStringLiteral("General:Convert filename to windows compatible");
+        default:
+            return QString();
         }
     default:
         return QString(); // tab 3 and unknown tabs report nothing
@@ -154,9 +172,15 @@ QString featureNameForRule(const QString& kind, int generalOptionIndex)
         const char* kind;
         int tab;
     } kinds[] = {
-        {"AlphaNumeric", TabSequence}, {"InsertDelete", TabInsertDelete}, {"ReplaceRemove", TabReplaceRemove},
-        {"PrefixSuffix", TabPrefixSuffix}, {"Date & Time", TabDateTime}, {"General", TabGeneral},
-        {"ID3", TabAudio}, {"Photo", TabPhoto}, {"PathComponents", TabPathComponents},
+        {"AlphaNumeric", TabSequence},
+        {"InsertDelete", TabInsertDelete},
+        {"ReplaceRemove", TabReplaceRemove},
+        {"PrefixSuffix", TabPrefixSuffix},
+        {"Date & Time", TabDateTime},
+        {"General", TabGeneral},
+        {"ID3", TabAudio},
+        {"Photo", TabPhoto},
+        {"PathComponents", TabPathComponents},
     };
     for (const auto& k : kinds) {
         if (kind == QLatin1String(k.kind))
@@ -176,8 +200,9 @@ QStringList reportedFeatures(const RenameOptions& o, int previewType, const QLis
         for (const QVariantMap& rule : rules) {
             if (!TextReaders::readFlag(rule.value(QStringLiteral("isActive"))))
                 continue;
-            const QString name = featureNameForRule(rule.value(QStringLiteral("rule")).toString(),
-                                                    TextReaders::readInteger(rule.value(QStringLiteral("generalOptionIndex"))));
+            const QString name
+                = featureNameForRule(rule.value(QStringLiteral("rule")).toString(),
+                                     TextReaders::readInteger(rule.value(QStringLiteral("generalOptionIndex"))));
             if (!name.isEmpty())
                 names.append(name);
         }

@@ -17,22 +17,22 @@ class Prompter;
 class UsageReporter;
 
 struct ApplyContext {
-    QString logFolder;                  // where the rename log goes
-    Prompter* prompter = nullptr;       // the log-creation question; without one the run goes on
-    ProgressSink* sink = nullptr;       // null: no progress shown
-    UsageReporter* usage = nullptr;     // null: nothing reported
-    int previewType = 0;                // 0 the tab was previewed, 1 the rule chain
-    QList<QVariantMap> rules;           // a copy of the rule chain (for previewType 1)
+    QString logFolder; // where the rename log goes
+    Prompter* prompter = nullptr; // the log-creation question; without one the run goes on
+    ProgressSink* sink = nullptr; // null: no progress shown
+    UsageReporter* usage = nullptr; // null: nothing reported
+    int previewType = 0; // 0 the tab was previewed, 1 the rule chain
+    QList<QVariantMap> rules; // a copy of the rule chain (for previewType 1)
     // Seam for crash tests: called right after each successful move with the
     // number of items renamed so far.
     std::function<void(int)> afterEachMove;
 };
 
 struct ApplyResult {
-    int renamed = 0;        // items renamed by the run
-    QString logPath;        // the run's log as left on disk ("" when none could be written)
-    bool logSaved = false;  // the final log was written
-    bool aborted = false;   // the log could not be created and the user chose to stop
+    int renamed = 0; // items renamed by the run
+    QString logPath; // the run's log as left on disk ("" when none could be written)
+    bool logSaved = false; // the final log was written
+    bool aborted = false; // the log could not be created and the user chose to stop
 };
 
 struct ApplyInput {

@@ -38,7 +38,7 @@ QStringList texts(const TagLib::StringList& list)
 // TagLib reports damaged files on stderr; they are ordinary in a music folder.
 class SilentListener : public TagLib::DebugListener {
 public:
-    void printMessage(const TagLib::String&) override {}
+    void printMessage(const TagLib::String&) override { }
 };
 
 void silenceTagLib()
@@ -60,8 +60,8 @@ QString upperExtension(const QString& path)
 std::unique_ptr<TagLib::File> openTagFile(TagLib::IOStream* stream, const QString& extension)
 {
     static const QStringList mpeg = {QStringLiteral("MP3"), QStringLiteral("MP2"), QStringLiteral("AAC")};
-    static const QStringList mp4 = {QStringLiteral("M4A"), QStringLiteral("M4B"), QStringLiteral("M4P"),
-                                    QStringLiteral("MP4")};
+    static const QStringList mp4
+        = {QStringLiteral("M4A"), QStringLiteral("M4B"), QStringLiteral("M4P"), QStringLiteral("MP4")};
     if (mpeg.contains(extension))
         return std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (mp4.contains(extension))

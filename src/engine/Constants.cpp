@@ -87,8 +87,8 @@ QString replaceString(const QString& text, const QString& find, const QString& r
     return out;
 }
 
-QString removeString(const QString& text, const QString& find, const QString& keepMarker, int start,
-                     int count, bool caseSensitive)
+QString removeString(const QString& text, const QString& find, const QString& keepMarker, int start, int count,
+                     bool caseSensitive)
 {
     const QString rest = restFrom(text, start);
     if (count == 0)
@@ -111,8 +111,8 @@ QString removeString(const QString& text, const QString& find, const QString& ke
     return result;
 }
 
-QString insertString(const QString& text, const QString& find, const QString& insert, int onOccurence,
-                     bool before, bool /*caseSensitive: every caller wants an exact match*/)
+QString insertString(const QString& text, const QString& find, const QString& insert, int onOccurence, bool before,
+                     bool /*caseSensitive: every caller wants an exact match*/)
 {
     if (onOccurence < 1 || find.isEmpty())
         return text;
@@ -208,8 +208,8 @@ QDateTime dateFromString(const QString& text)
         if (text.size() == 19)
             return DateFormat::parse(text, plain);
         // The offset's colon is the last one in the text: "+02:00" -> "+0200".
-        const QString noColon =
-            reverseString(replaceString(reverseString(text), QStringLiteral(":"), QString(), 1, 1, true));
+        const QString noColon
+            = reverseString(replaceString(reverseString(text), QStringLiteral(":"), QString(), 1, 1, true));
         return DateFormat::parse(noColon, QStringLiteral("yyyy-MM-dd'T'HH:mm:ssZ"));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Error in dateFromString :" << e.what();
@@ -234,8 +234,7 @@ bool isAsciiDigit(char32_t c)
 
 // Full, locale-independent case folding into code points; a pure ASCII text (the
 // common case when sorting 100,000 names) is folded without ICU.
-template <typename Out>
-void fold(const QString& s, Out& out)
+template <typename Out> void fold(const QString& s, Out& out)
 {
     out.clear();
     bool ascii = true;

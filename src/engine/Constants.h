@@ -25,12 +25,12 @@ namespace Constants {
 int instrString(const QString& text, const QString& find, int start, bool caseSensitive);
 QString leftString(const QString& text, int length);
 QString midString(const QString& text, int start, int length);
-QString replaceString(const QString& text, const QString& find, const QString& replace, int start,
-                      int count, bool caseSensitive);
-QString removeString(const QString& text, const QString& find, const QString& keepMarker, int start,
-                     int count, bool caseSensitive);
-QString insertString(const QString& text, const QString& find, const QString& insert, int onOccurence,
-                     bool before, bool caseSensitive);
+QString replaceString(const QString& text, const QString& find, const QString& replace, int start, int count,
+                      bool caseSensitive);
+QString removeString(const QString& text, const QString& find, const QString& keepMarker, int start, int count,
+                     bool caseSensitive);
+QString insertString(const QString& text, const QString& find, const QString& insert, int onOccurence, bool before,
+                     bool caseSensitive);
 QString reverseString(const QString& text); // by code point: surrogate pairs stay whole
 QString swapStringBySeperator(const QString& text, const QString& separator);
 QString swapStringByPosition(const QString& text, int position);

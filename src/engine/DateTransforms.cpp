@@ -115,8 +115,8 @@ FileDateInfo readableDates(const FileSystemItem& item)
 {
     const FileDateInfo info = FileDates::read(item.fileWithPath());
     if (!info.readable)
-        TransformFrame::fail(zvText("TRANSFORMFILEDATEUNREADABLE")
-                                 .arg(item.filenameWithExtension(), qt_error_string(info.errorNumber)));
+        TransformFrame::fail(
+            zvText("TRANSFORMFILEDATEUNREADABLE").arg(item.filenameWithExtension(), qt_error_string(info.errorNumber)));
     return info;
 }
 
@@ -145,18 +145,17 @@ bool renameByPrefixSuffix(FileSystemItem& item, const QString& prefix, const QSt
                           bool isDate, int fileDateAttribute, bool isDatePrefix, bool isDateSuffix,
                           const QString& datePart1, const QString& dateSeperator1, const QString& datePart2,
                           const QString& dateSeperator2, const QString& datePart3, const QString& timePart1,
-                          const QString& timeSeperator1, const QString& timePart2,
-                          const QString& timeSeperator2, const QString& timePart3, const QString& datePrefix,
-                          const QString& dateSuffix, const QDateTime& now, QString& error)
+                          const QString& timeSeperator1, const QString& timePart2, const QString& timeSeperator2,
+                          const QString& timePart3, const QString& datePrefix, const QString& dateSuffix,
+                          const QDateTime& now, QString& error)
 {
     // The date-mode flag is not consulted: without the text mode the date mode applies.
     Q_UNUSED(isDate);
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
         if (isString) {
-            TransformFrame::store(
-                item, TransformFrame::userText(prefix) + old.base + TransformFrame::userText(suffix),
-                old.extension);
+            TransformFrame::store(item, TransformFrame::userText(prefix) + old.base + TransformFrame::userText(suffix),
+                                  old.extension);
             return;
         }
         if (!isDatePrefix && !isDateSuffix) {
@@ -198,14 +197,13 @@ bool renameByPrefixSuffix(FileSystemItem& item, const QString& prefix, const QSt
 bool renameByDateTime(FileSystemItem& item, int dateTimeDateOptionIndex, const QDateTime& dateTimeCustomDate,
                       int dateTimeOptionsIndex, int dateTimeAtPositionNo, int dateTimeAtPositionDirection,
                       const QString& dateTimeAtBeforeText, int dateTimeAtBeforeTextOccurrence,
-                      const QString& dateTimeAtAfterText, int dateTimeAtAfterTextOccurrence,
-                      bool hasDateFormat, bool hasTimeFormat, const QString& datePart1,
-                      const QString& dateSeperator1, const QString& datePart2, const QString& dateSeperator2,
-                      const QString& datePart3, const QString& timePart1, const QString& timeSeperator1,
-                      const QString& timePart2, const QString& timeSeperator2, const QString& timePart3,
-                      bool isDateTimeColonReplace, const QString& dateTimeColonReplace,
-                      const QString& dateTimeSeparator, const QString& dateTimePrefix,
-                      const QString& dateTimeSuffix, QString& error)
+                      const QString& dateTimeAtAfterText, int dateTimeAtAfterTextOccurrence, bool hasDateFormat,
+                      bool hasTimeFormat, const QString& datePart1, const QString& dateSeperator1,
+                      const QString& datePart2, const QString& dateSeperator2, const QString& datePart3,
+                      const QString& timePart1, const QString& timeSeperator1, const QString& timePart2,
+                      const QString& timeSeperator2, const QString& timePart3, bool isDateTimeColonReplace,
+                      const QString& dateTimeColonReplace, const QString& dateTimeSeparator,
+                      const QString& dateTimePrefix, const QString& dateTimeSuffix, QString& error)
 {
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
@@ -246,12 +244,12 @@ bool renameByDateTime(FileSystemItem& item, int dateTimeDateOptionIndex, const Q
         if (isDateTimeColonReplace)
             date.replace(u':', TransformFrame::userText(dateTimeColonReplace));
         // Prefix, date and suffix are joined as they are: none of them is a format.
-        const QString text
-            = TransformFrame::userText(dateTimePrefix) + date + TransformFrame::userText(dateTimeSuffix);
-        const std::optional<QString> base = TransformFrame::placeText(
-            old.base, text, dateTimeOptionsIndex, dateTimeAtPositionNo, dateTimeAtPositionDirection,
-            TransformFrame::userText(dateTimeAtBeforeText), dateTimeAtBeforeTextOccurrence,
-            TransformFrame::userText(dateTimeAtAfterText), dateTimeAtAfterTextOccurrence);
+        const QString text = TransformFrame::userText(dateTimePrefix) + date + TransformFrame::userText(dateTimeSuffix);
+        const std::optional<QString> base
+            = TransformFrame::placeText(old.base, text, dateTimeOptionsIndex, dateTimeAtPositionNo,
+                                        dateTimeAtPositionDirection, TransformFrame::userText(dateTimeAtBeforeText),
+                                        dateTimeAtBeforeTextOccurrence, TransformFrame::userText(dateTimeAtAfterText),
+                                        dateTimeAtAfterTextOccurrence);
         TransformFrame::store(item, base.value_or(old.base), old.extension);
     });
 }

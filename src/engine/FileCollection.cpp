@@ -105,9 +105,9 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 continue;
             }
         }
-        const auto kind = type == DT_REG   ? FileSystemItem::KnownKind::RegularFile
-                          : type == DT_DIR ? FileSystemItem::KnownKind::Directory
-                                           : FileSystemItem::KnownKind::Unknown;
+        const auto kind = type == DT_REG ? FileSystemItem::KnownKind::RegularFile
+            : type == DT_DIR             ? FileSystemItem::KnownKind::Directory
+                                         : FileSystemItem::KnownKind::Unknown;
         Constants::FileSortKey key = Constants::fileSortKey(text);
         names.push_back(Named{std::move(text), kind, std::move(key)});
     }
@@ -197,8 +197,7 @@ bool isRealFolder(const FileSystemItem& item)
     return item.isFolder() && !item.isAlias() && !item.isPackageAtpath() && item.isPathExists();
 }
 
-bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options,
-                    ProgressSink& sink)
+bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
     Walk walk{in, options, sink, options.isFiles};
     try {

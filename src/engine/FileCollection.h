@@ -29,8 +29,7 @@ namespace FileCollection {
 // The walk: depth first, the paths in their order, each folder's entries in
 // natural order (compareFiles of the names). True when the current load run
 // has added at least one item.
-bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options,
-                    ProgressSink& sink);
+bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink);
 
 // The load run's work around the walk (see RenameSession::addFiles).
 bool addFiles(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink);

@@ -8,8 +8,8 @@
 #include <optional>
 
 struct FileDateInfo {
-    bool readable = false;        // the attributes could be read at all
-    int errorNumber = 0;          // errno when not readable
+    bool readable = false; // the attributes could be read at all
+    int errorNumber = 0; // errno when not readable
     std::optional<QDateTime> created; // none where the file system keeps no birth time
     QDateTime modified;
 };

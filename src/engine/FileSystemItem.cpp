@@ -93,8 +93,8 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind ki
     if (image.hasSize()) {
         item->m_dimensions = QStringLiteral("%1 x %2").arg(image.width).arg(image.height);
         const long sum = image.width + image.height;
-        item->m_dimensionValue = sum > long(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                              : int(sum);
+        item->m_dimensionValue
+            = sum > long(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(sum);
     }
     return item;
 }

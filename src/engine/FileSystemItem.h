@@ -58,12 +58,12 @@ public:
     void setIdentity(const SafeRename::FileIdentity& id) { m_identity = id; }
 
     // Derived getters (file-system form).
-    QString filename() const;              // last component without extension
+    QString filename() const; // last component without extension
     QString filenameWithExtension() const; // last component
-    QString fileLocation() const;          // parent folder path
-    QString fileExtension() const;         // "" when none
+    QString fileLocation() const; // parent folder path
+    QString fileExtension() const; // "" when none
     QString fileWithPath() const { return m_fullPath; }
-    QString fileType() const;              // "FILE", "FOLDER" or ""
+    QString fileType() const; // "FILE", "FOLDER" or ""
 
     // By key: "filename", "filenameWithExtension", "fileLocation", "fileExtension",
     // "fileWithPath", "newFilename", "fileType"; an invalid QVariant for others.

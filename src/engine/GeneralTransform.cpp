@@ -41,11 +41,10 @@ const QString kWindowsForbidden = QStringLiteral("/\\:*?\"<>|");
 
 } // namespace
 
-bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFileNameCase,
-                     int generalExtensionCase, const QString& generalChangeExtension,
-                     const QString& generalSwapSeperator, const QString& generalSwapPosition,
-                     const QString& generalRemoveAfterString, const QString& generalRemoveFromString,
-                     const QString& generalRemoveAfterStringOccurrence,
+bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFileNameCase, int generalExtensionCase,
+                     const QString& generalChangeExtension, const QString& generalSwapSeperator,
+                     const QString& generalSwapPosition, const QString& generalRemoveAfterString,
+                     const QString& generalRemoveFromString, const QString& generalRemoveAfterStringOccurrence,
                      const QString& generalRemoveFromStringOccurrence,
                      const QString& generalConvertWindowsCompatibleString, const QString& generalFilenameMask,
                      QString& error)
@@ -89,14 +88,13 @@ bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFi
             break;
         case 8: {
             const QString find = userText(generalRemoveAfterString);
-            base = Constants::removeString(
-                b, find, find, 1, TextReaders::leadingInteger(generalRemoveAfterStringOccurrence), true);
+            base = Constants::removeString(b, find, find, 1,
+                                           TextReaders::leadingInteger(generalRemoveAfterStringOccurrence), true);
             break;
         }
         case 9:
             base = Constants::removeString(b, userText(generalRemoveFromString), QString(), 1,
-                                           TextReaders::leadingInteger(generalRemoveFromStringOccurrence),
-                                           true);
+                                           TextReaders::leadingInteger(generalRemoveFromStringOccurrence), true);
             break;
         case 10:
             base = padName(b, userText(generalFilenameMask));

@@ -15,16 +15,16 @@ namespace {
 const QSet<QString>& imageExtensions()
 {
     static const QSet<QString> s = {
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("png"), QStringLiteral("dng"),
-        QStringLiteral("nef"), QStringLiteral("nrw"), QStringLiteral("cr2"), QStringLiteral("crw"),
-        QStringLiteral("orf"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
-        QStringLiteral("raf"), QStringLiteral("rw2"), QStringLiteral("rwl"), QStringLiteral("pef"),
-        QStringLiteral("srw"), QStringLiteral("mrw"), QStringLiteral("x3f"), QStringLiteral("3fr"),
-        QStringLiteral("kdc"), QStringLiteral("dcr"), QStringLiteral("erf"), QStringLiteral("mos"),
-        QStringLiteral("webp"), QStringLiteral("psd"), QStringLiteral("exv"), QStringLiteral("exif"),
-        QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("jp2"), QStringLiteral("j2k"),
-        QStringLiteral("jpx"), QStringLiteral("tga"), QStringLiteral("pgf"), QStringLiteral("eps"),
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),  QStringLiteral("jfif"),
+        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("png"),  QStringLiteral("dng"),
+        QStringLiteral("nef"),  QStringLiteral("nrw"),  QStringLiteral("cr2"),  QStringLiteral("crw"),
+        QStringLiteral("orf"),  QStringLiteral("arw"),  QStringLiteral("srf"),  QStringLiteral("sr2"),
+        QStringLiteral("raf"),  QStringLiteral("rw2"),  QStringLiteral("rwl"),  QStringLiteral("pef"),
+        QStringLiteral("srw"),  QStringLiteral("mrw"),  QStringLiteral("x3f"),  QStringLiteral("3fr"),
+        QStringLiteral("kdc"),  QStringLiteral("dcr"),  QStringLiteral("erf"),  QStringLiteral("mos"),
+        QStringLiteral("webp"), QStringLiteral("psd"),  QStringLiteral("exv"),  QStringLiteral("exif"),
+        QStringLiteral("gif"),  QStringLiteral("bmp"),  QStringLiteral("jp2"),  QStringLiteral("j2k"),
+        QStringLiteral("jpx"),  QStringLiteral("tga"),  QStringLiteral("pgf"),  QStringLiteral("eps"),
 #ifdef EXV_ENABLE_BMFF
         QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("cr3"),
 #endif

@@ -7,10 +7,10 @@
 #include <QString>
 
 struct ImageProperties {
-    long width = 0;  // 0 when the image data gives no width
+    long width = 0; // 0 when the image data gives no width
     long height = 0; // 0 when the image data gives no height
-    QString make;    // trimmed; "" when there is none
-    QString model;   // trimmed; "" when there is none
+    QString make; // trimmed; "" when there is none
+    QString model; // trimmed; "" when there is none
     // "DateTimeOriginal" of the EXIF data, else the TIFF "DateTime"; a null
     // QString when neither is present (the text is not checked here).
     QString dateTaken;

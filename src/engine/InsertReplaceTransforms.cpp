@@ -80,23 +80,24 @@ int findLocationInString(const QString& text, const QString& find, int occurrenc
     return p;
 }
 
-bool renameByInsert(FileSystemItem& item, const QString& insertText, int insertOptionIndex,
-                    int atCharacterPositions, int atPostionDirection, const QString& atBeforeText,
-                    int atBeforeOccurrence, const QString& atAfterText, int atAfterOccurrence, QString& error)
+bool renameByInsert(FileSystemItem& item, const QString& insertText, int insertOptionIndex, int atCharacterPositions,
+                    int atPostionDirection, const QString& atBeforeText, int atBeforeOccurrence,
+                    const QString& atAfterText, int atAfterOccurrence, QString& error)
 {
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const std::optional<QString> base = TransformFrame::placeText(
-            old.base, TransformFrame::userText(insertText), insertOptionIndex, atCharacterPositions,
-            atPostionDirection, TransformFrame::userText(atBeforeText), atBeforeOccurrence,
-            TransformFrame::userText(atAfterText), atAfterOccurrence);
+        const std::optional<QString> base
+            = TransformFrame::placeText(old.base, TransformFrame::userText(insertText), insertOptionIndex,
+                                        atCharacterPositions, atPostionDirection,
+                                        TransformFrame::userText(atBeforeText), atBeforeOccurrence,
+                                        TransformFrame::userText(atAfterText), atAfterOccurrence);
         if (base) // an unknown position (an edited profile or rule) gives no new name
             TransformFrame::store(item, *base, old.extension);
     });
 }
 
-bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromCharacterPosition,
-                    int numberOfCharacters, QString& error)
+bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromCharacterPosition, int numberOfCharacters,
+                    QString& error)
 {
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
@@ -124,9 +125,9 @@ bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromChara
 }
 
 bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, const QString& replaceWith,
-                           bool caseSensitive, bool removeCharacters, int startFromCharacter,
-                           int startOnOccurrence, int occurrenceCount, int replaceRemovePositionDirection,
-                           int replaceRemoveRemoveType, QString& error)
+                           bool caseSensitive, bool removeCharacters, int startFromCharacter, int startOnOccurrence,
+                           int occurrenceCount, int replaceRemovePositionDirection, int replaceRemoveRemoveType,
+                           QString& error)
 {
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
@@ -154,8 +155,8 @@ bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, con
             if (replaceRemoveRemoveType == 0)
                 rest = removeCharacterSet(rest, find, caseSensitive);
             else
-                rest = cutBetweenOccurrences(rest, find, startOnOccurrence, occurrenceCount,
-                                             replaceRemoveRemoveType, caseSensitive);
+                rest = cutBetweenOccurrences(rest, find, startOnOccurrence, occurrenceCount, replaceRemoveRemoveType,
+                                             caseSensitive);
         } else {
             int from = 1;
             if (startOnOccurrence > 1)

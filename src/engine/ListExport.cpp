@@ -35,8 +35,7 @@ ColumnCheck checkColumns(const Options& o)
     return o.isIncludeLocation ? ColumnCheck::LocationOnlyMerged : ColumnCheck::Ok;
 }
 
-Output build(const QList<FileSystemItemPtr>& files, const Options& o,
-             const std::function<void(int)>& progress)
+Output build(const QList<FileSystemItemPtr>& files, const Options& o, const std::function<void(int)>& progress)
 {
     Output out;
     const bool locationColumn = o.isLocation && !o.isIncludeLocation;

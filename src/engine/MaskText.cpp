@@ -4,10 +4,10 @@ namespace MaskText {
 
 const QStringList& knownAudioTags()
 {
-    static const QStringList tags = {QStringLiteral("<Artist>"), QStringLiteral("<Year>"),
-                                     QStringLiteral("<Genre>"), QStringLiteral("<Title>"),
-                                     QStringLiteral("<Album>"), QStringLiteral("<Comments>"),
-                                     QStringLiteral("<TrackNumber>"), QStringLiteral("<Composer>")};
+    static const QStringList tags
+        = {QStringLiteral("<Artist>"),      QStringLiteral("<Year>"),    QStringLiteral("<Genre>"),
+           QStringLiteral("<Title>"),       QStringLiteral("<Album>"),   QStringLiteral("<Comments>"),
+           QStringLiteral("<TrackNumber>"), QStringLiteral("<Composer>")};
     return tags;
 }
 

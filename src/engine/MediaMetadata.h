@@ -44,9 +44,9 @@ struct PhotoMetadata {
     std::optional<QVariantMap> iptc;
 
     // The XMP properties that no IPTC dictionary holds; nullopt when absent.
-    std::optional<QString> xmpRightsMarked;       // xmpRights:Marked
+    std::optional<QString> xmpRightsMarked; // xmpRights:Marked
     std::optional<QString> xmpRightsWebStatement; // xmpRights:WebStatement
-    std::optional<QString> xmpDateCreated;        // photoshop:DateCreated
+    std::optional<QString> xmpDateCreated; // photoshop:DateCreated
 };
 
 struct AudioMetadata {
@@ -57,7 +57,7 @@ struct AudioMetadata {
     QString album;
     QString genre;
     QString comment;
-    unsigned int year = 0;  // 0 when none
+    unsigned int year = 0; // 0 when none
     unsigned int track = 0; // 0 when none
 };
 

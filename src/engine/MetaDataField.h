@@ -7,17 +7,16 @@
 #include <QStringList>
 
 struct MetaDataField {
-    QString prefix;       // group code
+    QString prefix; // group code
     QString label;
-    QString tagCode;      // e.g. "<EXIF_Date>"
+    QString tagCode; // e.g. "<EXIF_Date>"
     QString metadataCode; // e.g. "CreatorContactInfo@CiEmailWork"
-    QString value;        // value for the image being renamed (not stored)
+    QString value; // value for the image being renamed (not stored)
 
     // Identity for storage and comparison: the four stored fields.
     bool operator==(const MetaDataField& o) const
     {
-        return prefix == o.prefix && label == o.label && tagCode == o.tagCode
-            && metadataCode == o.metadataCode;
+        return prefix == o.prefix && label == o.label && tagCode == o.tagCode && metadataCode == o.metadataCode;
     }
 
     // A field with the four stored strings and no value.

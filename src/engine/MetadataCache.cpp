@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename T>
-const std::shared_ptr<const T>& emptyMetadata()
+template <typename T> const std::shared_ptr<const T>& emptyMetadata()
 {
     static const std::shared_ptr<const T> empty = std::make_shared<const T>();
     return empty;
@@ -15,13 +14,12 @@ const std::shared_ptr<const T>& emptyMetadata()
 
 } // namespace
 
-MetadataCache::MetadataCache(qsizetype capacity) : m_capacity(capacity < 1 ? 1 : capacity) {}
+MetadataCache::MetadataCache(qsizetype capacity) : m_capacity(capacity < 1 ? 1 : capacity) { }
 
 MetadataCache::~MetadataCache() = default;
 
 template <typename T, typename Reader>
-std::shared_ptr<const T> MetadataCache::lookup(const QString& path, std::shared_ptr<const T> Entry::*slot,
-                                               Reader read)
+std::shared_ptr<const T> MetadataCache::lookup(const QString& path, std::shared_ptr<const T> Entry::*slot, Reader read)
 {
     struct stat st;
     if (!RegularFile::statPath(path, &st) || !S_ISREG(st.st_mode))

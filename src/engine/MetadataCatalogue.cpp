@@ -27,9 +27,7 @@ QList<MetaDataGroup> buildCatalogue()
     const std::initializer_list<Group> table = {
         {"Custom", "CUSTOM", {{"<>", "<>", "CUSTOM"}}},
         {"File Details", "FILEINFO", {{"Filename", "<FILEINFO_Filename>", "Filename"}}},
-        {"Numerical Sequences",
-         "SEQUENCES",
-         {{"Number Sequence", "<SEQUENCES_Number_Sequence>", "Number Sequence"}}},
+        {"Numerical Sequences", "SEQUENCES", {{"Number Sequence", "<SEQUENCES_Number_Sequence>", "Number Sequence"}}},
         {"EXIF",
          "EXIF",
          {{"Date", "<EXIF_Date>", "Date"},
@@ -198,8 +196,8 @@ const MetaDataField* findByTagCode(const QString& tagCode)
 
 QString getUrgency(const QString& value)
 {
-    static const char* const names[] = {"None",       "High",       "Normal + 3", "Normal + 2", "Normal + 1",
-                                        "Normal",     "Normal - 1", "Normal - 2", "Low"};
+    static const char* const names[]
+        = {"None", "High", "Normal + 3", "Normal + 2", "Normal + 1", "Normal", "Normal - 1", "Normal - 2", "Low"};
     try {
         const int64_t n = TextReaders::leadingInteger64(value);
         if (n >= 0 && n <= 8)

@@ -13,7 +13,7 @@
 #include <QStringList>
 
 struct MetaDataGroup {
-    QString name;                // shown in the catalogue outline
+    QString name; // shown in the catalogue outline
     QList<MetaDataField> fields; // in catalogue order
 };
 

@@ -33,8 +33,8 @@ bool isAccepted(const QString& extension, const QString& mask, const QStringList
     return !mask.isEmpty() && allowedExtensions.contains(u'.' + extension.toUpper());
 }
 
-QString patternOf(const QString& part1, const QString& seperator1, const QString& part2,
-                  const QString& seperator2, const QString& part3, const QString& fallback)
+QString patternOf(const QString& part1, const QString& seperator1, const QString& part2, const QString& seperator2,
+                  const QString& part3, const QString& fallback)
 {
     // Separators are literals: quoted, so that letters in them never become
     // fields, and quoted as one run where a "None" part leaves two side by side
@@ -123,8 +123,8 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const QString& photoRenamingMas
                            const QString& photoTimePart1, const QString& photoTimeSeperator1,
                            const QString& photoTimePart2, const QString& photoTimeSeperator2,
                            const QString& photoTimePart3, const QString& photoPaddingMask, const QStringList& tags,
-                           const QStringList& allowedExtensions, int64_t& numberSequence,
-                           MetadataCache* metadataCache, QString& error)
+                           const QStringList& allowedExtensions, int64_t& numberSequence, MetadataCache* metadataCache,
+                           QString& error)
 {
     return TransformFrame::run(error, [&] {
         const QString mask = userText(photoRenamingMask);
@@ -212,9 +212,9 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const QString& photoRenamingMas
             else if (tag == kNumberSequence)
                 value = sequenceText(numberSequence, paddingMask);
             else
-                value = replaceColons(
-                    PhotoMetadataValues::getTagValue(tag, iptcSource, dateFormat, timeFormat, &isCustom), colons,
-                    colonReplacement);
+                value = replaceColons(PhotoMetadataValues::getTagValue(tag, iptcSource, dateFormat, timeFormat,
+                                                                       &isCustom),
+                                      colons, colonReplacement);
 
             if (!separatorMode) {
                 base += value;
@@ -253,8 +253,7 @@ bool renameByID3Tags(FileSystemItem& item, const QString& id3RenamingMask, bool 
             return;
         }
 
-        const std::shared_ptr<const AudioMetadata> audio =
-            MetadataCache::audioOf(metadataCache, item.fileWithPath());
+        const std::shared_ptr<const AudioMetadata> audio = MetadataCache::audioOf(metadataCache, item.fileWithPath());
         const bool colons = isID3RenamingColonReplace;
         QString values[AudioTagCount];
         values[Artist] = replaceColons(audio->artists.join(u',').trimmed(), colons, colonReplacement);

@@ -14,10 +14,8 @@
 #include <cstdint>
 
 namespace MetadataTransforms {
-bool applyAudioTab(FileSystemItem& item, const RenameOptions& options, TransformPassState& state,
-                   QString& error);
-bool applyPhotoTab(FileSystemItem& item, const RenameOptions& options, TransformPassState& state,
-                   QString& error);
+bool applyAudioTab(FileSystemItem& item, const RenameOptions& options, TransformPassState& state, QString& error);
+bool applyPhotoTab(FileSystemItem& item, const RenameOptions& options, TransformPassState& state, QString& error);
 
 // Photo metadata (tab 7). `tags` are the tag codes of the mask fields in order;
 // `numberSequence` is the pass's sequence number, advanced for every accepted item.
@@ -29,8 +27,8 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const QString& photoRenamingMas
                            const QString& photoTimePart1, const QString& photoTimeSeperator1,
                            const QString& photoTimePart2, const QString& photoTimeSeperator2,
                            const QString& photoTimePart3, const QString& photoPaddingMask, const QStringList& tags,
-                           const QStringList& allowedExtensions, int64_t& numberSequence,
-                           MetadataCache* metadataCache, QString& error);
+                           const QStringList& allowedExtensions, int64_t& numberSequence, MetadataCache* metadataCache,
+                           QString& error);
 
 // Audio tags (tab 6). `tags` are the mask tags in order ("<Artist>" ... or custom ones).
 bool renameByID3Tags(FileSystemItem& item, const QString& id3RenamingMask, bool isID3RenamingSeperator,

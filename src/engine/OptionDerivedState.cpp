@@ -27,17 +27,17 @@ void setPositionFlags(RenameOptions& o, int index, const PositionFlags& f)
 
 // The flag of each general operation, by operation number.
 constexpr std::array<bool RenameOptions::*, 12> generalFlags = {
-    &RenameOptions::isGeneralConvertFilenameCase,     // 0
-    &RenameOptions::isGeneralConvertExtension,        // 1
-    &RenameOptions::isGeneralRemoveExtension,         // 2
-    &RenameOptions::isGeneralChangeExtension,         // 3
-    &RenameOptions::isGeneralReverseFileName,         // 4
-    &RenameOptions::isGeneralRemoveSpaces,            // 5
-    &RenameOptions::isGeneralSwapFromSeperator,       // 6
-    &RenameOptions::isGeneralSwapFromPostion,         // 7
-    &RenameOptions::isGeneralRemoveAfterString,       // 8
-    &RenameOptions::isGeneralRemoveFromString,        // 9
-    &RenameOptions::isGeneralFilenameMask,            // 10
+    &RenameOptions::isGeneralConvertFilenameCase, // 0
+    &RenameOptions::isGeneralConvertExtension, // 1
+    &RenameOptions::isGeneralRemoveExtension, // 2
+    &RenameOptions::isGeneralChangeExtension, // 3
+    &RenameOptions::isGeneralReverseFileName, // 4
+    &RenameOptions::isGeneralRemoveSpaces, // 5
+    &RenameOptions::isGeneralSwapFromSeperator, // 6
+    &RenameOptions::isGeneralSwapFromPostion, // 7
+    &RenameOptions::isGeneralRemoveAfterString, // 8
+    &RenameOptions::isGeneralRemoveFromString, // 9
+    &RenameOptions::isGeneralFilenameMask, // 10
     &RenameOptions::isGeneralConvertWindowsCompatible, // 11
 };
 
@@ -106,8 +106,7 @@ void syncInsertDeletePosition(RenameOptions& o)
 {
     setPositionFlags(o, o.insertDeleteInsertOptionIndex,
                      {&RenameOptions::isInsertDeleteInsertAtBeginning, &RenameOptions::isInsertDeleteInsertAtEnd,
-                      &RenameOptions::isInsertDeleteInsertAtPosition,
-                      &RenameOptions::isInsertDeleteInsertAtBeforeText,
+                      &RenameOptions::isInsertDeleteInsertAtPosition, &RenameOptions::isInsertDeleteInsertAtBeforeText,
                       &RenameOptions::isInsertDeleteInsertAtAfterText});
 }
 
@@ -144,10 +143,11 @@ void syncDerivedFlags(RenameOptions& o)
     chooseIncrementDecrement(o, o.isAlphaNumericDecrement ? 1 : 0);
     chooseNumericAlphabetic(o, !o.isAlphaNumericNumeric && o.isAlphaNumericAlphabetic ? 1 : 0);
     chooseInsertDelete(o, !o.isInsertDeleteInsert && o.isInsertDeleteDelete ? 1 : 0);
-    chooseReplaceRemove(o, o.isReplaceRemoveReplace            ? 0
-                           : o.isReplaceRemoveRemoveCharacters ? 2
-                           : o.isReplaceRemoveRemove           ? 1
-                                                               : 0);
+    chooseReplaceRemove(o,
+                        o.isReplaceRemoveReplace                ? 0
+                            : o.isReplaceRemoveRemoveCharacters ? 2
+                            : o.isReplaceRemoveRemove           ? 1
+                                                                : 0);
     choosePrefixSuffix(o, o.isPrefixSuffixString ? 0 : 1);
     syncInsertDeletePosition(o);
     syncDateTimePosition(o);

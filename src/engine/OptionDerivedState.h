@@ -17,23 +17,23 @@ namespace OptionDerivedState {
 // Choice groups. Each sets the flags of the chosen button (exactly one of the
 // group set) and the group's choice index. Two-button groups take tag 0 as the
 // first button and any other tag as the second.
-void chooseFilesFolders(RenameOptions& o, int tag);       // isFiles / isFolders, fileFolderIndex
+void chooseFilesFolders(RenameOptions& o, int tag); // isFiles / isFolders, fileFolderIndex
 void chooseIncrementDecrement(RenameOptions& o, int tag); // alphaNumericIncrementDecrementIndex
-void chooseNumericAlphabetic(RenameOptions& o, int tag);  // alphaNumericNumericAlphabeticIndex
-void chooseInsertDelete(RenameOptions& o, int tag);       // insertDeleteIndex
-void choosePrefixSuffix(RenameOptions& o, int tag);       // prefixSuffixIndex
+void chooseNumericAlphabetic(RenameOptions& o, int tag); // alphaNumericNumericAlphabeticIndex
+void chooseInsertDelete(RenameOptions& o, int tag); // insertDeleteIndex
+void choosePrefixSuffix(RenameOptions& o, int tag); // prefixSuffixIndex
 // Replace 0, remove 1, remove characters 2; false (nothing changed) for another tag.
-bool chooseReplaceRemove(RenameOptions& o, int tag);      // removeReplaceIndex
+bool chooseReplaceRemove(RenameOptions& o, int tag); // removeReplaceIndex
 // Operation 0-11: generalOptionIndex, generalOptionsIndex and the twelve flags;
 // false (nothing changed) outside 0-11.
 bool chooseGeneralOperation(RenameOptions& o, int operation);
 
 // Flags that follow an index option (the index is left as it is).
-void syncInsertDeletePosition(RenameOptions& o);   // from insertDeleteInsertOptionIndex
-void syncDateTimePosition(RenameOptions& o);       // from dateTimeOptionsIndex
+void syncInsertDeletePosition(RenameOptions& o); // from insertDeleteInsertOptionIndex
+void syncDateTimePosition(RenameOptions& o); // from dateTimeOptionsIndex
 void syncPathComponentsPosition(RenameOptions& o); // from pathComponentsOptionsIndex
-void syncGeneralOperationFlags(RenameOptions& o);  // from generalOptionIndex
-void syncCustomDateFlag(RenameOptions& o);         // hasDateTimeCustomDate from dateTimeDateOptionIndex
+void syncGeneralOperationFlags(RenameOptions& o); // from generalOptionIndex
+void syncCustomDateFlag(RenameOptions& o); // hasDateTimeCustomDate from dateTimeDateOptionIndex
 
 // Everything above from the primary options, after a load. Where a group's
 // flags disagree (both or neither set), the mode the transforms would compute

@@ -8,7 +8,10 @@ namespace {
 
 using TextReaders::leadingInteger64;
 
-bool isEmpty(const QString& s) { return s.isEmpty(); } // missing or of length 0
+bool isEmpty(const QString& s)
+{
+    return s.isEmpty();
+} // missing or of length 0
 
 void fillMissing(std::initializer_list<QString*> texts, const QString& value = zvEmptyText())
 {
@@ -108,8 +111,7 @@ std::optional<ValidationFailure> check(const RenameOptions& o, int tab)
         if (!o.isInsertDeleteInsert)
             return std::nullopt;
         if (isEmpty(o.insertDeleteInsert))
-            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0,
-                           "insertDeleteInsert");
+            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0, "insertDeleteInsert");
         if (o.insertDeleteInsertOptionIndex == InsertBeforeText && isEmpty(o.insertDeleteInsertAtBeforeText))
             return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001, "insertDeleteInsertAtBeforeText");
         if (o.insertDeleteInsertOptionIndex == InsertAfterText && isEmpty(o.insertDeleteInsertAtAfterText))

@@ -7,11 +7,11 @@
 #include <optional>
 
 struct ValidationFailure {
-    QString titleKey;    // strings-table key of the alert's title
-    QString messageKey;  // strings-table key of the alert's message
+    QString titleKey; // strings-table key of the alert's title
+    QString messageKey; // strings-table key of the alert's message
     QString focusOutlet; // field to focus by its outlet name, or ""
     int focusViewTag = 0; // field to focus by its view tag, or 0
-    QString optionKey;   // the option found empty
+    QString optionKey; // the option found empty
 };
 
 namespace OptionValidation {

@@ -24,11 +24,11 @@ bool renameByPathComponents(FileSystemItem& item, int pathComponentsLevelNo, int
             n = folders.size();
         const QString joined = folders.mid(folders.size() - n).join(userText(pathComponentsSeparator));
         const QString text = userText(pathComponentsPrefix) + joined + userText(pathComponentsSuffix);
-        const std::optional<QString> base = TransformFrame::placeText(
-            old.base, text, pathComponentsOptionsIndex, pathComponentsAtPositionNo,
-            pathComponentsAtPositionDirection, userText(pathComponentsAtBeforeText),
-            pathComponentsAtBeforeOccurrence, userText(pathComponentsAtAfterText),
-            pathComponentsAtAfterOccurrence);
+        const std::optional<QString> base
+            = TransformFrame::placeText(old.base, text, pathComponentsOptionsIndex, pathComponentsAtPositionNo,
+                                        pathComponentsAtPositionDirection, userText(pathComponentsAtBeforeText),
+                                        pathComponentsAtBeforeOccurrence, userText(pathComponentsAtAfterText),
+                                        pathComponentsAtAfterOccurrence);
         if (base) // an unknown position (an edited profile or rule) gives no new name
             TransformFrame::store(item, *base, old.extension);
     });

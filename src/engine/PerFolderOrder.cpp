@@ -54,9 +54,8 @@ void sort(QList<FileSystemItemPtr>& items)
     for (Group& group : groups) {
         for (Keyed& k : group.members)
             k.name = k.item->filenameWithExtension();
-        std::stable_sort(group.members.begin(), group.members.end(), [](const Keyed& a, const Keyed& b) {
-            return Constants::compareFiles(a.name, b.name) < 0;
-        });
+        std::stable_sort(group.members.begin(), group.members.end(),
+                         [](const Keyed& a, const Keyed& b) { return Constants::compareFiles(a.name, b.name) < 0; });
         for (Keyed& k : group.members)
             items[out++] = std::move(k.item);
     }

@@ -148,23 +148,37 @@ void readExif(const Exiv2::ExifData& exif, PhotoMetadata& m)
             continue;
         if (std::strcmp(ifd, "IFD0") == 0) {
             switch (d.tag()) {
-            case 0x010f: m.make = decodeAscii(d.toString()); break;
-            case 0x0110: m.model = decodeAscii(d.toString()); break;
-            case 0x0132: m.dateTime = decodeAscii(d.toString()); break;
-            default: break;
+            case 0x010f:
+                m.make = decodeAscii(d.toString());
+                break;
+            case 0x0110:
+                m.model = decodeAscii(d.toString());
+                break;
+            case 0x0132:
+                m.dateTime = decodeAscii(d.toString());
+                break;
+            default:
+                break;
             }
         } else if (std::strcmp(ifd, "Exif") == 0) {
             switch (d.tag()) {
-            case 0x9003: m.dateTimeOriginal = decodeAscii(d.toString()); break;
-            case 0xa002: m.pixelXDimension = decimal(d); break;
-            case 0xa003: m.pixelYDimension = decimal(d); break;
+            case 0x9003:
+                m.dateTimeOriginal = decodeAscii(d.toString());
+                break;
+            case 0xa002:
+                m.pixelXDimension = decimal(d);
+                break;
+            case 0xa003:
+                m.pixelYDimension = decimal(d);
+                break;
             case 0x9286:
                 if (const auto* c = dynamic_cast<const Exiv2::CommentValue*>(&d.value()))
                     m.userComment = decodeAscii(c->comment());
                 else
                     m.userComment = decodeAscii(d.toString());
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -192,12 +206,11 @@ std::optional<QString> elementText(const QString& packet, QLatin1String open, QL
 void readXmpText(const std::string& packetBytes, PhotoMetadata& m)
 {
     const QString packet = decode(packetBytes);
-    m.xmpRightsMarked
-        = elementText(packet, QLatin1String("<xmpRights:Marked>"), QLatin1String("</xmpRights:Marked>"));
-    m.xmpRightsWebStatement = elementText(packet, QLatin1String("<xmpRights:WebStatement>"),
-                                          QLatin1String("</xmpRights:WebStatement>"));
-    m.xmpDateCreated = elementText(packet, QLatin1String("<photoshop:DateCreated>"),
-                                   QLatin1String("</photoshop:DateCreated>"));
+    m.xmpRightsMarked = elementText(packet, QLatin1String("<xmpRights:Marked>"), QLatin1String("</xmpRights:Marked>"));
+    m.xmpRightsWebStatement
+        = elementText(packet, QLatin1String("<xmpRights:WebStatement>"), QLatin1String("</xmpRights:WebStatement>"));
+    m.xmpDateCreated
+        = elementText(packet, QLatin1String("<photoshop:DateCreated>"), QLatin1String("</photoshop:DateCreated>"));
 }
 
 void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, const std::string& xmpPacket,
@@ -234,9 +247,15 @@ void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, const
             continue;
         const QStringList items = xmpItems(d);
         switch (it->second) {
-        case XmpMarked: m.xmpRightsMarked = items.join(u','); break;
-        case XmpWebStatement: m.xmpRightsWebStatement = items.join(u','); break;
-        case XmpDateCreated: m.xmpDateCreated = items.join(u','); break;
+        case XmpMarked:
+            m.xmpRightsMarked = items.join(u',');
+            break;
+        case XmpWebStatement:
+            m.xmpRightsWebStatement = items.join(u',');
+            break;
+        case XmpDateCreated:
+            m.xmpDateCreated = items.join(u',');
+            break;
         default:
             inXmp[it->second] = true;
             fromXmp[it->second] = items;

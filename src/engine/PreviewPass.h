@@ -16,8 +16,8 @@ class ProgressSink;
 
 // How a pass computes one item's new name; applyTabTransform unless a test
 // injects its own.
-using TransformDispatch = std::function<std::optional<bool>(FileSystemItem&, const RenameOptions&,
-                                                            TransformPassState&, QString&)>;
+using TransformDispatch
+    = std::function<std::optional<bool>(FileSystemItem&, const RenameOptions&, TransformPassState&, QString&)>;
 
 struct PreviewInput {
     QList<FileSystemItemPtr>& files;

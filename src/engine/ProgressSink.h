@@ -22,10 +22,10 @@ public:
 // A sink that shows nothing: tests, benchmarks and callers without a window.
 class NullProgressSink final : public ProgressSink {
 public:
-    void progressMessage(const QString&) override {}
-    void progressPath(const QString&) override {}
-    void runningCount(const QString&) override {}
-    void runningCount(const QString&, qint64) override {}
+    void progressMessage(const QString&) override { }
+    void progressPath(const QString&) override { }
+    void runningCount(const QString&) override { }
+    void runningCount(const QString&, qint64) override { }
 
     static NullProgressSink& instance()
     {

@@ -74,9 +74,18 @@ QString nameProblemText(const QString& what, SafeRename::NameProblem p)
 
 } // namespace
 
-QString headerName() { return zvText("FILENAME"); }
-QString headerNewName() { return zvText("NEWFILENAME"); }
-QString headerLocation() { return zvText("LOCATION"); }
+QString headerName()
+{
+    return zvText("FILENAME");
+}
+QString headerNewName()
+{
+    return zvText("NEWFILENAME");
+}
+QString headerLocation()
+{
+    return zvText("LOCATION");
+}
 
 ParseResult parse(const QByteArray& data)
 {

@@ -11,15 +11,15 @@
 namespace RenameListFile {
 
 struct Row {
-    int line = 0;     // 1-based line number in the file
-    QString name;     // current name, file-system form
-    QString newName;  // new name, file-system form; may be empty
-    QString folder;   // folder path as written
+    int line = 0; // 1-based line number in the file
+    QString name; // current name, file-system form
+    QString newName; // new name, file-system form; may be empty
+    QString folder; // folder path as written
 };
 
 struct Problem {
     int line = 0;
-    QString reason;   // English, shown to the user
+    QString reason; // English, shown to the user
 };
 
 struct ParseResult {

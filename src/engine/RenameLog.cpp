@@ -151,14 +151,30 @@ void appendAttribute(QByteArray& out, const char* name, const QString& value)
             continue;
         }
         switch (c) {
-        case '&': text += QLatin1String("&amp;"); break;
-        case '<': text += QLatin1String("&lt;"); break;
-        case '>': text += QLatin1String("&gt;"); break;
-        case '"': text += QLatin1String("&quot;"); break;
-        case '\t': text += QLatin1String("&#9;"); break;
-        case '\n': text += QLatin1String("&#10;"); break;
-        case '\r': text += QLatin1String("&#13;"); break;
-        default: text += QChar(char16_t(c)); break;
+        case '&':
+            text += QLatin1String("&amp;");
+            break;
+        case '<':
+            text += QLatin1String("&lt;");
+            break;
+        case '>':
+            text += QLatin1String("&gt;");
+            break;
+        case '"':
+            text += QLatin1String("&quot;");
+            break;
+        case '\t':
+            text += QLatin1String("&#9;");
+            break;
+        case '\n':
+            text += QLatin1String("&#10;");
+            break;
+        case '\r':
+            text += QLatin1String("&#13;");
+            break;
+        default:
+            text += QChar(char16_t(c));
+            break;
         }
     }
     out += text.toUtf8();
@@ -192,9 +208,9 @@ RenameLogEntry entryFrom(const QXmlStreamAttributes& attrs)
 {
     RenameLogEntry e;
     std::optional<QString> text[5]; // srclocation, tarlocation, srcfilename, tarfilename, error
-    static const QLatin1String names[5] = {QLatin1String("srclocation"), QLatin1String("tarlocation"),
-                                           QLatin1String("srcfilename"), QLatin1String("tarfilename"),
-                                           QLatin1String("error")};
+    static const QLatin1String names[5]
+        = {QLatin1String("srclocation"), QLatin1String("tarlocation"), QLatin1String("srcfilename"),
+           QLatin1String("tarfilename"), QLatin1String("error")};
     std::optional<qulonglong> device, inode;
     std::optional<qint64> birth;
     bool raw[5] = {};
@@ -301,7 +317,7 @@ QString folderPathOf(int dirFd, const QString& fallback)
 
 bool lockForWriting(int fd)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
@@ -354,7 +370,7 @@ struct Stamp {
     SafeRename::FileIdentity identity;
     std::optional<qint64> birth;
     unsigned type = 0; // the S_IFMT bits
-    int error = 0;     // the errno when nothing could be read
+    int error = 0; // the errno when nothing could be read
 };
 
 Stamp stampOf(const QString& path)
@@ -419,7 +435,7 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
     // rename gives it a new birth time and keeps its inode number.
     const QString folder = splitPath(path).folder;
     return isOverlayFolder(folder.isEmpty() ? QStringLiteral(".") : folder) ? ObjectCheck::Recorded
-                                                                             : ObjectCheck::Other;
+                                                                            : ObjectCheck::Other;
 }
 
 bool isRecordedFolder(const QString& folder)
@@ -495,8 +511,7 @@ bool isLogFileName(const QString& fileName, int* count, bool* unfinished)
 QByteArray entryXml(const RenameLogEntry& e)
 {
     QByteArray out;
-    out.reserve(96 + 2 * (e.srcLocation.size() + e.tarLocation.size() + e.srcFilename.size()
-                          + e.tarFilename.size()));
+    out.reserve(96 + 2 * (e.srcLocation.size() + e.tarLocation.size() + e.srcFilename.size() + e.tarFilename.size()));
     out += "    <file";
     appendAttribute(out, "srclocation", e.srcLocation);
     appendAttribute(out, "tarlocation", e.tarLocation);
@@ -623,7 +638,7 @@ int openRegularAt(int dirFd, const QByteArray& name)
 
 bool isLocked(int fd)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
@@ -635,8 +650,7 @@ bool isLocked(int fd)
     return false;
 }
 
-bool writeAt(int dirFd, const QString& name, const QString& type, const QList<RenameLogEntry>& entries,
-             QString* error)
+bool writeAt(int dirFd, const QString& name, const QString& type, const QList<RenameLogEntry>& entries, QString* error)
 {
     QString failure;
     QByteArray temp;

@@ -10,8 +10,8 @@
 // <file srclocation tarlocation srcfilename tarfilename error device inode/>
 // per attempted rename, in order. Names are written in display form (":" as
 // "/"); folders as they are. device/inode (and birth, where the file system
-// keeps a birth time) identify the renamed object; older readers ignore them. Characters XML cannot hold are written as U+FFFD, with
-// the exact text percent-encoded in an extra "...raw" attribute.
+// keeps a birth time) identify the renamed object; older readers ignore them. Characters XML cannot hold are written as
+// U+FFFD, with the exact text percent-encoded in an extra "...raw" attribute.
 #include "platform/SafeRename.h"
 
 #include <QByteArray>
@@ -27,12 +27,12 @@ struct RenameLogEntry {
     QString tarLocation;
     QString srcFilename;
     QString tarFilename;
-    std::optional<QString> error;      // absent attribute: nullopt
+    std::optional<QString> error; // absent attribute: nullopt
     SafeRename::FileIdentity identity; // invalid when the log does not hold it
     // Birth time in nanoseconds where the file system keeps one: an inode
     // number freed by a deletion can be given to a new file at once.
     std::optional<qint64> birth;
-    bool complete = true;              // all four location and name attributes were present
+    bool complete = true; // all four location and name attributes were present
 
     QString oldPath() const { return srcLocation + QLatin1Char('/') + srcFilename; }
     QString newPath() const { return tarLocation + QLatin1Char('/') + tarFilename; }
@@ -94,8 +94,8 @@ QByteArray footerXml();
 
 struct ReadResult {
     QList<RenameLogEntry> entries; // the <file> children of the root, in document order
-    bool readable = false;         // a root element was found
-    QString root;                  // its name: "files" in every rename log
+    bool readable = false; // a root element was found
+    QString root; // its name: "files" in every rename log
     // Broken markup before the end of the file: what follows the damage is
     // unknown, so the log as a whole cannot be trusted. A file that merely ends
     // early (a killed run's "#" log) is not damaged.
@@ -132,15 +132,15 @@ int openRegularAt(int dirFd, const QByteArray& name);
 // Test seam: the steps of a run's log where a kill or a failed sync matters.
 // Process-wide; reset with Faults{}.
 enum class Step {
-    EntryWritten,  // an entry reached the "#" file; its rename is still to come
-    FinalWritten,  // the complete log is in a temporary file
-    HashReplaced,  // the "#" file holds the complete log
+    EntryWritten, // an entry reached the "#" file; its rename is still to come
+    FinalWritten, // the complete log is in a temporary file
+    HashReplaced, // the "#" file holds the complete log
     FinalReserved, // the final name is taken by an empty file (no RENAME_NOREPLACE)
-    FinalPlaced,   // the log carries its final name
+    FinalPlaced, // the log carries its final name
 };
 struct Faults {
     std::function<void(Step step, int entries)> at;
-    bool failFileSync = false;   // fsync/fdatasync of the final log answers EIO
+    bool failFileSync = false; // fsync/fdatasync of the final log answers EIO
     bool failFolderSync = false; // fsync of the log folder answers EIO
     // Replaces the overlay test (statfs) of the identity check; answers for a folder.
     std::function<bool(const QString& folder)> isOverlay;
@@ -202,15 +202,15 @@ private:
     QString m_type;
     QString m_path;
     QString m_stem;
-    QByteArray m_name;        // the "#" file's name
+    QByteArray m_name; // the "#" file's name
     int m_variant = 1;
     QString m_journalError;
-    QByteArray m_body;        // the entries, when there is no "#" file to hold them
+    QByteArray m_body; // the entries, when there is no "#" file to hold them
     bool m_hadFailure = false;
     bool m_journalCreated = false;
     bool m_journalComplete = false;
     bool m_journalTorn = false; // part of a failed write could not be cut off again
-    qint64 m_journalSize = 0;   // bytes of the "#" file written whole
+    qint64 m_journalSize = 0; // bytes of the "#" file written whole
     RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
     int m_entries = 0;

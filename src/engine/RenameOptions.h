@@ -40,8 +40,12 @@ enum InsertPosition : int {
 
 enum class OptionKind { Flag, Int, Text, Date, StringList, FieldList };
 
-inline QString zvEmptyText() { return QStringLiteral(""); } // empty but set (not null)
+inline QString zvEmptyText()
+{
+    return QStringLiteral("");
+} // empty but set (not null)
 
+// clang-format off
 #define ZV_E zvEmptyText()
 #define ZV_T(s) QStringLiteral(s)
 
@@ -231,6 +235,7 @@ inline QString zvEmptyText() { return QStringLiteral(""); } // empty but set (no
     X(Int,  removeReplaceIndex, 0) \
     X(Int,  prefixSuffixIndex, 0) \
     X(Int,  generalOptionsIndex, 0)
+// clang-format on
 
 #define ZV_OPTION_CPPTYPE_Flag bool
 #define ZV_OPTION_CPPTYPE_Int int

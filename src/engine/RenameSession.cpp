@@ -18,16 +18,17 @@ bool anyPending(const QList<FileSystemItemPtr>& files)
 
 bool RenameSession::addFiles(const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
-    const bool added = FileCollection::addFiles(
-        {files, filesDic, isCancelProcess, searchFilesCount, &skippedNamesCount}, paths, options, sink);
+    const bool added
+        = FileCollection::addFiles({files, filesDic, isCancelProcess, searchFilesCount, &skippedNamesCount}, paths,
+                                   options, sink);
     isHasFilesForRenaming = false;
     return added;
 }
 
 bool RenameSession::addFilesToList(const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
-    return FileCollection::addFilesToList(
-        {files, filesDic, isCancelProcess, searchFilesCount, &skippedNamesCount}, paths, options, sink);
+    return FileCollection::addFilesToList({files, filesDic, isCancelProcess, searchFilesCount, &skippedNamesCount},
+                                          paths, options, sink);
 }
 
 void RenameSession::resetFilesDic()

@@ -24,17 +24,17 @@
 class RenameSession {
 public:
     QList<FileSystemItemPtr> files;
-    QSet<QString> filesDic;               // fullPath of every item of `files`
+    QSet<QString> filesDic; // fullPath of every item of `files`
     std::atomic<bool> isCancelProcess{false};
     bool isHasFilesForRenaming = false;
-    int previewType = 0;                  // 0 the tab was previewed, 1 the rule chain
+    int previewType = 0; // 0 the tab was previewed, 1 the rule chain
     bool isRulePreview = false;
-    double startTime = 0;                 // seconds since 1970, set by the run frame
+    double startTime = 0; // seconds since 1970, set by the run frame
     double endTime = 0;
-    QString currLogFile;                  // the current or last run's log
-    int importType = 0;                   // 0 files, 1 folders (rename from a list)
-    int searchFilesCount = 0;             // items added by the current load run
-    int skippedNamesCount = 0;            // names not valid UTF-8 left out by the current load run
+    QString currLogFile; // the current or last run's log
+    int importType = 0; // 0 files, 1 folders (rename from a list)
+    int searchFilesCount = 0; // items added by the current load run
+    int skippedNamesCount = 0; // names not valid UTF-8 left out by the current load run
     // Photo and audio metadata read once per file, shared by the previews.
     std::unique_ptr<MetadataCache> metadataCache = std::make_unique<MetadataCache>();
 
@@ -51,8 +51,7 @@ public:
 
     // One preview pass over the list (see PreviewPass.h). The options must
     // have been validated (OptionValidation::validate) on the main thread.
-    bool preview(const RenameOptions& options, QString& error,
-                 ProgressSink& sink = NullProgressSink::instance(),
+    bool preview(const RenameOptions& options, QString& error, ProgressSink& sink = NullProgressSink::instance(),
                  const TransformDispatch& dispatch = applyTabTransform);
     // The live-preview pass, on the main thread (see PreviewPass.h).
     bool quickPreview(RenameOptions& options, const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles,

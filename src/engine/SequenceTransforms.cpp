@@ -150,16 +150,15 @@ QString stepLetters(QString value, bool increment, bool decrement, int64_t incre
 
 } // namespace
 
-bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
-                     bool seperator, const QString& seperatorString, const QString& addingMask,
-                     int64_t& numericStartWith, int64_t incrementBy, int64_t decrementBy, QString& error)
+bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix, bool seperator,
+                     const QString& seperatorString, const QString& addingMask, int64_t& numericStartWith,
+                     int64_t incrementBy, int64_t decrementBy, QString& error)
 {
     const int64_t c = std::max<int64_t>(0, numericStartWith);
     int64_t next = c; // a failed call leaves the counter where it was
     const bool ok = TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const QString counter
-            = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(addingMask));
+        const QString counter = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(addingMask));
         TransformFrame::store(item,
                               placeCounter(old.base, counter, prefix, subffix, seperator,
                                            TransformFrame::userText(seperatorString)),
@@ -170,10 +169,9 @@ bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool 
     return ok;
 }
 
-bool renameByAlphabetic(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix,
-                        bool seperator, const QString& seperatorString, const QString& addingMask,
-                        QString& alphabeticStartWith, int64_t incrementBy, int64_t decrementBy,
-                        QString& error)
+bool renameByAlphabetic(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix, bool seperator,
+                        const QString& seperatorString, const QString& addingMask, QString& alphabeticStartWith,
+                        int64_t incrementBy, int64_t decrementBy, QString& error)
 {
     QString value = alphabeticStartWith.isEmpty() ? QStringLiteral("a") : alphabeticStartWith;
     const bool ok = TransformFrame::run(error, [&] {

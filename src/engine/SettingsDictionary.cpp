@@ -19,10 +19,17 @@ namespace {
 bool isMatchedText(QStringView key)
 {
     static const QStringList keys = {
-        u"replaceRemoveThis"_qs,          u"insertDeleteInsertAtBeforeText"_qs, u"insertDeleteInsertAtAfterText"_qs,
-        u"dateTimeAtBeforeText"_qs,       u"dateTimeAtAfterText"_qs,           u"pathComponentsAtBeforeText"_qs,
-        u"pathComponentsAtAfterText"_qs,  u"generalRemoveAfterString"_qs,      u"generalRemoveFromString"_qs,
-        u"generalSwapSeperator"_qs,       u"renameFile"_qs,
+        u"replaceRemoveThis"_qs,
+        u"insertDeleteInsertAtBeforeText"_qs,
+        u"insertDeleteInsertAtAfterText"_qs,
+        u"dateTimeAtBeforeText"_qs,
+        u"dateTimeAtAfterText"_qs,
+        u"pathComponentsAtBeforeText"_qs,
+        u"pathComponentsAtAfterText"_qs,
+        u"generalRemoveAfterString"_qs,
+        u"generalRemoveFromString"_qs,
+        u"generalSwapSeperator"_qs,
+        u"renameFile"_qs,
     };
     return keys.contains(key);
 }

@@ -15,7 +15,7 @@ inline const QString RenameFailed = QStringLiteral("Rename Failed");
 
 inline bool isStatus(const QString& s)
 {
-    return s == RenamingOK || s == NoChanges || s == FileAlreadyExists || s == FolderAlreadyExists
-        || s == FileNotFound || s == FolderNotFound || s == NoNewName || s == RenameFailed;
+    return s == RenamingOK || s == NoChanges || s == FileAlreadyExists || s == FolderAlreadyExists || s == FileNotFound
+        || s == FolderNotFound || s == NoNewName || s == RenameFailed;
 }
 } // namespace StatusText

@@ -27,9 +27,9 @@ std::optional<bool> applyTabTransform(FileSystemItem& item, const RenameOptions&
     switch (o.selectedTab) {
     case TabSequence:
         if (o.isAlphaNumericNumeric)
-            return renameByNumeric(item, o.isAlphaNumericIncrement, o.isAlphaNumericDecrement,
-                                   o.isAlphaNumericPrefix, o.isAlphaNumericSufix, o.isAlphaNumericSeperator,
-                                   o.alphaNumericSeperator, o.alphaNumericPaddingMask, s.numericCounter,
+            return renameByNumeric(item, o.isAlphaNumericIncrement, o.isAlphaNumericDecrement, o.isAlphaNumericPrefix,
+                                   o.isAlphaNumericSufix, o.isAlphaNumericSeperator, o.alphaNumericSeperator,
+                                   o.alphaNumericPaddingMask, s.numericCounter,
                                    leadingInteger64(o.alphaNumericIncrementBy),
                                    leadingInteger64(o.alphaNumericDecrementBy), error);
         if (o.isAlphaNumericAlphabetic)
@@ -56,9 +56,8 @@ std::optional<bool> applyTabTransform(FileSystemItem& item, const RenameOptions&
         const int start = leadingInteger(o.replaceRemoveStartFromCharacter);
         if (o.isReplaceRemoveReplace) {
             const bool all = o.isReplaceRemoveAllOccurrence;
-            return renameByReplaceRemove(item, o.replaceRemoveThis, o.replaceRemoveWith,
-                                         o.isReplaceRemoveCaseSensitive, false, start,
-                                         all ? 1 : leadingInteger(o.replaceRemoveStartOnOccurrence),
+            return renameByReplaceRemove(item, o.replaceRemoveThis, o.replaceRemoveWith, o.isReplaceRemoveCaseSensitive,
+                                         false, start, all ? 1 : leadingInteger(o.replaceRemoveStartOnOccurrence),
                                          all ? -1 : leadingInteger(o.replaceRemoveOccuranceCount),
                                          o.replaceRemovePositionDirection, o.replaceRemoveRemoveType, error);
         }
@@ -74,25 +73,24 @@ std::optional<bool> applyTabTransform(FileSystemItem& item, const RenameOptions&
         return std::nullopt;
     }
     case TabPrefixSuffix:
-        return renameByPrefixSuffix(
-            item, o.prefixSuffixPrefix, o.prefixSuffixSuffix, o.isPrefixSuffixString, o.isPrefixSuffixDate,
-            o.prefixSuffixFileDateAttribute, o.isPrefixSuffixDatePrefix, o.isPrefixSuffixDateSuffix,
-            o.prefixSuffixDatePart1, o.prefixSuffixDateSeperator1, o.prefixSuffixDatePart2,
-            o.prefixSuffixDateSeperator2, o.prefixSuffixDatePart3, o.prefixSuffixTimePart1,
-            o.prefixSuffixTimeSeperator1, o.prefixSuffixTimePart2, o.prefixSuffixTimeSeperator2,
-            o.prefixSuffixTimePart3, o.prefixSuffixDatePrefix, o.prefixSuffixDateSuffix,
-            s.now.isValid() ? s.now : QDateTime::currentDateTime(), error);
+        return renameByPrefixSuffix(item, o.prefixSuffixPrefix, o.prefixSuffixSuffix, o.isPrefixSuffixString,
+                                    o.isPrefixSuffixDate, o.prefixSuffixFileDateAttribute, o.isPrefixSuffixDatePrefix,
+                                    o.isPrefixSuffixDateSuffix, o.prefixSuffixDatePart1, o.prefixSuffixDateSeperator1,
+                                    o.prefixSuffixDatePart2, o.prefixSuffixDateSeperator2, o.prefixSuffixDatePart3,
+                                    o.prefixSuffixTimePart1, o.prefixSuffixTimeSeperator1, o.prefixSuffixTimePart2,
+                                    o.prefixSuffixTimeSeperator2, o.prefixSuffixTimePart3, o.prefixSuffixDatePrefix,
+                                    o.prefixSuffixDateSuffix, s.now.isValid() ? s.now : QDateTime::currentDateTime(),
+                                    error);
     case TabDateTime:
-        return renameByDateTime(
-            item, o.dateTimeDateOptionIndex, o.dateTimeCustomDate, o.dateTimeOptionsIndex,
-            leadingInteger(o.dateTimeAtPositionNo), o.dateTimeAtPositionDirection, o.dateTimeAtBeforeText,
-            leadingInteger(o.dateTimeAtBeforeTextOccurrence), o.dateTimeAtAfterText,
-            leadingInteger(o.dateTimeAtAfterTextOccurrence), o.hasDateFormat, o.hasTimeFormat,
-            o.dateTimeFormatDatePart1, o.dateTimeFormatDateSeperator1, o.dateTimeFormatDatePart2,
-            o.dateTimeFormatDateSeperator2, o.dateTimeFormatDatePart3, o.dateTimeFormatTimePart1,
-            o.dateTimeFormatTimeSeperator1, o.dateTimeFormatTimePart2, o.dateTimeFormatTimeSeperator2,
-            o.dateTimeFormatTimePart3, o.isDateTimeColonReplace, o.dateTimeColonReplace, o.dateTimeSeparator,
-            o.dateTimePrefix, o.dateTimeSuffix, error);
+        return renameByDateTime(item, o.dateTimeDateOptionIndex, o.dateTimeCustomDate, o.dateTimeOptionsIndex,
+                                leadingInteger(o.dateTimeAtPositionNo), o.dateTimeAtPositionDirection,
+                                o.dateTimeAtBeforeText, leadingInteger(o.dateTimeAtBeforeTextOccurrence),
+                                o.dateTimeAtAfterText, leadingInteger(o.dateTimeAtAfterTextOccurrence), o.hasDateFormat,
+                                o.hasTimeFormat, o.dateTimeFormatDatePart1, o.dateTimeFormatDateSeperator1,
+                                o.dateTimeFormatDatePart2, o.dateTimeFormatDateSeperator2, o.dateTimeFormatDatePart3,
+                                o.dateTimeFormatTimePart1, o.dateTimeFormatTimeSeperator1, o.dateTimeFormatTimePart2,
+                                o.dateTimeFormatTimeSeperator2, o.dateTimeFormatTimePart3, o.isDateTimeColonReplace,
+                                o.dateTimeColonReplace, o.dateTimeSeparator, o.dateTimePrefix, o.dateTimeSuffix, error);
     case TabGeneral:
         return renameByGeneral(item, o.generalOptionIndex, o.generalFileNameCase, o.generalExtensionCase,
                                o.generalChangeExtension, o.generalSwapSeperator, o.generalSwapPosition,
@@ -104,12 +102,11 @@ std::optional<bool> applyTabTransform(FileSystemItem& item, const RenameOptions&
     case TabPhoto:
         return MetadataTransforms::applyPhotoTab(item, o, s, error);
     case TabPathComponents:
-        return renameByPathComponents(
-            item, o.pathComponentsLevelNo, o.pathComponentsOptionsIndex, leadingInteger(o.pathComponentsAtPositionNo),
-            o.pathComponentsAtPositionDirection, o.pathComponentsAtBeforeText,
-            leadingInteger(o.pathComponentsAtBeforeOccurrence), o.pathComponentsAtAfterText,
-            leadingInteger(o.pathComponentsAtAfterOccurrence), o.pathComponentsSeparator, o.pathComponentsPrefix,
-            o.pathComponentsSuffix, error);
+        return renameByPathComponents(item, o.pathComponentsLevelNo, o.pathComponentsOptionsIndex,
+                                      leadingInteger(o.pathComponentsAtPositionNo), o.pathComponentsAtPositionDirection,
+                                      o.pathComponentsAtBeforeText, leadingInteger(o.pathComponentsAtBeforeOccurrence),
+                                      o.pathComponentsAtAfterText, leadingInteger(o.pathComponentsAtAfterOccurrence),
+                                      o.pathComponentsSeparator, o.pathComponentsPrefix, o.pathComponentsSuffix, error);
     default:
         return std::nullopt;
     }

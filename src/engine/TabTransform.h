@@ -16,8 +16,8 @@ struct TransformPassState {
     QString alphabeticCounter;
     int64_t photoSequence = 1;
     QString currentFolder;
-    QDateTime now;                           // "now" of the whole pass
-    MetadataCache* metadataCache = nullptr;  // may be null: metadata is then read uncached
+    QDateTime now; // "now" of the whole pass
+    MetadataCache* metadataCache = nullptr; // may be null: metadata is then read uncached
 
     // Counters back to their start values (start of a pass, a new folder in per-folder mode).
     void resetCounters(const RenameOptions& options);
@@ -26,8 +26,8 @@ struct TransformPassState {
 // Calls the transform of options.selectedTab for the item. nullopt when the
 // tab has no transform to call (tab 9; tab 0 with neither counter kind);
 // otherwise the transform's result.
-std::optional<bool> applyTabTransform(FileSystemItem& item, const RenameOptions& options,
-                                      TransformPassState& state, QString& error);
+std::optional<bool> applyTabTransform(FileSystemItem& item, const RenameOptions& options, TransformPassState& state,
+                                      QString& error);
 
 // Whether the pass processes the list in the per-folder order.
 bool isPerFolderMode(const RenameOptions& options);

@@ -127,9 +127,9 @@ QString insertAtPosition(const QString& base, const QString& text, int position)
 
 } // namespace
 
-std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition,
-                                 int characterPosition, int direction, const QString& beforeText,
-                                 int beforeOccurrence, const QString& afterText, int afterOccurrence)
+std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition, int characterPosition,
+                                 int direction, const QString& beforeText, int beforeOccurrence,
+                                 const QString& afterText, int afterOccurrence)
 {
     switch (insertPosition) {
     case 0:
@@ -139,8 +139,8 @@ std::optional<QString> placeText(const QString& base, const QString& text, int i
     case 2:
         if (direction == 1) {
             // From the end: work on the mirrored name so the text still reads forwards.
-            return Constants::reverseString(insertAtPosition(
-                Constants::reverseString(base), Constants::reverseString(text), characterPosition));
+            return Constants::reverseString(
+                insertAtPosition(Constants::reverseString(base), Constants::reverseString(text), characterPosition));
         }
         return insertAtPosition(base, text, characterPosition);
     case 3:

@@ -36,10 +36,7 @@
 // A transform failure with a reason that is shown to the user.
 class TransformFailure : public std::runtime_error {
 public:
-    explicit TransformFailure(const QString& reason)
-        : std::runtime_error(reason.toStdString()), m_reason(reason)
-    {
-    }
+    explicit TransformFailure(const QString& reason) : std::runtime_error(reason.toStdString()), m_reason(reason) { }
     const QString& reason() const { return m_reason; }
 
 private:
@@ -49,7 +46,7 @@ private:
 namespace TransformFrame {
 
 struct OldName {
-    QString base;      // the name without its extension
+    QString base; // the name without its extension
     QString extension; // "" when the name has none
 };
 
@@ -99,16 +96,15 @@ qsizetype beforeSplitCharacter(QStringView text, qsizetype offset);
 // an index outside 0 to 4; every other case gives the new base, the unchanged
 // base where the position or occurrence does not exist. The texts are expected
 // in file-system form already.
-std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition,
-                                 int characterPosition, int direction, const QString& beforeText,
-                                 int beforeOccurrence, const QString& afterText, int afterOccurrence);
+std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition, int characterPosition,
+                                 int direction, const QString& beforeText, int beforeOccurrence,
+                                 const QString& afterText, int afterOccurrence);
 
 namespace detail {
 void catchCurrent(QString& error); // turns the exception in flight into the error text
 }
 
-template <typename Body>
-bool run(QString& error, Body&& body)
+template <typename Body> bool run(QString& error, Body&& body)
 {
     try {
         std::forward<Body>(body)();

@@ -195,8 +195,9 @@ QList<QByteArray> entryNames(int dirFd)
 bool isSavedKind(const QString& target, const QStringList& kinds)
 {
     for (const QString& kind : kinds) {
-        if (kind.startsWith(QLatin1Char('.')) ? target.endsWith(kind, Qt::CaseInsensitive) && target.size() > kind.size()
-                                              : target == kind)
+        if (kind.startsWith(QLatin1Char('.'))
+                ? target.endsWith(kind, Qt::CaseInsensitive) && target.size() > kind.size()
+                : target == kind)
             return true;
     }
     return false;
@@ -223,8 +224,7 @@ QString dateText(const QDateTime& date)
 {
     const int offset = date.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
-    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
-        + QLatin1Char(offset < 0 ? '-' : '+')
+    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + QLatin1Char(offset < 0 ? '-' : '+')
         + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 

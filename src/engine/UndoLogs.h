@@ -17,26 +17,26 @@
 #include <QStringList>
 
 struct LogFileRow {
-    QString logFileName;  // name with extension
-    QString dateCreated;  // "yyyy-MM-dd HH:mm:ss +hhmm"
-    int filesCount = 0;   // the count in the name; for a "#" log, its number of entries
+    QString logFileName; // name with extension
+    QString dateCreated; // "yyyy-MM-dd HH:mm:ss +hhmm"
+    int filesCount = 0; // the count in the name; for a "#" log, its number of entries
     bool unfinished = false; // a "#" log: the run did not end (killed) or is running
-    bool inUse = false;      // a "#" log that a running run still writes
+    bool inUse = false; // a "#" log that a running run still writes
     QString path;
 };
 
 // Why undo (or deletion) left a log alone.
 enum class LogRefusal {
     None,
-    InUse,      // a running run writes it
-    Damaged,    // broken markup before its end: undoing part of it would lose the way back for the rest
+    InUse, // a running run writes it
+    Damaged, // broken markup before its end: undoing part of it would lose the way back for the rest
     Unreadable, // not a regular file, or it cannot be opened
 };
 
 struct UndoResult {
-    int entriesRead = 0;  // <file> entries in the log
-    int restored = 0;     // items moved back
-    int notRestored = 0;  // entriesRead - restored
+    int entriesRead = 0; // <file> entries in the log
+    int restored = 0; // items moved back
+    int notRestored = 0; // entriesRead - restored
     bool logDeleted = false;
     bool logKept = false; // the log was rewritten with the entries that could not be restored
     LogRefusal refusal = LogRefusal::None; // set: nothing was moved and the log is as it was

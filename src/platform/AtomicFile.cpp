@@ -91,7 +91,7 @@ QByteArray temporaryStem(int dirFd, const QByteArray& name)
 
 struct Folder {
     int fd = -1;
-    explicit Folder(const QString& path) : fd(SystemFiles::openFolder(path)) {}
+    explicit Folder(const QString& path) : fd(SystemFiles::openFolder(path)) { }
     ~Folder()
     {
         if (fd >= 0)

@@ -22,7 +22,7 @@ bool isTemporaryName(const QByteArray& name, QByteArray* target = nullptr);
 // Fault seam for tests: a nonzero errno makes that sync fail as the system
 // would. Process-wide; reset with Faults{}.
 struct Faults {
-    int fileSyncError = 0;   // the sync of the written file, before it replaces the old one
+    int fileSyncError = 0; // the sync of the written file, before it replaces the old one
     int folderSyncError = 0; // the sync of the folder, after the replacement
 };
 void setFaults(const Faults& faults);

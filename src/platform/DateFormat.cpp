@@ -48,8 +48,8 @@ std::unique_ptr<icu::TimeZone> makeZone(const QString& zoneId)
 
 // SimpleDateFormat is costly to build and not thread-safe: one cache per thread,
 // keyed by pattern, locale and resolved zone (so a TZ change never hits a stale entry).
-std::shared_ptr<icu::SimpleDateFormat> formatter(const QString& pattern, const QString& zoneId,
-                                                 const QString& locale, bool forParsing)
+std::shared_ptr<icu::SimpleDateFormat> formatter(const QString& pattern, const QString& zoneId, const QString& locale,
+                                                 bool forParsing)
 {
     thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> cache;
     const QString loc = locale.isEmpty() ? QStringLiteral("en_US_POSIX") : locale;
@@ -99,8 +99,7 @@ bool parseWhole(icu::SimpleDateFormat& fmt, const icu::UnicodeString& text, UDat
 
 namespace DateFormat {
 
-QString format(const QDateTime& moment, const QString& icuPattern, const QString& zoneId,
-               const QString& locale)
+QString format(const QDateTime& moment, const QString& icuPattern, const QString& zoneId, const QString& locale)
 {
     if (!moment.isValid())
         return QString();
@@ -135,8 +134,8 @@ QDateTime parse(const QString& text, const QString& icuPattern, const QString& z
     std::unique_ptr<icu::Calendar> local(fmt->getCalendar()->clone());
     local->setLenient(true);
     local->clear();
-    for (UCalendarDateFields f : {UCAL_ERA, UCAL_YEAR, UCAL_MONTH, UCAL_DATE, UCAL_HOUR_OF_DAY, UCAL_MINUTE,
-                                  UCAL_SECOND, UCAL_MILLISECOND})
+    for (UCalendarDateFields f :
+         {UCAL_ERA, UCAL_YEAR, UCAL_MONTH, UCAL_DATE, UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND})
         local->set(f, fields->get(f, status));
     const UDate localTime = local->getTime(status);
     if (U_FAILURE(status))

@@ -97,8 +97,9 @@ QByteArray archiveArray(const Elements& elements, AddElement addElement)
         refs.append(uid(addElement(b, e)));
     QVariantMap array;
     array.insert(kArrayObjects, refs);
-    array.insert(kClass, uid(b.classRecord({QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"),
-                                            QStringLiteral("NSObject")})));
+    array.insert(kClass,
+                 uid(b.classRecord(
+                     {QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"), QStringLiteral("NSObject")})));
     b.set(root, array);
     return b.finish(root);
 }

@@ -139,13 +139,12 @@ bool parseFixedDigits(const QString& s, qsizetype pos, int count, int* out)
 bool parseDate(const QString& raw, QVariant* out)
 {
     const QString s = trimmedXml(raw);
-    if (s.size() != 20 || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':'
-        || s[16] != u':' || s[19] != u'Z')
+    if (s.size() != 20 || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':'
+        || s[19] != u'Z')
         return false;
     int y, mo, d, h, mi, se;
     if (!parseFixedDigits(s, 0, 4, &y) || !parseFixedDigits(s, 5, 2, &mo) || !parseFixedDigits(s, 8, 2, &d)
-        || !parseFixedDigits(s, 11, 2, &h) || !parseFixedDigits(s, 14, 2, &mi)
-        || !parseFixedDigits(s, 17, 2, &se))
+        || !parseFixedDigits(s, 11, 2, &h) || !parseFixedDigits(s, 14, 2, &mi) || !parseFixedDigits(s, 17, 2, &se))
         return false;
     if (y < 1 || h > 23 || mi > 59 || se > 59)
         return false;
@@ -170,8 +169,8 @@ bool parseData(const QString& raw, QVariant* out)
             ++padding;
         } else if (padding > 0) {
             return false;
-        } else if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
-                     || u == u'+' || u == u'/')) {
+        } else if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+'
+                     || u == u'/')) {
             return false;
         }
         packed.append(char(u));
@@ -179,8 +178,8 @@ bool parseData(const QString& raw, QVariant* out)
     const qsizetype symbols = packed.size() - padding;
     if (padding > 2 || symbols % 4 == 1 || (padding > 0 && packed.size() % 4 != 0))
         return false;
-    auto result = QByteArray::fromBase64Encoding(packed, QByteArray::Base64Encoding
-                                                             | QByteArray::AbortOnBase64DecodingErrors);
+    auto result
+        = QByteArray::fromBase64Encoding(packed, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return false;
     *out = std::move(result.decoded);
@@ -213,7 +212,7 @@ struct ScalarElement {
 };
 
 const ScalarElement kScalars[] = {
-    {u"string", parseString}, {u"integer", parseInteger}, {u"real", parseReal}, {u"date", parseDate},
+    {u"string", parseString}, {u"integer", parseInteger}, {u"real", parseReal},   {u"date", parseDate},
     {u"data", parseData},     {u"true", parseTrue},       {u"false", parseFalse},
 };
 
@@ -234,7 +233,7 @@ QByteArray escapeRawControls(const QByteArray& data)
     }
     // A UTF-16 or UTF-32 document is full of such bytes; leave it to the XML reader.
     const bool wide = data.startsWith("\xFE\xFF") || data.startsWith("\xFF\xFE")
-                      || (data.size() >= 2 && (data[0] == '\0' || data[1] == '\0'));
+        || (data.size() >= 2 && (data[0] == '\0' || data[1] == '\0'));
     if (!any || wide || data.contains("<![CDATA["))
         return data;
     QByteArray out;
@@ -251,7 +250,7 @@ QByteArray escapeRawControls(const QByteArray& data)
 
 class XmlReader {
 public:
-    explicit XmlReader(const QByteArray& data) : m_xml(data) {}
+    explicit XmlReader(const QByteArray& data) : m_xml(data) { }
 
     bool read(Document* doc, QString* message)
     {
@@ -495,14 +494,28 @@ private:
     {
         for (QChar c : value) {
             switch (c.unicode()) {
-            case u'<': m_text += u"&lt;"; break;
-            case u'>': m_text += u"&gt;"; break;
-            case u'&': m_text += u"&amp;"; break;
-            case u'"': m_text += u"&quot;"; break;
+            case u'<':
+                m_text += u"&lt;";
+                break;
+            case u'>':
+                m_text += u"&gt;";
+                break;
+            case u'&':
+                m_text += u"&amp;";
+                break;
+            case u'"':
+                m_text += u"&quot;";
+                break;
             // Attribute values turn raw white space into blanks.
-            case u'\t': m_text += u"&#9;"; break;
-            case u'\n': m_text += u"&#10;"; break;
-            case u'\r': m_text += u"&#13;"; break;
+            case u'\t':
+                m_text += u"&#9;";
+                break;
+            case u'\n':
+                m_text += u"&#10;";
+                break;
+            case u'\r':
+                m_text += u"&#13;";
+                break;
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
                     return false;
@@ -530,12 +543,22 @@ private:
                 continue;
             }
             switch (c) {
-            case u'<': m_text += u"&lt;"; break;
-            case u'>': m_text += u"&gt;"; break;
-            case u'&': m_text += u"&amp;"; break;
-            case u'\r': m_text += u"&#13;"; break;
+            case u'<':
+                m_text += u"&lt;";
+                break;
+            case u'>':
+                m_text += u"&gt;";
+                break;
+            case u'&':
+                m_text += u"&amp;";
+                break;
+            case u'\r':
+                m_text += u"&#13;";
+                break;
             case u'\t':
-            case u'\n': m_text += QChar(c); break;
+            case u'\n':
+                m_text += QChar(c);
+                break;
             default:
                 if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
                     appendEscapedChar(c);
@@ -650,8 +673,8 @@ private:
     bool writeValue(const QVariant& v, int depth)
     {
         const int type = v.typeId();
-        if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList
-            || type == QMetaType::QStringList || type == qMetaTypeId<Uid>()) {
+        if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QStringList
+            || type == qMetaTypeId<Uid>()) {
             if (depth >= maxDepth)
                 return fail(QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
         }

@@ -54,8 +54,7 @@ private:
 
     bool readTrailer()
     {
-        if (m_size < quint64(kHeaderSize + 1 + kTrailerSize)
-            || std::memcmp(m_data, "bplist00", kHeaderSize) != 0)
+        if (m_size < quint64(kHeaderSize + 1 + kTrailerSize) || std::memcmp(m_data, "bplist00", kHeaderSize) != 0)
             return fail(QStringLiteral("not a bplist00 file"));
         const quint64 t = m_size - kTrailerSize;
         m_offsetSize = m_data[t + 6];

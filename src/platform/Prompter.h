@@ -11,6 +11,6 @@ public:
     // Shows a message with one OK button and waits until it is dismissed.
     virtual void alert(const QString& title, const QString& message, Style style = Style::Warning) = 0;
     // Asks a yes/no question; true when the user chose the default (yes) button.
-    virtual bool confirm(const QString& title, const QString& message, const QString& yesText,
-                         const QString& noText) = 0;
+    virtual bool confirm(const QString& title, const QString& message, const QString& yesText, const QString& noText)
+        = 0;
 };

@@ -39,5 +39,5 @@ private:
 
     int m_fd = -1;
     int m_error = 0;
-    struct stat m_stat {};
+    struct stat m_stat { };
 };

@@ -161,8 +161,9 @@ Result rawMove(const QString& from, const QString& to)
 QString moveToFreshName(const QString& path, const QString& folder, Result& result)
 {
     for (int attempt = 0; attempt < 32; ++attempt) {
-        const QString temp = joinPath(folder, QStringLiteral(".zv-case-%1")
-            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        const QString temp = joinPath(folder,
+                                      QStringLiteral(".zv-case-%1")
+                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
         result = rawMove(path, temp);
         if (result.ok)
             return temp;
@@ -339,8 +340,8 @@ Result changeCase(const QString& from, const QString& to)
     if (!step.ok) {
         const Result back = rawMove(temp, from);
         if (!back.ok) {
-            step.errorText += QStringLiteral("; the item was left as %1 (%2)")
-                .arg(quoted(splitPath(temp).name), back.errorText);
+            step.errorText
+                += QStringLiteral("; the item was left as %1 (%2)").arg(quoted(splitPath(temp).name), back.errorText);
         }
         return step;
     }

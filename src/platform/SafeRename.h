@@ -16,10 +16,7 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     bool valid = false;
-    bool operator==(const FileIdentity& o) const
-    {
-        return valid && o.valid && device == o.device && inode == o.inode;
-    }
+    bool operator==(const FileIdentity& o) const { return valid && o.valid && device == o.device && inode == o.inode; }
 };
 
 // lstat identity of the path (the link itself for a symbolic link).
@@ -41,8 +38,8 @@ QString describe(NameProblem problem); // English reason, for error texts
 
 struct Result {
     bool ok = false;
-    int errorNumber = 0;   // errno of the failing call, 0 when ok
-    QString errorText;     // human-readable reason, "" when ok
+    int errorNumber = 0; // errno of the failing call, 0 when ok
+    QString errorText; // human-readable reason, "" when ok
 };
 
 // Moves `from` to `to` without ever replacing an existing object. The names
@@ -80,13 +77,13 @@ bool isDistinctObject(const QString& from, const QString& to);
 // or a failure of the second step of a case change. Process-wide; reset with
 // Faults{}.
 struct Faults {
-    bool noRenameNoReplace = false;   // renameat2 answers EINVAL
-    bool noHardLinks = false;         // link answers EPERM, as FAT and exFAT mounts do
+    bool noRenameNoReplace = false; // renameat2 answers EINVAL
+    bool noHardLinks = false; // link answers EPERM, as FAT and exFAT mounts do
     // A mount that ignores letter case: a move within one folder between names
     // that differ only in case answers 0 and does nothing, and changeCase's
     // second step lands on the old spelling again (answering 0).
     bool caseInsensitiveNoop = false;
-    bool failCaseSecondStep = false;  // the second step of changeCase fails with EIO
+    bool failCaseSecondStep = false; // the second step of changeCase fails with EIO
     // >= 0: once this many moves succeeded since setFaults, every further move
     // fails with EIO before touching anything. moveNoReplace, renameInPlace and
     // changeCase (as a whole) each count as one move.

@@ -27,9 +27,17 @@ public:
         return m_answers.isEmpty() ? m_defaultAnswer : m_answers.takeFirst();
     }
 
-    void script(QList<bool> answers) { QMutexLocker l(&m_mutex); m_answers = std::move(answers); }
+    void script(QList<bool> answers)
+    {
+        QMutexLocker l(&m_mutex);
+        m_answers = std::move(answers);
+    }
     void setDefaultAnswer(bool a) { m_defaultAnswer = a; }
-    QList<Shown> shown() const { QMutexLocker l(&m_mutex); return m_shown; }
+    QList<Shown> shown() const
+    {
+        QMutexLocker l(&m_mutex);
+        return m_shown;
+    }
     int alertCount() const
     {
         QMutexLocker l(&m_mutex);
@@ -38,7 +46,11 @@ public:
             n += s.isQuestion ? 0 : 1;
         return n;
     }
-    void clear() { QMutexLocker l(&m_mutex); m_shown.clear(); }
+    void clear()
+    {
+        QMutexLocker l(&m_mutex);
+        m_shown.clear();
+    }
 
 private:
     mutable QMutex m_mutex;

@@ -9,4 +9,7 @@ bool has(const QString& key);
 } // namespace Strings
 
 // Shorthand used across the code: localized text of a strings-table key.
-inline QString zvText(const char* key) { return Strings::text(QString::fromLatin1(key)); }
+inline QString zvText(const char* key)
+{
+    return Strings::text(QString::fromLatin1(key));
+}

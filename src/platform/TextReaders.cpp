@@ -72,8 +72,7 @@ bool readFlag(const QVariant& value)
         return value.toLongLong() != 0;
     case QMetaType::ULongLong:
         return value.toULongLong() != 0;
-    case QMetaType::Double:
-    {
+    case QMetaType::Double: {
         const double d = value.toDouble();
         return d == d && d != 0.0; // NaN is no number, so no flag
     }

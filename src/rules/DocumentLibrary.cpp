@@ -60,7 +60,7 @@ QString dateCreatedText(const QDateTime& created)
     const int offset = local.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return local.toString(u"yyyy-MM-dd HH:mm:ss "_qs) + (offset < 0 ? u'-' : u'+')
-         + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool isAcceptableName(const QString& name, const QString& extension)
@@ -87,8 +87,7 @@ bool confirmReplace(const QString& path, const Messages& m, Prompter& prompter)
         || prompter.confirm(m.title, zvText(m.overwrite), zvText("YES"), zvText("NO"));
 }
 
-SaveOutcome saveToPath(const QString& path, bool askReplace, const Messages& m, Prompter& prompter,
-                       const Writer& write)
+SaveOutcome saveToPath(const QString& path, bool askReplace, const Messages& m, Prompter& prompter, const Writer& write)
 {
     if (askReplace && !confirmReplace(path, m, prompter))
         return SaveOutcome::Declined;
@@ -101,8 +100,8 @@ SaveOutcome saveToPath(const QString& path, bool askReplace, const Messages& m, 
     return SaveOutcome::Saved;
 }
 
-SaveOutcome saveUnderName(const QString& folder, const QString& name, const QString& extension,
-                          const Messages& m, Prompter& prompter, const Writer& write, QString* savedPath)
+SaveOutcome saveUnderName(const QString& folder, const QString& name, const QString& extension, const Messages& m,
+                          Prompter& prompter, const Writer& write, QString* savedPath)
 {
     if (name.isEmpty()) {
         prompter.alert(m.title, zvText(m.enterName), Prompter::Style::Warning);

@@ -13,8 +13,8 @@ class Prompter;
 namespace DocumentLibrary {
 
 struct Row {
-    QString name;        // file name with its extension
-    QString path;        // folder joined with the name
+    QString name; // file name with its extension
+    QString path; // folder joined with the name
     QString dateCreated; // "YYYY-MM-DD HH:MM:SS +HHMM", local time
     QDateTime created;
 };
@@ -39,12 +39,12 @@ bool isInFolder(const QString& path, const QString& folder);
 
 // The strings-table keys of one library's messages.
 struct Messages {
-    QString title;            // alert title (already a text, not a key)
-    const char* enterName;    // the name is empty
-    const char* invalidName;  // the name would leave the folder
-    const char* overwrite;    // a file of that name exists: replace it?
-    const char* saveFailed;   // the write failed
-    const char* select;       // no row is selected
+    QString title; // alert title (already a text, not a key)
+    const char* enterName; // the name is empty
+    const char* invalidName; // the name would leave the folder
+    const char* overwrite; // a file of that name exists: replace it?
+    const char* saveFailed; // the write failed
+    const char* select; // no row is selected
     const char* deleteConfirm;
     const char* deleteOperation; // operation name for the log ("deleteRule")
 };
@@ -55,8 +55,8 @@ using Writer = std::function<bool(const QString& path, QString* error)>;
 enum class SaveOutcome {
     Saved,
     NeedsName, // empty or unacceptable name: alert shown, the name field wants the focus
-    Declined,  // the user did not want to replace the existing file
-    Failed,    // the write failed: critical alert shown, the old file is as it was
+    Declined, // the user did not want to replace the existing file
+    Failed, // the write failed: critical alert shown, the old file is as it was
 };
 
 // Save under a typed name in the folder: name checks, the replace question

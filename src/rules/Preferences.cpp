@@ -129,4 +129,3 @@ void PreferencesSheetSession::cancel()
 {
     m_prefs = m_snapshot;
 }
-

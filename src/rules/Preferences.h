@@ -26,8 +26,8 @@ inline const QString FileName = QStringLiteral("preferences.plist");
 QString pathIn(const QString& appFolder);
 
 enum class LoadOutcome {
-    Loaded,   // the keys present in the file were applied
-    Created,  // no readable file: the current values were written to it
+    Loaded, // the keys present in the file were applied
+    Created, // no readable file: the current values were written to it
     Unusable, // no readable file, and writing one failed (logged)
 };
 

@@ -94,8 +94,7 @@ bool ProfileSession::writeCurrent(const QString& path, QString* error)
 void ProfileSession::reportSaveFailure(const QString& path, const QString& error)
 {
     qWarning().noquote() << "Error in saveProfile :" << path << error;
-    m_prompter.alert(zvText("PROFILETITLE"), zvText("PROFILESAVEFAILEDAT").arg(path, error),
-                     Prompter::Style::Critical);
+    m_prompter.alert(zvText("PROFILETITLE"), zvText("PROFILESAVEFAILEDAT").arg(path, error), Prompter::Style::Critical);
 }
 
 ProfileSession::SaveOutcome ProfileSession::saveProfile()
@@ -202,14 +201,8 @@ using namespace DocumentLibrary;
 
 Messages messages()
 {
-    return {zvText("PROFILETITLE"),
-            "PROFILEENTERNEWNAME",
-            "PROFILEINVALIDNAME",
-            "PROFILEOVERWRITECONFIRM",
-            "PROFILESAVEDFAILED",
-            "PROFILESELECT",
-            "PROFILEDELETECONFIRM",
-            "deleteProfile"};
+    return {zvText("PROFILETITLE"), "PROFILEENTERNEWNAME", "PROFILEINVALIDNAME",   "PROFILEOVERWRITECONFIRM",
+            "PROFILESAVEDFAILED",   "PROFILESELECT",       "PROFILEDELETECONFIRM", "deleteProfile"};
 }
 
 QList<Row> list(const QString& profileFolder)
@@ -242,11 +235,11 @@ Writer sessionWriter(ProfileSession& session)
 }
 } // namespace
 
-SaveOutcome saveProfile(ProfileSession& session, const QString& profileFolder, const QString& name,
-                        Prompter& prompter, QString* savedPath)
+SaveOutcome saveProfile(ProfileSession& session, const QString& profileFolder, const QString& name, Prompter& prompter,
+                        QString* savedPath)
 {
-    return saveUnderName(profileFolder, name, ProfileFile::Extension, messages(), prompter,
-                         sessionWriter(session), savedPath);
+    return saveUnderName(profileFolder, name, ProfileFile::Extension, messages(), prompter, sessionWriter(session),
+                         savedPath);
 }
 
 SaveOutcome saveAsProfile(ProfileSession& session, const QString& profileFolder, const QString& path,

@@ -109,14 +109,13 @@ QList<DocumentLibrary::Row> list(const QString& profileFolder);
 // True when the sheet closes (a selection was there).
 bool loadProfile(ProfileSession& session, const QString& selectedPath, Prompter& prompter);
 // Delete with confirmation; after a deletion no profile is current.
-DocumentLibrary::DeleteOutcome deleteProfile(ProfileSession& session, const QString& selectedPath,
-                                             Prompter& prompter);
+DocumentLibrary::DeleteOutcome deleteProfile(ProfileSession& session, const QString& selectedPath, Prompter& prompter);
 // Save under the typed name in the profile folder.
-DocumentLibrary::SaveOutcome saveProfile(ProfileSession& session, const QString& profileFolder,
-                                         const QString& name, Prompter& prompter, QString* savedPath = nullptr);
+DocumentLibrary::SaveOutcome saveProfile(ProfileSession& session, const QString& profileFolder, const QString& name,
+                                         Prompter& prompter, QString* savedPath = nullptr);
 // Save As to the path chosen in the save panel (asks before replacing).
 // *reloadList tells whether the file went into the profile folder.
-DocumentLibrary::SaveOutcome saveAsProfile(ProfileSession& session, const QString& profileFolder,
-                                           const QString& path, Prompter& prompter, bool* reloadList = nullptr);
+DocumentLibrary::SaveOutcome saveAsProfile(ProfileSession& session, const QString& profileFolder, const QString& path,
+                                           Prompter& prompter, bool* reloadList = nullptr);
 
 } // namespace ProfileLibrary

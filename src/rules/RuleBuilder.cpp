@@ -133,8 +133,7 @@ RuleDictionary buildDictionary(const RenameOptions& o, const Kind& kind)
             rule.insert(key, v);
     }
     if (kind.rule == RuleKind::AlphaNumeric) // not started
-        rule.insert(RuleKey::Sequence,
-                    kind.type == RuleKind::Numeric ? QVariant(qint64(-1)) : QVariant(zvEmptyText()));
+        rule.insert(RuleKey::Sequence, kind.type == RuleKind::Numeric ? QVariant(qint64(-1)) : QVariant(zvEmptyText()));
     if (kind.rule == RuleKind::ReplaceRemove && kind.type != RuleKind::RemoveCharacters
         && o.isReplaceRemoveAllOccurrence) {
         // The range that the replace transform reads as every occurrence.

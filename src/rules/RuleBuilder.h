@@ -28,9 +28,9 @@ struct BuildResult {
 BuildResult getRule(RenameOptions& options, Prompter& prompter);
 
 enum class AddOutcome {
-    Added,       // appended at the end of the chain
+    Added, // appended at the end of the chain
     CheckFailed, // the option check has shown its alert; the window focuses the failure's field
-    NoRule,      // nothing to add (tab 9, no mode): "UNABLETOADDRULE" has been shown
+    NoRule, // nothing to add (tab 9, no mode): "UNABLETOADDRULE" has been shown
 };
 
 struct AddResult {
@@ -48,7 +48,6 @@ AddResult addToRule(RuleChain& chain, RenameOptions& options, Prompter& prompter
 // "isActive" takes the new value. False when nothing changed: no such row,
 // another kind, or no rule built (a failed check has shown its alert, and
 // result->failure names the field).
-bool updateRule(RuleChain& chain, int index, RenameOptions& options, Prompter& prompter,
-                BuildResult* result = nullptr);
+bool updateRule(RuleChain& chain, int index, RenameOptions& options, Prompter& prompter, BuildResult* result = nullptr);
 
 } // namespace RuleBuilder

@@ -249,7 +249,8 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
             outcome.sequences[i] = chain[i].value(RuleKey::Sequence);
     for (const PreparedRule& p : rules)
         if (p.isSequence && p.started)
-            outcome.sequences[p.index] = p.isNumeric ? QVariant(qint64(p.numericCounter)) : QVariant(p.alphabeticCounter);
+            outcome.sequences[p.index]
+                = p.isNumeric ? QVariant(qint64(p.numericCounter)) : QVariant(p.alphabeticCounter);
     return outcome;
 }
 

@@ -9,9 +9,15 @@ namespace RuleKind {
 std::optional<int> tabOfKind(const QString& kind)
 {
     static const QHash<QString, int> tabs = {
-        {AlphaNumeric, TabSequence}, {InsertDelete, TabInsertDelete}, {ReplaceRemove, TabReplaceRemove},
-        {PrefixSuffix, TabPrefixSuffix}, {DateTime, TabDateTime}, {General, TabGeneral},
-        {ID3, TabAudio}, {Photo, TabPhoto}, {PathComponents, TabPathComponents},
+        {AlphaNumeric, TabSequence},
+        {InsertDelete, TabInsertDelete},
+        {ReplaceRemove, TabReplaceRemove},
+        {PrefixSuffix, TabPrefixSuffix},
+        {DateTime, TabDateTime},
+        {General, TabGeneral},
+        {ID3, TabAudio},
+        {Photo, TabPhoto},
+        {PathComponents, TabPathComponents},
     };
     const auto it = tabs.constFind(kind);
     if (it == tabs.constEnd())
@@ -74,18 +80,30 @@ namespace {
 
 QStringList sequenceKeys(const QString& startKey)
 {
-    return {u"isAlphaNumericIncrement"_qs, u"isAlphaNumericDecrement"_qs, u"isAlphaNumericPrefix"_qs,
-            u"isAlphaNumericSufix"_qs, u"isAlphaNumericSeperator"_qs, u"alphaNumericSeperator"_qs,
-            u"alphaNumericPaddingMask"_qs, startKey, u"alphaNumericIncrementBy"_qs,
-            u"alphaNumericDecrementBy"_qs, u"isAlphaNumericResetSequenceOnEachFolder"_qs};
+    return {u"isAlphaNumericIncrement"_qs,
+            u"isAlphaNumericDecrement"_qs,
+            u"isAlphaNumericPrefix"_qs,
+            u"isAlphaNumericSufix"_qs,
+            u"isAlphaNumericSeperator"_qs,
+            u"alphaNumericSeperator"_qs,
+            u"alphaNumericPaddingMask"_qs,
+            startKey,
+            u"alphaNumericIncrementBy"_qs,
+            u"alphaNumericDecrementBy"_qs,
+            u"isAlphaNumericResetSequenceOnEachFolder"_qs};
 }
 
 QStringList replaceRemoveKeys(const QString& secondKey)
 {
-    return {u"replaceRemoveThis"_qs, secondKey, u"isReplaceRemoveCaseSensitive"_qs,
-            u"isReplaceRemoveAllOccurrence"_qs, u"replaceRemoveStartFromCharacter"_qs,
-            u"replaceRemoveStartOnOccurrence"_qs, u"replaceRemoveOccuranceCount"_qs,
-            u"replaceRemovePositionDirection"_qs, u"replaceRemoveRemoveType"_qs};
+    return {u"replaceRemoveThis"_qs,
+            secondKey,
+            u"isReplaceRemoveCaseSensitive"_qs,
+            u"isReplaceRemoveAllOccurrence"_qs,
+            u"replaceRemoveStartFromCharacter"_qs,
+            u"replaceRemoveStartOnOccurrence"_qs,
+            u"replaceRemoveOccuranceCount"_qs,
+            u"replaceRemovePositionDirection"_qs,
+            u"replaceRemoveRemoveType"_qs};
 }
 
 struct KindTable {
@@ -116,30 +134,54 @@ const KindTable& kindTable()
         t.keys.insert(tableKey(ReplaceRemove, Remove), replaceRemoveKeys(u"isReplaceRemoveRemoveCharacters"_qs));
         t.keys.insert(tableKey(ReplaceRemove, RemoveCharacters),
                       replaceRemoveKeys(u"isReplaceRemoveRemoveCharacters"_qs));
-        const QStringList prefixSuffix = {
-            u"isPrefixSuffixString"_qs,      u"isPrefixSuffixDate"_qs,       u"prefixSuffixPrefix"_qs,
-            u"prefixSuffixSuffix"_qs,        u"isPrefixSuffixDatePrefix"_qs, u"isPrefixSuffixDateSuffix"_qs,
-            u"prefixSuffixFileDateAttribute"_qs, u"prefixSuffixDatePart1"_qs, u"prefixSuffixDateSeperator1"_qs,
-            u"prefixSuffixDatePart2"_qs,     u"prefixSuffixDateSeperator2"_qs, u"prefixSuffixDatePart3"_qs,
-            u"prefixSuffixTimePart1"_qs,     u"prefixSuffixTimeSeperator1"_qs, u"prefixSuffixTimePart2"_qs,
-            u"prefixSuffixTimeSeperator2"_qs, u"prefixSuffixTimePart3"_qs,   u"prefixSuffixDatePrefix"_qs,
-            u"prefixSuffixDateSuffix"_qs};
+        const QStringList prefixSuffix = {u"isPrefixSuffixString"_qs,
+                                          u"isPrefixSuffixDate"_qs,
+                                          u"prefixSuffixPrefix"_qs,
+                                          u"prefixSuffixSuffix"_qs,
+                                          u"isPrefixSuffixDatePrefix"_qs,
+                                          u"isPrefixSuffixDateSuffix"_qs,
+                                          u"prefixSuffixFileDateAttribute"_qs,
+                                          u"prefixSuffixDatePart1"_qs,
+                                          u"prefixSuffixDateSeperator1"_qs,
+                                          u"prefixSuffixDatePart2"_qs,
+                                          u"prefixSuffixDateSeperator2"_qs,
+                                          u"prefixSuffixDatePart3"_qs,
+                                          u"prefixSuffixTimePart1"_qs,
+                                          u"prefixSuffixTimeSeperator1"_qs,
+                                          u"prefixSuffixTimePart2"_qs,
+                                          u"prefixSuffixTimeSeperator2"_qs,
+                                          u"prefixSuffixTimePart3"_qs,
+                                          u"prefixSuffixDatePrefix"_qs,
+                                          u"prefixSuffixDateSuffix"_qs};
         t.keys.insert(tableKey(PrefixSuffix, AsString), prefixSuffix);
         t.keys.insert(tableKey(PrefixSuffix, AsDate), prefixSuffix);
         t.keys.insert(tableKey(DateTime, DateTimeType),
-                      {u"dateTimeDateOptionIndex"_qs,       u"hasDateTimeCustomDate"_qs,
-                       u"dateTimeCustomDate"_qs,            u"dateTimeOptionsIndex"_qs,
-                       u"dateTimeAtPositionNo"_qs,          u"dateTimeAtPositionDirection"_qs,
-                       u"dateTimeAtBeforeText"_qs,          u"dateTimeAtBeforeTextOccurrence"_qs,
-                       u"dateTimeAtAfterText"_qs,           u"dateTimeAtAfterTextOccurrence"_qs,
-                       u"hasDateFormat"_qs,                 u"hasTimeFormat"_qs,
-                       u"dateTimeFormatDatePart1"_qs,       u"dateTimeFormatDateSeperator1"_qs,
-                       u"dateTimeFormatDatePart2"_qs,       u"dateTimeFormatDateSeperator2"_qs,
-                       u"dateTimeFormatDatePart3"_qs,       u"dateTimeFormatTimePart1"_qs,
-                       u"dateTimeFormatTimeSeperator1"_qs,  u"dateTimeFormatTimePart2"_qs,
-                       u"dateTimeFormatTimeSeperator2"_qs,  u"dateTimeFormatTimePart3"_qs,
-                       u"isDateTimeColonReplace"_qs,        u"dateTimeColonReplace"_qs,
-                       u"dateTimeSeparator"_qs,             u"dateTimePrefix"_qs,
+                      {u"dateTimeDateOptionIndex"_qs,
+                       u"hasDateTimeCustomDate"_qs,
+                       u"dateTimeCustomDate"_qs,
+                       u"dateTimeOptionsIndex"_qs,
+                       u"dateTimeAtPositionNo"_qs,
+                       u"dateTimeAtPositionDirection"_qs,
+                       u"dateTimeAtBeforeText"_qs,
+                       u"dateTimeAtBeforeTextOccurrence"_qs,
+                       u"dateTimeAtAfterText"_qs,
+                       u"dateTimeAtAfterTextOccurrence"_qs,
+                       u"hasDateFormat"_qs,
+                       u"hasTimeFormat"_qs,
+                       u"dateTimeFormatDatePart1"_qs,
+                       u"dateTimeFormatDateSeperator1"_qs,
+                       u"dateTimeFormatDatePart2"_qs,
+                       u"dateTimeFormatDateSeperator2"_qs,
+                       u"dateTimeFormatDatePart3"_qs,
+                       u"dateTimeFormatTimePart1"_qs,
+                       u"dateTimeFormatTimeSeperator1"_qs,
+                       u"dateTimeFormatTimePart2"_qs,
+                       u"dateTimeFormatTimeSeperator2"_qs,
+                       u"dateTimeFormatTimePart3"_qs,
+                       u"isDateTimeColonReplace"_qs,
+                       u"dateTimeColonReplace"_qs,
+                       u"dateTimeSeparator"_qs,
+                       u"dateTimePrefix"_qs,
                        u"dateTimeSuffix"_qs});
         t.keys.insert(tableKey(General, GeneralType),
                       {u"generalOptionIndex"_qs, u"generalFileNameCase"_qs, u"generalExtensionCase"_qs,
@@ -152,22 +194,18 @@ const KindTable& kindTable()
                        u"id3RenamingColonReplace"_qs, u"id3RenamingMask"_qs, u"id3Extensions"_qs,
                        u"id3RenamingTagsList"_qs});
         t.keys.insert(tableKey(Photo, PhotoType),
-                      {u"isPhotoRenamingSeperator"_qs, u"isPhotoRenamingColonReplace"_qs,
-                       u"photoRenamingSeperator"_qs,   u"photoRenamingColonReplace"_qs,
-                       u"photoRenamingMask"_qs,        u"photoDatePart1"_qs,
-                       u"photoDateSeperator1"_qs,      u"photoDatePart2"_qs,
-                       u"photoDateSeperator2"_qs,      u"photoDatePart3"_qs,
-                       u"photoTimePart1"_qs,           u"photoTimeSeperator1"_qs,
-                       u"photoTimePart2"_qs,           u"photoTimeSeperator2"_qs,
-                       u"photoTimePart3"_qs,           u"photoPaddingMask"_qs,
-                       u"photoExtensions"_qs,          u"photoMetaDataList"_qs,
+                      {u"isPhotoRenamingSeperator"_qs, u"isPhotoRenamingColonReplace"_qs, u"photoRenamingSeperator"_qs,
+                       u"photoRenamingColonReplace"_qs, u"photoRenamingMask"_qs, u"photoDatePart1"_qs,
+                       u"photoDateSeperator1"_qs, u"photoDatePart2"_qs, u"photoDateSeperator2"_qs, u"photoDatePart3"_qs,
+                       u"photoTimePart1"_qs, u"photoTimeSeperator1"_qs, u"photoTimePart2"_qs, u"photoTimeSeperator2"_qs,
+                       u"photoTimePart3"_qs, u"photoPaddingMask"_qs, u"photoExtensions"_qs, u"photoMetaDataList"_qs,
                        u"isPhotoResetSequenceOnEachFolder"_qs});
         t.keys.insert(tableKey(PathComponents, PathComponentsType),
-                      {u"pathComponentsLevelNo"_qs, u"pathComponentsOptionsIndex"_qs,
-                       u"pathComponentsAtPositionNo"_qs, u"pathComponentsAtPositionDirection"_qs,
-                       u"pathComponentsAtBeforeText"_qs, u"pathComponentsAtBeforeOccurrence"_qs,
-                       u"pathComponentsAtAfterText"_qs, u"pathComponentsAtAfterOccurrence"_qs,
-                       u"pathComponentsSeparator"_qs, u"pathComponentsPrefix"_qs, u"pathComponentsSuffix"_qs});
+                      {u"pathComponentsLevelNo"_qs, u"pathComponentsOptionsIndex"_qs, u"pathComponentsAtPositionNo"_qs,
+                       u"pathComponentsAtPositionDirection"_qs, u"pathComponentsAtBeforeText"_qs,
+                       u"pathComponentsAtBeforeOccurrence"_qs, u"pathComponentsAtAfterText"_qs,
+                       u"pathComponentsAtAfterOccurrence"_qs, u"pathComponentsSeparator"_qs, u"pathComponentsPrefix"_qs,
+                       u"pathComponentsSuffix"_qs});
         return t;
     }();
     return t;

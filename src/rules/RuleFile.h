@@ -19,7 +19,7 @@ inline const QString VersionAttribute = QStringLiteral("appversion");
 
 struct ReadResult {
     std::optional<RuleChain> chain; // none when the file could not be read as a chain
-    QString error;                  // why, when there is no chain
+    QString error; // why, when there is no chain
     std::optional<QString> appVersion; // the root's "appversion", when present
 };
 

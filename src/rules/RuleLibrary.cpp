@@ -56,8 +56,7 @@ Writer chainWriter(const RuleChain& chain)
 SaveOutcome saveRule(const QString& rulesFolder, const QString& name, const RuleChain& chain, Prompter& prompter,
                      QString* savedPath)
 {
-    return saveUnderName(rulesFolder, name, RuleFile::Extension, messages(), prompter, chainWriter(chain),
-                         savedPath);
+    return saveUnderName(rulesFolder, name, RuleFile::Extension, messages(), prompter, chainWriter(chain), savedPath);
 }
 
 SaveOutcome saveRuleAs(const QString& path, const RuleChain& chain, Prompter& prompter)

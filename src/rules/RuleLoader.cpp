@@ -115,8 +115,8 @@ LoadResult setRule(RenameOptions& o, const RuleDictionary* rule)
             OptionDerivedState::chooseNumericAlphabetic(o, 1);
         // Of a rule of another sub-kind, everything but the start value.
         const QStringList& common = RuleKeys::optionKeys(kind, Numeric);
-        load.keys(keys.isEmpty() ? common : keys, keys.isEmpty() ? QStringList{u"alphaNumericNumericStartWith"_qs}
-                                                                  : QStringList{});
+        load.keys(keys.isEmpty() ? common : keys,
+                  keys.isEmpty() ? QStringList{u"alphaNumericNumericStartWith"_qs} : QStringList{});
     } else if (kind == InsertDelete) {
         if (type == Insert)
             OptionDerivedState::chooseInsertDelete(o, 0);

@@ -11,7 +11,7 @@
 namespace RuleLoader {
 
 struct LoadResult {
-    bool known = false;  // the rule is of a known kind; its tab is now selectedTab
+    bool known = false; // the rule is of a known kind; its tab is now selectedTab
     QStringList skippedKeys; // keys whose value was of the wrong kind (the option kept its value)
 };
 

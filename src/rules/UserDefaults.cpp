@@ -5,7 +5,7 @@
 
 #include <QDebug>
 
-UserDefaults::UserDefaults() : m_settings(std::make_unique<QSettings>(u"Talverin"_qs, u"Zorvane4"_qs)) {}
+UserDefaults::UserDefaults() : m_settings(std::make_unique<QSettings>(u"Talverin"_qs, u"Zorvane4"_qs)) { }
 
 std::optional<QString> UserDefaults::lastProfile() const
 {

@@ -19,9 +19,8 @@ bool answered(UsageStore& store, bool neverAskForReview, const QDateTime& now)
     const int64_t total = store.totalFilesCount();
     const int64_t step = store.reviewFileCountLimit();
     // Saturating: a huge total must not wrap the target round to a small value.
-    const int64_t next = total > std::numeric_limits<int64_t>::max() - step
-                             ? std::numeric_limits<int64_t>::max()
-                             : total + step;
+    const int64_t next
+        = total > std::numeric_limits<int64_t>::max() - step ? std::numeric_limits<int64_t>::max() : total + step;
     store.setNeverAskForReview(neverAskForReview);
     store.setLastReviewAskDate(now);
     store.setNextReviewTargetValue(next);

@@ -38,7 +38,10 @@ constexpr int maxStoreDepth = 64;
 // A store holds a few kilobytes; anything this large is no store either.
 constexpr qint64 maxStoreBytes = 16 * 1024 * 1024;
 
-QString flagText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString flagText(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // A count is never negative: a negative or missing one reads as 0; a huge one
 // saturates at the 64-bit limit.
@@ -247,9 +250,7 @@ bool UsageStore::loadLocked()
         int depth = 0;
         QString text;
         QXmlStreamReader xml(data);
-        auto inFeature = [&] {
-            return names[0] == RootName && names[1] == FeaturesName && names[2] == FeatureName;
-        };
+        auto inFeature = [&] { return names[0] == RootName && names[1] == FeaturesName && names[2] == FeatureName; };
         while (!xml.atEnd() && reason.isEmpty()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::StartElement) {
@@ -272,10 +273,10 @@ bool UsageStore::loadLocked()
                 else if (depth == 4 && inFeature())
                     feature.insert(names[3], text);
                 else if (depth == 3 && inFeature())
-                    features.append(FeatureUsages::initWithName(
-                        feature.value(QStringLiteral("name"), QStringLiteral("")),
-                        readCount(feature.value(QStringLiteral("usagescount"))),
-                        readCount(feature.value(QStringLiteral("filescount")))));
+                    features.append(
+                        FeatureUsages::initWithName(feature.value(QStringLiteral("name"), QStringLiteral("")),
+                                                    readCount(feature.value(QStringLiteral("usagescount"))),
+                                                    readCount(feature.value(QStringLiteral("filescount")))));
                 --depth;
                 text.clear();
             }
@@ -317,8 +318,8 @@ bool UsageStore::loadLocked()
 void UsageStore::moveDamagedStoreAside(const QString& reason)
 {
     const QString from = path();
-    const QString base =
-        from + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString base
+        = from + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     SafeRename::Result moved;
     for (int n = 1; n <= 1000; ++n) {
         const QString to = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
@@ -383,17 +384,17 @@ void UsageStore::setReviewFileCountLimit(int64_t limit)
         m_nextReviewTargetValue = limit;
 }
 
-#define ZV_LOCKED_GET(type, name, member)          \
-    type UsageStore::name() const                  \
-    {                                              \
-        QMutexLocker lock(&m_mutex);               \
-        return member;                             \
+#define ZV_LOCKED_GET(type, name, member)                                                                              \
+    type UsageStore::name() const                                                                                      \
+    {                                                                                                                  \
+        QMutexLocker lock(&m_mutex);                                                                                   \
+        return member;                                                                                                 \
     }
-#define ZV_LOCKED_SET(type, name, member)          \
-    void UsageStore::name(type value)              \
-    {                                              \
-        QMutexLocker lock(&m_mutex);               \
-        member = value;                            \
+#define ZV_LOCKED_SET(type, name, member)                                                                              \
+    void UsageStore::name(type value)                                                                                  \
+    {                                                                                                                  \
+        QMutexLocker lock(&m_mutex);                                                                                   \
+        member = value;                                                                                                \
     }
 
 ZV_LOCKED_GET(int64_t, reviewFileCountLimit, m_reviewFileCountLimit)

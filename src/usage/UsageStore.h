@@ -17,7 +17,7 @@
 class UsageStore : public UsageReporter {
 public:
     struct Product {
-        QString name;       // written to the store when it is created
+        QString name; // written to the store when it is created
         QString version;
         QDateTime buildDate; // invalid when unknown
     };

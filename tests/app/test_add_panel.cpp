@@ -65,8 +65,8 @@ protected:
 TEST_F(AddPanelTest, EachChoiceSetsUpThePanelItNeeds)
 {
     const std::vector<PanelCase> cases = {
-        {true, true, QFileDialog::ExistingFiles, true, false},   // Add Files or Folders, Add Files with subfolders
-        {false, true, QFileDialog::Directory, true, true},       // Add Folder
+        {true, true, QFileDialog::ExistingFiles, true, false}, // Add Files or Folders, Add Files with subfolders
+        {false, true, QFileDialog::Directory, true, true}, // Add Folder
         {true, false, QFileDialog::ExistingFiles, false, false}, // Add Files without subfolders
     };
     for (const PanelCase& c : cases) {
@@ -94,9 +94,9 @@ TEST_F(AddPanelTest, SelectedFoldersAreTakenNotEntered)
         QStringList selected;
     };
     const std::vector<Case> cases = {
-        {true, {path("one")}},                          // a folder alone, with Open
+        {true, {path("one")}}, // a folder alone, with Open
         {true, {path("one"), path("two"), path("a.txt")}}, // files and folders together
-        {false, {path("one"), path("two")}},           // several folders
+        {false, {path("one"), path("two")}}, // several folders
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected.join(u' ').toStdString());

@@ -31,9 +31,8 @@ QStringList modelRows(const ExtensionsEditorController* editor)
 TEST(ExtensionEntry, IsTheUpperCaseExtensionWithItsDot)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"/x/photo.jpeg", ".JPEG"}, {"/x/b.flac", ".FLAC"}, {"/x/a.tar.gz", ".GZ"},
-        {"/x/README", ""},          {"/x/.profile", ""},    {"/x.d/file", ""},
-        {"/x/name.", ""},
+        {"/x/photo.jpeg", ".JPEG"}, {"/x/b.flac", ".FLAC"}, {"/x/a.tar.gz", ".GZ"}, {"/x/README", ""},
+        {"/x/.profile", ""},        {"/x.d/file", ""},      {"/x/name.", ""},
     };
     for (const auto& [path, entry] : cases)
         EXPECT_EQ(ExtensionsEditorController::entryOf(QString::fromUtf8(path)), QString::fromUtf8(entry)) << path;

@@ -153,9 +153,9 @@ TEST(FileTableModel, SortIsStableNaturalAndSelectionFollowsItems)
 TEST(FileTableModel, AHeaderClickSortsNameAndFolderInNaturalOrder)
 {
     // "txt" before "TXT": a sort by exact letters would swap them.
-    QList<FileSystemItemPtr> files = {item("/r/txt2/b"),      item("/r/TXT10/a"), item("/r/Img/IMG_0010.jpg"),
-                                      item("/r/Img/img_0009.jpg"), item("/r/Img/txt"), item("/r/Img/IMG_0002.jpg"),
-                                      item("/r/Img/TXT")};
+    QList<FileSystemItemPtr> files
+        = {item("/r/txt2/b"),  item("/r/TXT10/a"),          item("/r/Img/IMG_0010.jpg"), item("/r/Img/img_0009.jpg"),
+           item("/r/Img/txt"), item("/r/Img/IMG_0002.jpg"), item("/r/Img/TXT")};
     FileTableModel model;
     model.setList(&files);
     FileTableView view;

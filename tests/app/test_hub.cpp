@@ -26,8 +26,7 @@ bool dragAccepted(QWidget* w, const QStringList& paths)
     for (const QString& p : paths)
         urls << QUrl::fromLocalFile(p);
     mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
     if (!enter.isAccepted())
         return false;
@@ -83,14 +82,12 @@ TEST(HubIconWindow, DraggingStopsAtTheEdgesOfTheVisibleFrame)
         QPoint expected;
     };
     const std::vector<Case> cases = {
-        {{200, 200}, {200, 200}},
-        {{200, -50}, {200, 30}}, // past the top: the top edge stays at the visible top
-        {{-40, 200}, {0, 200}},
-        {{950, 680}, {900, 630}},
-        {{-10, 5000}, {0, 630}},
+        {{200, 200}, {200, 200}}, {{200, -50}, {200, 30}}, // past the top: the top edge stays at the visible top
+        {{-40, 200}, {0, 200}},   {{950, 680}, {900, 630}}, {{-10, 5000}, {0, 630}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HubIconWindow::clampedOrigin(c.origin, size, visible), c.expected) << c.origin.x() << "," << c.origin.y();
+        EXPECT_EQ(HubIconWindow::clampedOrigin(c.origin, size, visible), c.expected)
+            << c.origin.x() << "," << c.origin.y();
 }
 
 TEST_F(AppTest, HubStartsAtTheRightEdgeAndStoresThatFrame)
@@ -133,8 +130,7 @@ TEST_F(AppTest, HubShowsTheBusyStateRefusesDropsAndAClickCancels)
     // Idle: a drop reaches the list.
     EXPECT_TRUE(dragAccepted(hub, files));
     // The list is read only while no run owns it.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->isExecuting() && ctl->session().files.size() == 2; },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->isExecuting() && ctl->session().files.size() == 2; }, 10000));
     EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 
@@ -160,8 +156,9 @@ TEST_F(AppTest, HubDoubleClickAndDragNeverCancel)
     sendMouse(hub, QEvent::MouseMove, QPoint(20, 60), Qt::LeftButton);
     sendMouse(hub, QEvent::MouseButtonRelease, QPoint(20, 60), Qt::NoButton);
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(hub->pos(), HubIconWindow::clampedOrigin(before + QPoint(-30, 10), hub->size(),
-                                                       QGuiApplication::primaryScreen()->availableGeometry()));
+    EXPECT_EQ(hub->pos(),
+              HubIconWindow::clampedOrigin(before + QPoint(-30, 10), hub->size(),
+                                           QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(QSettings().value(QStringLiteral("HUBPOSITION")).toString(), HubIconWindow::rectString(hub->geometry()));
     QTest::qWait(500); // longer than the click delay
     EXPECT_EQ(clicked.size(), 0);

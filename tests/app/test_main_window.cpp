@@ -190,8 +190,7 @@ TEST_F(AppTest, RemoveClearAndTheirControls)
     prompter->script({false});
     ctl->clearFilesFolders();
     ASSERT_EQ(prompter->shown().size(), 1);
-    EXPECT_EQ(prompter->shown().first().message,
-              QStringLiteral("Are you sure to remove all file(s)/folder(s)?"));
+    EXPECT_EQ(prompter->shown().first().message, QStringLiteral("Are you sure to remove all file(s)/folder(s)?"));
     EXPECT_EQ(listedNames().size(), 2);
     prompter->script({true});
     ctl->clearFilesFolders();
@@ -239,8 +238,7 @@ TEST_F(AppTest, MoveKeepsABlockTogetherAndSelected)
 
 TEST_F(AppTest, TabSwitchAndWindowTitle)
 {
-    EXPECT_EQ(w()->windowTitle(),
-              QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), zvText("DEFAULT")));
+    EXPECT_EQ(w()->windowTitle(), QStringLiteral("%1 - Profile [%2]").arg(Constants::getAppTitle(), zvText("DEFAULT")));
     addAndWait(makeFiles({"a.txt"}));
     ctl->store().setValue(QStringLiteral("renameFile"), QStringLiteral("/x/list.txt"));
     w()->actionTabs->setCurrentIndex(9);
@@ -352,8 +350,7 @@ TEST_F(AppTest, PaddingMaskWarning)
         ctl->store().setValue(QStringLiteral("alphaNumericPaddingMask"), c.mask);
         ctl->store().setValue(QStringLiteral("alphaNumericNumericStartWith"), c.numericStart);
         ctl->store().setValue(QStringLiteral("alphaNumericAlphabeticStartWith"), c.alphaStart);
-        EXPECT_EQ(!warning->isHidden(), c.shown)
-            << c.mask.toStdString() << " " << c.numericStart.toStdString();
+        EXPECT_EQ(!warning->isHidden(), c.shown) << c.mask.toStdString() << " " << c.numericStart.toStdString();
     }
 }
 
@@ -459,8 +456,7 @@ TEST_F(AppTest, MenuTitlesAndAboutItem)
         abouts += a->objectName() == u"ABOUT" ? 1 : 0;
     EXPECT_EQ(abouts, 1);
     EXPECT_EQ(w()->toolbar->actions().first()->objectName(), QStringLiteral("ABOUT"));
-    EXPECT_EQ(w()->toolbar->actions().first()->toolTip(),
-              QStringLiteral("About ") + Constants::getAppTitle());
+    EXPECT_EQ(w()->toolbar->actions().first()->toolTip(), QStringLiteral("About ") + Constants::getAppTitle());
 }
 
 TEST_F(AppTest, QuitStoresTheStateAndTheNextLaunchRestoresIt)
@@ -525,8 +521,7 @@ TEST_F(AppTest, TheLastProfileIsRestoredAtLaunch)
     start();
     EXPECT_EQ(ctl->options().generalChangeExtension, QStringLiteral("png")); // "DEFAULTS" is not applied
     EXPECT_EQ(ctl->currProfileFile(), profile);
-    EXPECT_EQ(w()->windowTitle(),
-              QStringLiteral("%1 - Profile [web.zvprofile]").arg(Constants::getAppTitle()));
+    EXPECT_EQ(w()->windowTitle(), QStringLiteral("%1 - Profile [web.zvprofile]").arg(Constants::getAppTitle()));
 }
 
 TEST_F(AppTest, EachTabOpensItsHelpPage)

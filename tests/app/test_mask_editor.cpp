@@ -44,8 +44,8 @@ protected:
             asked << initial;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         };
-        editor = std::make_unique<PhotoRenamingMaskEditorController>(MetadataCatalogue::groups(),
-                                                                     std::move(fields), std::move(d));
+        editor = std::make_unique<PhotoRenamingMaskEditorController>(MetadataCatalogue::groups(), std::move(fields),
+                                                                     std::move(d));
         editor->show();
     }
 
@@ -134,10 +134,10 @@ TEST_F(MaskEditorTest, CustomEntryAsksForItsText)
         const char* tag; // nullptr: nothing is added
     };
     const std::vector<Case> cases = {
-        {"", nullptr},           // cancelled, or OK with an empty text
+        {"", nullptr}, // cancelled, or OK with an empty text
         {"Trip", "<Trip>"},
-        {"a/b", "<a:b>"},        // a slash never reaches a name
-        {"\t\n", nullptr},       // nothing but control characters
+        {"a/b", "<a:b>"}, // a slash never reaches a name
+        {"\t\n", nullptr}, // nothing but control characters
     };
     for (const Case& c : cases) {
         open();
@@ -377,12 +377,11 @@ TEST_F(AppTest, SeparatorOptionsRebuildTheMasks)
 {
     OptionStore& s = ctl->store();
     s.setValue(QStringLiteral("photoMetaDataList"),
-               QVariant::fromValue(QList<MetaDataField>{MetaDataField::make(
-                                                            QStringLiteral("EXIF"), QStringLiteral("Date"), kDate,
+               QVariant::fromValue(
+                   QList<MetaDataField>{MetaDataField::make(QStringLiteral("EXIF"), QStringLiteral("Date"), kDate,
                                                             QStringLiteral("Date")),
-                                                        MetaDataField::make(QStringLiteral("EXIF"),
-                                                                            QStringLiteral("Time"), kTime,
-                                                                            QStringLiteral("Time"))}));
+                                        MetaDataField::make(QStringLiteral("EXIF"), QStringLiteral("Time"), kTime,
+                                                            QStringLiteral("Time"))}));
     s.setValue(QStringLiteral("id3RenamingTagsList"),
                QStringList{QStringLiteral("<Artist>"), QStringLiteral("<Title>")});
     struct Case {

@@ -36,7 +36,8 @@ protected:
     {
         RuleChain chain;
         for (const QString& t : ruleTexts)
-            chain.append({{QStringLiteral("rule"), t}, {QStringLiteral("type"), QStringLiteral("0")},
+            chain.append({{QStringLiteral("rule"), t},
+                          {QStringLiteral("type"), QStringLiteral("0")},
                           {QStringLiteral("isActive"), QStringLiteral("1")}});
         const QString path = tmp.path() + u'/' + name;
         EXPECT_TRUE(RuleFile::write(path, chain, nullptr));
@@ -67,7 +68,8 @@ TEST_F(OpenDocumentsTest, ProfileDocumentAsksOnlyWhenAProfileIsCurrent)
         opener().openFile(second);
         ASSERT_EQ(prompter->shown().size(), 1);
         EXPECT_TRUE(prompter->shown().first().isQuestion);
-        EXPECT_EQ(prompter->shown().first().message, zvText("PROFILELOADMESSAGE").arg(QStringLiteral("second.ZVPROFILE")));
+        EXPECT_EQ(prompter->shown().first().message,
+                  zvText("PROFILELOADMESSAGE").arg(QStringLiteral("second.ZVPROFILE")));
         EXPECT_EQ(ctl->options().alphaNumericSeperator, yes ? QStringLiteral("2nd") : QStringLiteral("1st"));
         EXPECT_EQ(ctl->currProfileFile(), yes ? second : first);
     }
@@ -231,7 +233,9 @@ TEST(SingleInstance, ASecondLaunchHandsItsPathsToTheFirst)
     QSignalSpy received(&first, &SingleInstance::pathsReceived);
 
     bool forwarded = false;
-    std::thread second([&] { forwarded = SingleInstance::forward({QStringLiteral("/p/1"), QStringLiteral("/p/2")}, name); });
+    std::thread second([&] {
+        forwarded = SingleInstance::forward({QStringLiteral("/p/1"), QStringLiteral("/p/2")}, name);
+    });
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 5000));
     second.join();
     EXPECT_TRUE(forwarded);

@@ -31,9 +31,8 @@ TEST(ImagePreviewPopup, PicturesAreShrunkInProportionAndNeverEnlarged)
         QSizeF shown;
     };
     const std::vector<Case> cases = {
-        {{400, 300}, {400, 300}},   {{1034, 400}, {517, 200}}, {{500, 800}, {242.5, 388}},
-        {{32, 32}, {32, 32}},       {{517, 388}, {517, 388}},  {{0, 300}, {0, 300}},
-        {{2000, 0}, {2000, 0}},
+        {{400, 300}, {400, 300}}, {{1034, 400}, {517, 200}}, {{500, 800}, {242.5, 388}}, {{32, 32}, {32, 32}},
+        {{517, 388}, {517, 388}}, {{0, 300}, {0, 300}},      {{2000, 0}, {2000, 0}},
     };
     for (const Case& c : cases) {
         const QSizeF got = ImagePreviewPopup::resizeImage(c.size, 517, 388, true);
@@ -181,8 +180,7 @@ TEST_F(PreviewTest, NoPreviewInFoldersModeOrWhenSwitchedOffAndTheSwitchIsSaved)
     EXPECT_FALSE(shell()->isPreviewOpen());
 
     shell()->toggleImagePreview();
-    EXPECT_EQ(shell()->showImagePreviewButton()->property("imageName").toString(),
-              QStringLiteral("ImagePreview.png"));
+    EXPECT_EQ(shell()->showImagePreviewButton()->property("imageName").toString(), QStringLiteral("ImagePreview.png"));
     ctl->options().isFolders = true;
     mouse(QEvent::Enter, cell(0, kIcon));
     EXPECT_FALSE(shell()->isPreviewOpen());
@@ -248,7 +246,7 @@ TEST_F(PreviewTest, OnlyPicturesTheReaderCanShowOpenAPreview)
         {2, QEvent::MouseButtonPress, kIcon, false}, // not a picture
         {2, QEvent::Enter, kIcon, false},
         {3, QEvent::MouseButtonPress, kIcon, false}, // a picture's name, not a picture
-        {4, QEvent::MouseButtonPress, kIcon, true},  // a picture under another name
+        {4, QEvent::MouseButtonPress, kIcon, true}, // a picture under another name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column << " event " << c.how);

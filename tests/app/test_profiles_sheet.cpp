@@ -44,10 +44,7 @@ protected:
     }
 
     ProfileCommands& commands() { return *ctl->profileCommands(); }
-    void setSeparator(const QString& text)
-    {
-        ctl->store().setValue(QStringLiteral("alphaNumericSeperator"), text);
-    }
+    void setSeparator(const QString& text) { ctl->store().setValue(QStringLiteral("alphaNumericSeperator"), text); }
     QString separator() { return ctl->options().alphaNumericSeperator; }
     ProfileSheetController* openSheet()
     {
@@ -348,8 +345,9 @@ TEST_F(ProfilesTest, SheetKeepsAColumnOrderTheUserChoseAcrossAListing)
     table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     sheet->setNewProfileName(QStringLiteral("0 first"));
     sheet->saveProfile();
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("0 first.zvprofile"), QStringLiteral("a.zvprofile"),
-                                    QStringLiteral("b.zvprofile"), QStringLiteral("c.zvprofile")}));
+    EXPECT_EQ(shown(),
+              (QStringList{QStringLiteral("0 first.zvprofile"), QStringLiteral("a.zvprofile"),
+                           QStringLiteral("b.zvprofile"), QStringLiteral("c.zvprofile")}));
     EXPECT_EQ(sheet->currProfileFilePath(), profileFolder() + QStringLiteral("/0 first.zvprofile"));
 }
 
@@ -380,7 +378,7 @@ TEST_F(ProfilesTest, MenuSaveAsAsksBeforeReplacingAProfileNamedWithoutItsExtensi
     const QString existing = profileFolder() + QStringLiteral("/mine.zvprofile");
     struct Case {
         const char* typed; // what the panel answers
-        bool answer;       // to the replace question
+        bool answer; // to the replace question
         bool asked;
         bool replaced;
     };

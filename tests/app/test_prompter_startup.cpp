@@ -56,6 +56,6 @@ TEST(StartUp, AnApplicationFolderThatCannotBeMadeEndsTheStart)
     EXPECT_FALSE(started);
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown().first().title, zvText("APPLICATIONINITTITLE"));
-    EXPECT_TRUE(prompter.shown().first().message.startsWith(
-        zvText("APPLICATIONCREATEFOLDERFAILED").section(u'%', 0, 0)));
+    EXPECT_TRUE(
+        prompter.shown().first().message.startsWith(zvText("APPLICATIONCREATEFOLDERFAILED").section(u'%', 0, 0)));
 }

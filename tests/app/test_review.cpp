@@ -38,8 +38,9 @@ protected:
     UsagesReportingWindowController* reporting() const { return ctl->shell()->usagesReporting(); }
     ReviewWindowController* waitForPrompt()
     {
-        const bool shown = QTest::qWaitFor(
-            [this] { return reporting()->reviewPanel() && reporting()->reviewPanel()->isVisible(); }, 10000);
+        const bool shown
+            = QTest::qWaitFor([this] { return reporting()->reviewPanel() && reporting()->reviewPanel()->isVisible(); },
+                              10000);
         return shown ? reporting()->reviewPanel() : nullptr;
     }
     // What the store holds on disk.
@@ -53,13 +54,13 @@ protected:
 
 TEST_F(ReviewTest, ANewStoreRecordsTheExecutablesDateAsItsBuildDate)
 {
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &st), 0);
-    const QDateTime modified =
-        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    const QDateTime modified
+        = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     EXPECT_EQ(ctl->usagesReport()->buildDate(), modified);
-    EXPECT_TRUE(zvtest::readFile(storePath()).contains(
-        "<builddate>" + UsageStore::formatStoreDate(modified).toUtf8() + "</builddate>"));
+    EXPECT_TRUE(zvtest::readFile(storePath())
+                    .contains("<builddate>" + UsageStore::formatStoreDate(modified).toUtf8() + "</builddate>"));
     // A later start keeps the date of the store's creation.
     EXPECT_EQ(stored()->buildDate(), modified);
 }
@@ -111,8 +112,8 @@ TEST_F(ReviewTest, ReviewButtonOpensThePageAndWithoutAnAddressOnlyCloses)
 
     // Due again at a later launch; this time the store names no review page.
     relaunchWithTotal(4100);
-    ASSERT_TRUE(reporting()->isReviewScheduled()) << ctl->usagesReport()->nextReviewTargetValue() << " "
-                                                  << ctl->usagesReport()->totalFilesCount();
+    ASSERT_TRUE(reporting()->isReviewScheduled())
+        << ctl->usagesReport()->nextReviewTargetValue() << " " << ctl->usagesReport()->totalFilesCount();
     ctl->usagesReport()->setReviewURL(QString());
     prompt = waitForPrompt();
     ASSERT_TRUE(prompt);

@@ -58,14 +58,15 @@ protected:
     }
     void addReplaceRule(const QString& find, const QString& with)
     {
-        addRule(TabReplaceRemove, {{QStringLiteral("isReplaceRemoveReplace"), true},
-                                   {QStringLiteral("replaceRemoveThis"), find},
-                                   {QStringLiteral("replaceRemoveWith"), with}});
+        addRule(TabReplaceRemove,
+                {{QStringLiteral("isReplaceRemoveReplace"), true},
+                 {QStringLiteral("replaceRemoveThis"), find},
+                 {QStringLiteral("replaceRemoveWith"), with}});
     }
     void addPrefixRule(const QString& prefix)
     {
-        addRule(TabPrefixSuffix, {{QStringLiteral("isPrefixSuffixString"), true},
-                                  {QStringLiteral("prefixSuffixPrefix"), prefix}});
+        addRule(TabPrefixSuffix,
+                {{QStringLiteral("isPrefixSuffixString"), true}, {QStringLiteral("prefixSuffixPrefix"), prefix}});
     }
 
     // The enabled state of the nine controls, by name.
@@ -200,8 +201,8 @@ TEST_F(RulesDrawerTest, RemoveSelectsThePreviousRowAndTheLastRemovalEmptiesEvery
     EXPECT_EQ(rc()->model()->rowCount(), 0);
     EXPECT_EQ(rc()->selectedRule(), -1);
     auto s = enabledStates();
-    for (const char* name : {"saveRuleButton", "clearAllButton", "clearButton", "updateRuleButton", "moveUp",
-                             "moveDown"})
+    for (const char* name :
+         {"saveRuleButton", "clearAllButton", "clearButton", "updateRuleButton", "moveUp", "moveDown"})
         EXPECT_FALSE(s[QString::fromLatin1(name)]) << name;
     // Clear all on an empty chain asks nothing.
     rc()->clearAll();
@@ -316,13 +317,16 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     EXPECT_EQ(diskNames(), QStringList({"x-bpple.txt"}));
 
     // A sequence rule's counter comes back into the application's chain.
-    addRule(TabSequence, {{QStringLiteral("isAlphaNumericNumeric"), true},
-                              {QStringLiteral("alphaNumericNumericStartWith"), QStringLiteral("5")}});
+    addRule(TabSequence,
+            {{QStringLiteral("isAlphaNumericNumeric"), true},
+             {QStringLiteral("alphaNumericNumericStartWith"), QStringLiteral("5")}});
     ctl->actionPreview();
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        return !ctl->isExecuting() && ctl->rules().last().value(RuleKey::Sequence).toLongLong() != -1
-            && ctl->rules().last().contains(RuleKey::Sequence);
-    }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !ctl->isExecuting() && ctl->rules().last().value(RuleKey::Sequence).toLongLong() != -1
+                && ctl->rules().last().contains(RuleKey::Sequence);
+        },
+        20000));
     EXPECT_GT(ctl->rules().last().value(RuleKey::Sequence).toLongLong(), 5);
 }
 

@@ -21,19 +21,43 @@ TEST(RulesDrawerGeometry, OpeningAndClosingKeepWindowAndDrawerInTheVisibleArea)
     };
     const std::vector<Case> cases = {
         {"fits: nothing moves", plain, {100, 50, 500, 400}, 300, {100, 50, 500, 400}, false, {100, 50, 500, 400}},
-        {"fits exactly at the edge", plain, {200, 50, 500, 400}, 300, {200, 50, 500, 400}, false,
+        {"fits exactly at the edge", plain, {200, 50, 500, 400}, 300, {200, 50, 500, 400}, false, {200, 50, 500, 400}},
+        {"near the right edge: moved left by the overflow, stays there",
+         plain,
+         {400, 50, 500, 400},
+         300,
+         {200, 50, 500, 400},
+         true,
          {200, 50, 500, 400}},
-        {"near the right edge: moved left by the overflow, stays there", plain, {400, 50, 500, 400}, 300,
-         {200, 50, 500, 400}, true, {200, 50, 500, 400}},
-        {"too wide to move: at the left edge, narrowed, widened back", plain, {50, 50, 900, 400}, 300,
-         {0, 50, 650, 400}, true, {0, 50, 950, 400}},
+        {"too wide to move: at the left edge, narrowed, widened back",
+         plain,
+         {50, 50, 900, 400},
+         300,
+         {0, 50, 650, 400},
+         true,
+         {0, 50, 950, 400}},
         // With a left panel the visible right edge is 1000, not the visible width 900.
-        {"left panel: a window that fits is not moved", leftPanel, {150, 50, 500, 400}, 300,
-         {150, 50, 500, 400}, false, {150, 50, 500, 400}},
-        {"left panel: moved left by the overflow only", leftPanel, {400, 50, 500, 400}, 300,
-         {200, 50, 500, 400}, true, {200, 50, 500, 400}},
-        {"left panel: clamped at the visible left edge, not under the panel", leftPanel, {150, 50, 800, 400},
-         300, {100, 50, 550, 400}, true, {100, 50, 850, 400}},
+        {"left panel: a window that fits is not moved",
+         leftPanel,
+         {150, 50, 500, 400},
+         300,
+         {150, 50, 500, 400},
+         false,
+         {150, 50, 500, 400}},
+        {"left panel: moved left by the overflow only",
+         leftPanel,
+         {400, 50, 500, 400},
+         300,
+         {200, 50, 500, 400},
+         true,
+         {200, 50, 500, 400}},
+        {"left panel: clamped at the visible left edge, not under the panel",
+         leftPanel,
+         {150, 50, 800, 400},
+         300,
+         {100, 50, 550, 400},
+         true,
+         {100, 50, 850, 400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,11 +104,9 @@ TEST(RulesDrawerGeometry, ScreenChangeFitsTheWindowAndRecordsThePanel)
     // the height is cut to the visible height (top edge kept) and the old left
     // strip's width is given back.
     old = {0, QRect(0, 0, 80, 800)};
-    EXPECT_EQ(getWindowRect(QRect(80, 0, 1000, 800), screen, QRect(0, 0, 1200, 740), old),
-              QRect(0, 0, 1080, 740));
+    EXPECT_EQ(getWindowRect(QRect(80, 0, 1000, 800), screen, QRect(0, 0, 1200, 740), old), QRect(0, 0, 1080, 740));
 
     // A panel that appeared at the right: the window is cut at the visible right edge.
     old = {2, QRect(0, 0, 1200, 0)};
-    EXPECT_EQ(getWindowRect(QRect(300, 0, 850, 700), screen, QRect(0, 0, 1100, 800), old),
-              QRect(300, 0, 800, 700));
+    EXPECT_EQ(getWindowRect(QRect(300, 0, 850, 700), screen, QRect(0, 0, 1100, 800), old), QRect(300, 0, 800, 700));
 }

@@ -57,8 +57,7 @@ TEST_F(AppTest, BusyIsSetBeforeTheWorkerSoASecondClickStartsNothing)
     for (const auto& f : ctl->session().files)
         EXPECT_TRUE(f->newFilename().startsWith(QStringLiteral("old_"))) << f->newFilename().toStdString();
     EXPECT_TRUE(w()->applyButton->isEnabled());
-    EXPECT_TRUE(
-        ctl->lastActionTimeTaken().startsWith(zvText("TIMETAKEN").arg(zvText("PREVIEWTIME")).left(4)));
+    EXPECT_TRUE(ctl->lastActionTimeTaken().startsWith(zvText("TIMETAKEN").arg(zvText("PREVIEWTIME")).left(4)));
     // The end of the run starts no live preview: the statuses stay.
     EXPECT_FALSE(ctl->isLivePreviewPending());
 }
@@ -179,8 +178,7 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     ctl->updateWindowTitle(); // as the profile's window action does
     EXPECT_FALSE(ctl->isLivePreviewPending());
     EXPECT_EQ(field->text(), QStringLiteral("loaded_"));
-    EXPECT_EQ(w()->windowTitle(),
-              QStringLiteral("%1 - Profile [holiday.zvprofile]").arg(Constants::getAppTitle()));
+    EXPECT_EQ(w()->windowTitle(), QStringLiteral("%1 - Profile [holiday.zvprofile]").arg(Constants::getAppTitle()));
     // The path-components index pulses by itself.
     ctl->store().setValue(QStringLiteral("pathComponentsOptionsIndex"), 1);
     EXPECT_TRUE(ctl->isLivePreviewPending());

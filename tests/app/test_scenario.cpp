@@ -63,8 +63,7 @@ TEST_F(AppTest, AddPreviewApplyAndUndoThroughTheWindow)
     ASSERT_GE(prompter->shown().size(), 1);
     EXPECT_TRUE(prompter->shown().first().isQuestion);
     EXPECT_EQ(prompter->shown().first().title, zvText("ITEMRENAMINGTITLEFILES"));
-    EXPECT_EQ(diskNames(QStringLiteral("photos")),
-              (QStringList{"2024_alpha.txt", "2024_beta.txt", "2024_gamma.txt"}));
+    EXPECT_EQ(diskNames(QStringLiteral("photos")), (QStringList{"2024_alpha.txt", "2024_beta.txt", "2024_gamma.txt"}));
     for (const auto& f : ctl->session().files)
         EXPECT_EQ(f->newFilename(), StatusText::RenamingOK);
     EXPECT_FALSE(w()->applyButton->isEnabled());

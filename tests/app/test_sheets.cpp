@@ -20,10 +20,9 @@ namespace {
 QString writeLog(const QString& folder, const QString& stem, const QString& count, const QByteArray& body)
 {
     const QString path = folder + u'/' + stem + u'-' + count + QStringLiteral(".xml");
-    zvtest::writeFile(
-        path,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files appversion=\"4.0.0\" type=\"FILES\">\n" + body
-            + "</files>\n");
+    zvtest::writeFile(path,
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files appversion=\"4.0.0\" type=\"FILES\">\n" + body
+                          + "</files>\n");
     return path;
 }
 

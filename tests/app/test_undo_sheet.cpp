@@ -18,8 +18,8 @@ TEST_F(AppTest, UndoSheetShowsALogInUseAndNeitherUndoesNorDeletesIt)
     zvtest::writeFile(tmp.path() + QStringLiteral("/b"), "b");
     RenameLogWriter running;
     ASSERT_TRUE(running.create(logs, RenameLog::TypeFiles, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4))));
-    ASSERT_TRUE(running.recordAttempt(RenameLogEntry::fromPaths(tmp.path() + QStringLiteral("/a"),
-                                                                tmp.path() + QStringLiteral("/b"))));
+    ASSERT_TRUE(running.recordAttempt(
+        RenameLogEntry::fromPaths(tmp.path() + QStringLiteral("/a"), tmp.path() + QStringLiteral("/b"))));
     ctl->actionUndo();
     UndoSheetController* sheet = ctl->undoSheet();
     ASSERT_NE(sheet, nullptr);
@@ -78,10 +78,11 @@ TEST_F(AppTest, UndoSheetRefusesADamagedLogAndKeepsIt)
     zvtest::writeFile(tmp.path() + QStringLiteral("/new1"), "1");
     const QByteArray f = QFile::encodeName(tmp.path());
     const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n"
-                             "    <file srclocation=\"" + f + "\" tarlocation=\"" + f
+                             "    <file srclocation=\""
+        + f + "\" tarlocation=\"" + f
         + "\" srcfilename=\"old1\" tarfilename=\"new1\" error=\"\"/>\n"
-          "    <file srclocation=\"" + f + "\" tarlocation=\"" + f
-        + "\" srcfilename=\"a & b\" tarfilename=\"new2\" error=\"\"/>\n</files>\n";
+          "    <file srclocation=\""
+        + f + "\" tarlocation=\"" + f + "\" srcfilename=\"a & b\" tarfilename=\"new2\" error=\"\"/>\n</files>\n";
     const QString path = logs + QStringLiteral("/Log 07-03-2026 09-05-04-2.xml");
     zvtest::writeFile(path, bytes);
     ctl->actionUndo();

@@ -77,8 +77,7 @@ TEST_F(AppTest, WindowsCarryExactlyTheirOwnTitles)
              return ctl->rulesController()->rulesPanel();
          },
          Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"))},
-        {"hub icon", [this]() -> QWidget* { return ctl->shell()->hubWindow(); },
-         Constants::getAppTitle()},
+        {"hub icon", [this]() -> QWidget* { return ctl->shell()->hubWindow(); }, Constants::getAppTitle()},
         {"rule save sheet",
          [this]() -> QWidget* {
              ctl->rulesController()->saveRule();

@@ -17,6 +17,7 @@ class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* tz);
     ~ScopedTimeZone();
+
 private:
     QByteArray m_old;
     bool m_hadOld = false;

@@ -32,13 +32,12 @@ struct Outcome {
 
 inline std::ostream& operator<<(std::ostream& os, const Outcome& o)
 {
-    return os << (o.ok ? "ok " : "failed ") << '"' << o.newName.toStdString() << "\" error=\""
-              << o.error.toStdString() << '"';
+    return os << (o.ok ? "ok " : "failed ") << '"' << o.newName.toStdString() << "\" error=\"" << o.error.toStdString()
+              << '"';
 }
 
 // Runs a transform body `f(item, error)` and collects what it left behind.
-template <typename F>
-Outcome run(FileSystemItem& item, F&& f)
+template <typename F> Outcome run(FileSystemItem& item, F&& f)
 {
     Outcome o;
     o.ok = f(item, o.error);

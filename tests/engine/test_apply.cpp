@@ -52,10 +52,7 @@ protected:
         options.selectedTab = TabSequence;
     }
     QString p(const QString& rel) const { return root + "/" + rel; }
-    void rename(const QString& rel, const QString& newName)
-    {
-        session.files.append(itemWithNewName(p(rel), newName));
-    }
+    void rename(const QString& rel, const QString& newName) { session.files.append(itemWithNewName(p(rel), newName)); }
     ApplyContext context()
     {
         ApplyContext c;
@@ -347,7 +344,10 @@ TEST_F(Apply, UsageNamesFollowTheTabOrTheActiveRules)
         {"general by operation", TabGeneral, 7, 0, {}, {"General:Swap Filename by position"}},
         {"general 8 reports nothing", TabGeneral, 8, 0, {}, {}},
         {"list tab", TabRenameFromList, 0, 0, {}, {"Rename from list"}},
-        {"rule chain: active rules in order, prefix rule silent", TabSequence, 0, 1,
+        {"rule chain: active rules in order, prefix rule silent",
+         TabSequence,
+         0,
+         1,
          {rule("InsertDelete", "1"), rule("PrefixSuffix", "1"), rule("General", 1, "10"), rule("ID3", "0")},
          {"Insert/Delete", "General:Filename Padding Mask"}},
         {"unknown preview type", TabSequence, 0, 2, {}, {}},
@@ -468,7 +468,8 @@ TEST_F(Apply, AnItemReplacedSinceItWasListedIsNotRenamed)
         const char* reason;
     } cases[] = {
         {"a file replaced by a folder", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFolder, "ITEMNOWAFOLDER"},
-        {"a file replaced by another file", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFile, "ITEMNOWANOTHER"},
+        {"a file replaced by another file", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFile,
+         "ITEMNOWANOTHER"},
         {"a file replaced by a link", "a.txt", FileSystemItem::KnownKind::RegularFile, makeLink, "ITEMNOWALINK"},
         {"a folder replaced by a file", "a.txt/", FileSystemItem::KnownKind::Directory, makeFile, "ITEMNOWAFILE"},
         {"a folder replaced by another folder", "a.txt/", FileSystemItem::KnownKind::Directory, makeFolder,

@@ -18,8 +18,23 @@ using namespace applytest;
 namespace {
 
 const QStringList namePool = {
-    "a", "b", "c", "A", "B", "x:y", "tab\tname", "R&D <1>", QString::fromUtf8("\xf0\x9f\x98\x80 smile"),
-    QString::fromUtf8("\xc3\xbcn\xc3\xaf"), "file1", "File1", "file10", "a.txt", "A.TXT", "quote\"d", "sp ace",
+    "a",
+    "b",
+    "c",
+    "A",
+    "B",
+    "x:y",
+    "tab\tname",
+    "R&D <1>",
+    QString::fromUtf8("\xf0\x9f\x98\x80 smile"),
+    QString::fromUtf8("\xc3\xbcn\xc3\xaf"),
+    "file1",
+    "File1",
+    "file10",
+    "a.txt",
+    "A.TXT",
+    "quote\"d",
+    "sp ace",
 };
 
 QString caseToggled(const QString& name)
@@ -51,24 +66,38 @@ void planNames(QList<FileSystemItemPtr>& items, const QStringList& siblings, std
         const FileSystemItemPtr& other = items[pick(int(items.size()))];
         switch (pick(9)) {
         case 0:
-        case 1: item.setNewFilename(QStringLiteral("new %1 ").arg(fresh++) + namePool[pick(int(namePool.size()))]); break;
-        case 2: item.setNewFilename(other->filenameWithExtension()); break; // chain, or own name
+        case 1:
+            item.setNewFilename(QStringLiteral("new %1 ").arg(fresh++) + namePool[pick(int(namePool.size()))]);
+            break;
+        case 2:
+            item.setNewFilename(other->filenameWithExtension());
+            break; // chain, or own name
         case 3: // swap
             item.setNewFilename(other->filenameWithExtension());
             other->setNewFilename(own);
             break;
-        case 4: item.setNewFilename(caseToggled(own)); break;
-        case 5: item.setNewFilename(siblings[pick(int(siblings.size()))]); break; // maybe not renamed
-        case 6: item.setNewFilename(QStringLiteral("dup")); break;                 // one target for several
-        case 7: item.setNewFilename(StatusText::NoChanges); break;
-        default: item.setNewFilename(QStringLiteral("typed/slash %1").arg(fresh++)); break;
+        case 4:
+            item.setNewFilename(caseToggled(own));
+            break;
+        case 5:
+            item.setNewFilename(siblings[pick(int(siblings.size()))]);
+            break; // maybe not renamed
+        case 6:
+            item.setNewFilename(QStringLiteral("dup"));
+            break; // one target for several
+        case 7:
+            item.setNewFilename(StatusText::NoChanges);
+            break;
+        default:
+            item.setNewFilename(QStringLiteral("typed/slash %1").arg(fresh++));
+            break;
         }
     }
 }
 
 class Invariant {
 public:
-    explicit Invariant(const QString& root) : m_root(root), m_objects(byInode(snapshot(root))) {}
+    explicit Invariant(const QString& root) : m_root(root), m_objects(byInode(snapshot(root))) { }
     // Every object is still there, each with its own content, under one name.
     void check(const char* when)
     {

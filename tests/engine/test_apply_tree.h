@@ -21,7 +21,10 @@
 
 namespace applytest {
 
-inline std::string s(const QString& text) { return text.toStdString(); }
+inline std::string s(const QString& text)
+{
+    return text.toStdString();
+}
 
 struct Node {
     ino_t inode = 0;
@@ -62,7 +65,8 @@ inline void snapshotInto(const QString& root, const QString& rel, Tree& tree)
         const QByteArray name(e->d_name);
         if (name == "." || name == "..")
             continue;
-        const QString childRel = rel.isEmpty() ? QFile::decodeName(name) : rel + QLatin1Char('/') + QFile::decodeName(name);
+        const QString childRel
+            = rel.isEmpty() ? QFile::decodeName(name) : rel + QLatin1Char('/') + QFile::decodeName(name);
         const QByteArray full = QFile::encodeName(root + QLatin1Char('/') + childRel);
         struct stat st;
         if (::lstat(full.constData(), &st) != 0)

@@ -60,8 +60,8 @@ protected:
     void SetUp() override
     {
         root = dir.path();
-        build(root, {"top.txt", "A/a1.txt", "A/.hidden", "A/B/b1.txt", "A/B/C/", "A/.dotdir/inner.txt",
-                     "D/d1.txt", "E/"});
+        build(root,
+              {"top.txt", "A/a1.txt", "A/.hidden", "A/B/b1.txt", "A/B/C/", "A/.dotdir/inner.txt", "D/d1.txt", "E/"});
         ::symlink(QFile::encodeName(root + QStringLiteral("/D")).constData(),
                   QFile::encodeName(root + QStringLiteral("/A/linkToD")).constData());
     }
@@ -199,7 +199,8 @@ TEST_F(Collection, NamesThatAreNotUtf8AreSkippedAndCounted)
 
     RenameSession s;
     s.addFiles({p("D")}, mode(true, true));
-    EXPECT_EQ(sorted(listed(s, root)), QStringList({QString::fromUtf8("D/caf\xc3\xa9 \xf0\x9f\x98\x80.txt"), "D/d1.txt"}));
+    EXPECT_EQ(sorted(listed(s, root)),
+              QStringList({QString::fromUtf8("D/caf\xc3\xa9 \xf0\x9f\x98\x80.txt"), "D/d1.txt"}));
     EXPECT_EQ(s.skippedNamesCount, 2);
 
     // Folders mode only looks at folders; the next run counts afresh.
@@ -229,8 +230,9 @@ protected:
     {
         root = dir.path();
         // Created in an order that is neither the natural one nor its reverse.
-        build(root, {"IMG_0010.jpg", "TXT", "img_0009.jpg", "sub2/a.txt", "IMG_0002.jpg", "txt", "Sub10/b.txt",
-                     "Sub10/a10.txt", "Sub10/x10/", "Sub10/a2.txt", "Sub10/x9/", "file10", "File2"});
+        build(root,
+              {"IMG_0010.jpg", "TXT", "img_0009.jpg", "sub2/a.txt", "IMG_0002.jpg", "txt", "Sub10/b.txt",
+               "Sub10/a10.txt", "Sub10/x10/", "Sub10/a2.txt", "Sub10/x9/", "file10", "File2"});
     }
     QString p(const char* rel) const { return root + QLatin1Char('/') + QLatin1String(rel); }
 };
@@ -244,11 +246,15 @@ TEST_F(CollectionOrder, EachFolderIsListedInNaturalOrder)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"files with subfolders", true, {""},
+        {"files with subfolders",
+         true,
+         {""},
          {"File2", "file10", "IMG_0002.jpg", "img_0009.jpg", "IMG_0010.jpg", "sub2/a.txt", "Sub10/a2.txt",
           "Sub10/a10.txt", "Sub10/b.txt", "TXT", "txt"}},
         {"folders with subfolders", false, {""}, {"sub2", "Sub10", "Sub10/x9", "Sub10/x10"}},
-        {"paths handed in keep their order", true, {"txt", "IMG_0010.jpg", "Sub10", "IMG_0002.jpg"},
+        {"paths handed in keep their order",
+         true,
+         {"txt", "IMG_0010.jpg", "Sub10", "IMG_0002.jpg"},
          {"txt", "IMG_0010.jpg", "Sub10/a2.txt", "Sub10/a10.txt", "Sub10/b.txt", "IMG_0002.jpg"}},
     };
     for (const Case& c : cases) {

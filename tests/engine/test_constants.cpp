@@ -56,14 +56,10 @@ TEST(Constants, InstrString)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"abcabc", "B", 3, false, 5},
-        {"abcabc", "B", 3, true, 0},
-        {"abcabc", "b", 1, true, 2},
-        {"abcabc", "", 1, false, 0},
-        {"abcabc", "c", 7, true, 0},   // start = length + 1 finds nothing
+        {"abcabc", "B", 3, false, 5},  {"abcabc", "B", 3, true, 0}, {"abcabc", "b", 1, true, 2},
+        {"abcabc", "", 1, false, 0},   {"abcabc", "c", 7, true, 0}, // start = length + 1 finds nothing
         {"abcabc", "abc", 2, true, 4}, // position counts in the whole text
-        {"", "a", 1, true, 0},
-        {"ÄBC", "ä", 1, false, 1},
+        {"", "a", 1, true, 0},         {"ÄBC", "ä", 1, false, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(instrString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), c.start, c.caseSensitive),
@@ -88,8 +84,7 @@ TEST(Constants, LeftAndMidString)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {5, 10, "ef"}, {7, 1, ""}, {0, 3, ""}, {-2, 3, ""},
-        {1, 0, ""},    {2, -1, ""}, {6, 1, "f"}, {2, 3, "bcd"},
+        {5, 10, "ef"}, {7, 1, ""}, {0, 3, ""}, {-2, 3, ""}, {1, 0, ""}, {2, -1, ""}, {6, 1, "f"}, {2, 3, "bcd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(s(midString(u"abcdef"_qs, c.start, c.length)), c.expected) << c.start << "," << c.length;
@@ -113,7 +108,7 @@ TEST(Constants, ReplaceString)
         {"abcabc", "B", "x", 3, -2, false, "cabc"}, // a count below -1 changes nothing
         {"abcabc", "B", "x", 1, -1, true, "abcabc"},
         {"abcabc", "b", "x", 1, 1, true, "axcabc"},
-        {"aaaa", "aa", "a", 1, -1, true, "aa"},    // no overlap, and the replacement is not searched
+        {"aaaa", "aa", "a", 1, -1, true, "aa"}, // no overlap, and the replacement is not searched
         {"aaa", "a", "aa", 1, -1, true, "aaaaaa"}, // a replacement holding the search text ends
         {"abc", "", "x", 1, -1, true, "abc"},
         {"abc", "c", "x", 4, -1, true, ""}, // start past the end: nothing is left
@@ -121,8 +116,8 @@ TEST(Constants, ReplaceString)
         {"abc", "abc", "", 1, -1, true, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(s(replaceString(QString::fromUtf8(c.text), QString::fromUtf8(c.find),
-                                  QString::fromUtf8(c.replace), c.start, c.count, c.caseSensitive)),
+        EXPECT_EQ(s(replaceString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replace),
+                                  c.start, c.count, c.caseSensitive)),
                   c.expected)
             << c.text << " " << c.find << "->" << c.replace << " start " << c.start << " count " << c.count;
     }
@@ -141,26 +136,21 @@ TEST(Constants, RemoveString)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"a-b-c", "-", "-", 1, 2, true, "a-b-"},
-        {"a-b-c", "-", "", 1, 2, true, "a-b"},
+        {"a-b-c", "-", "-", 1, 2, true, "a-b-"},     {"a-b-c", "-", "", 1, 2, true, "a-b"},
         {"a-b-c", "-", "", 1, 3, true, "a-b-c"}, // fewer occurrences: unchanged
-        {"-abc", "-", "", 1, 1, true, "abc"},    // nothing before it: the text behind it
-        {"-abc", "-", "-", 1, 1, true, "-"},
-        {"a-b-c", "-", "", 1, -1, true, "a-b-c"},
+        {"-abc", "-", "", 1, 1, true, "abc"}, // nothing before it: the text behind it
+        {"-abc", "-", "-", 1, 1, true, "-"},         {"a-b-c", "-", "", 1, -1, true, "a-b-c"},
         {"a-b-c", "-", "", 3, 0, true, "b-c"}, // count 0 gives the rest
-        {"xxa-b-c", "-", "", 3, 5, true, "xxa-b-c"},
-        {"xxa-b-c", "-", "", 3, 1, true, "a"},
+        {"xxa-b-c", "-", "", 3, 5, true, "xxa-b-c"}, {"xxa-b-c", "-", "", 3, 1, true, "a"},
         {"aXbxc", "x", "x", 1, 2, false, "aXbx"}, // the occurrence stays as written
-        {"aXbxc", "x", "", 1, 1, true, "aXb"},
-        {"abc", "", "", 1, 1, true, "abc"},
+        {"aXbxc", "x", "", 1, 1, true, "aXb"},       {"abc", "", "", 1, 1, true, "abc"},
         {"abc", "c", "", 4, 1, true, "abc"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(s(removeString(QString::fromUtf8(c.text), QString::fromUtf8(c.find),
-                                 QString::fromUtf8(c.marker), c.start, c.count, c.caseSensitive)),
+        EXPECT_EQ(s(removeString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.marker),
+                                 c.start, c.count, c.caseSensitive)),
                   c.expected)
-            << c.text << " at " << c.find << " marker '" << c.marker << "' start " << c.start << " count "
-            << c.count;
+            << c.text << " at " << c.find << " marker '" << c.marker << "' start " << c.start << " count " << c.count;
     }
     EXPECT_THROW(removeString(u"abc"_qs, u"a"_qs, u""_qs, 0, 1, true), ZVRangeError);
 }
@@ -185,8 +175,8 @@ TEST(Constants, InsertString)
         {"abab", "ab", 2, false, true, "ababX"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(s(insertString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), u"X"_qs, c.occurrence,
-                                 c.before, c.caseSensitive)),
+        EXPECT_EQ(s(insertString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), u"X"_qs, c.occurrence, c.before,
+                                 c.caseSensitive)),
                   c.expected)
             << c.text << " at " << c.find << " #" << c.occurrence;
     }
@@ -221,8 +211,7 @@ TEST(Constants, SwapStrings)
         int position;
         const char* expected;
     };
-    const std::vector<Case> cases = {
-        {3, "defcab"}, {1, "bcdefa"}, {6, "fabcde"}, {7, "abcdef"}, {0, "abcdef"}};
+    const std::vector<Case> cases = {{3, "defcab"}, {1, "bcdefa"}, {6, "fabcde"}, {7, "abcdef"}, {0, "abcdef"}};
     for (const Case& c : cases)
         EXPECT_EQ(s(swapStringByPosition(u"abcdef"_qs, c.position)), c.expected) << c.position;
     EXPECT_EQ(swapStringByPosition(u"abc"_qs, 4), u"abc"_qs);
@@ -242,8 +231,8 @@ TEST(Constants, StringToFormattedDateReadsLocalTime)
     EXPECT_EQ(d->toLocalTime(), QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10)));
     EXPECT_EQ(d->toUTC(), QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
 
-    for (const char* none : {"", "0000:00:00 00:00:00", "2010:13:17 13:45:10", "2010:05:17 25:00:00",
-                             "not a date!", "2010:05:17", "2010:05:17 13:45:10 trailing"})
+    for (const char* none : {"", "0000:00:00 00:00:00", "2010:13:17 13:45:10", "2010:05:17 25:00:00", "not a date!",
+                             "2010:05:17", "2010:05:17 13:45:10 trailing"})
         EXPECT_FALSE(stringToFormattedDate(QString::fromUtf8(none)).has_value()) << none;
     EXPECT_FALSE(stringToFormattedDate(QString()).has_value());
     EXPECT_THROW(stringToFormattedDate(u"2010:05"_qs), ZVRangeError);
@@ -287,8 +276,7 @@ TEST(Constants, DateFromString)
 TEST(Constants, CompareFilesOrdersNaturally)
 {
     QStringList names = {u"img10"_qs, u"IMG2"_qs, u"img1"_qs};
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return compareFiles(a, b) < 0; });
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return compareFiles(a, b) < 0; });
     EXPECT_EQ(names, (QStringList{u"img1"_qs, u"IMG2"_qs, u"img10"_qs}));
 
     struct Case {

@@ -26,17 +26,17 @@ QByteArray makeJpeg(int width, int height)
         j.append(char((v >> 8) & 0xff));
         j.append(char(v & 0xff));
     };
-    j.append("\xff\xd8", 2);                             // SOI
-    j.append("\xff\xdb", 2), u16(67), j.append('\0');    // DQT, table 0
+    j.append("\xff\xd8", 2); // SOI
+    j.append("\xff\xdb", 2), u16(67), j.append('\0'); // DQT, table 0
     j.append(QByteArray(64, '\x01'));
-    j.append("\xff\xc0", 2), u16(11), j.append('\x08');  // SOF0, 8 bits
+    j.append("\xff\xc0", 2), u16(11), j.append('\x08'); // SOF0, 8 bits
     u16(height), u16(width);
-    j.append("\x01\x01\x11\x00", 4);                     // one component, 1x1, table 0
-    for (char tableClass : {'\x00', '\x10'}) {           // DHT: DC 0 and AC 0, one code each
+    j.append("\x01\x01\x11\x00", 4); // one component, 1x1, table 0
+    for (char tableClass : {'\x00', '\x10'}) { // DHT: DC 0 and AC 0, one code each
         j.append("\xff\xc4", 2), u16(20), j.append(tableClass);
         j.append('\x01'), j.append(QByteArray(15, '\0')), j.append('\0');
     }
-    j.append("\xff\xda", 2), u16(8);                     // SOS
+    j.append("\xff\xda", 2), u16(8); // SOS
     j.append("\x01\x01\x00\x00\x3f\x00", 6);
     const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
     const qint64 bits = blocks * 2;
@@ -100,9 +100,9 @@ TEST_F(FileSystemItemTest, KindsOfPaths)
     const std::vector<Case> cases = {
         {u"plain.txt"_qs, 0, true, false, false, true},
         {u"dir"_qs, 1, false, true, false, true},
-        {u"dirlink"_qs, 1, false, true, true, true},     // a link to a folder: a folder and an alias
-        {u"dirlink/"_qs, 1, false, true, true, true},    // the trailing slash does not hide the link
-        {u"filelink"_qs, 2, false, false, true, false},  // a link to a file: an alias
+        {u"dirlink"_qs, 1, false, true, true, true}, // a link to a folder: a folder and an alias
+        {u"dirlink/"_qs, 1, false, true, true, true}, // the trailing slash does not hide the link
+        {u"filelink"_qs, 2, false, false, true, false}, // a link to a file: an alias
         {u"dangling"_qs, 2, false, false, true, false},
         // Below a linked folder only the last component counts: these are no aliases.
         {u"dirlink/inner.txt"_qs, 0, true, false, false, true},
@@ -209,8 +209,8 @@ TEST(FileSystemItem, FileTypeByKindAndKey)
         QVariant byKey;
         QString getter;
     };
-    const std::vector<Case> cases = {
-        {0, u"FILE"_qs, u"FILE"_qs}, {1, u"FOLDER"_qs, u"FOLDER"_qs}, {2, QVariant(), u""_qs}};
+    const std::vector<Case> cases
+        = {{0, u"FILE"_qs, u"FILE"_qs}, {1, u"FOLDER"_qs, u"FOLDER"_qs}, {2, QVariant(), u""_qs}};
     for (const Case& c : cases) {
         FileSystemItem item;
         item.setItemType(c.type);
@@ -252,18 +252,12 @@ TEST(FileSystemItem, DisplayFieldsShowNamesAsStored)
     item.setModel(u"EOS"_qs);
     item.setDimensions(u"3 x 2"_qs);
     const std::vector<std::pair<QString, QVariant>> cases = {
-        {u"filename"_qs, u"a:b"_qs},
-        {u"filenameWithExtension"_qs, u"a:b.jpg"_qs},
-        {u"newFilename"_qs, u"c:d.jpg"_qs},
-        {u"fileLocation"_qs, u"/photos"_qs},
-        {u"fileExtension"_qs, u"jpg"_qs},
-        {u"fileWithPath"_qs, u"/photos/a:b.jpg"_qs},
-        {u"fileType"_qs, u"FILE"_qs},
-        {u"make"_qs, u"Canon"_qs},
-        {u"model"_qs, u"EOS"_qs},
-        {u"dimensions"_qs, u"3 x 2"_qs},
-        {u"pictureTaken"_qs, QVariant()},
-        {u"icon"_qs, QVariant()},
+        {u"filename"_qs, u"a:b"_qs},        {u"filenameWithExtension"_qs, u"a:b.jpg"_qs},
+        {u"newFilename"_qs, u"c:d.jpg"_qs}, {u"fileLocation"_qs, u"/photos"_qs},
+        {u"fileExtension"_qs, u"jpg"_qs},   {u"fileWithPath"_qs, u"/photos/a:b.jpg"_qs},
+        {u"fileType"_qs, u"FILE"_qs},       {u"make"_qs, u"Canon"_qs},
+        {u"model"_qs, u"EOS"_qs},           {u"dimensions"_qs, u"3 x 2"_qs},
+        {u"pictureTaken"_qs, QVariant()},   {u"icon"_qs, QVariant()},
         {u"nonsense"_qs, QVariant()},
     };
     for (const auto& [id, expected] : cases)
@@ -298,16 +292,22 @@ TEST_F(FileSystemItemTest, PhotoData)
           {"Exif.Image.Model", "EOS 5D"},
           {"Exif.Photo.DateTimeOriginal", "2010:05:17 13:45:10"},
           {"Exif.Image.DateTime", "2011:01:01 00:00:00"}},
-         may17, u"Canon"_qs, u"EOS 5D"_qs},
+         may17,
+         u"Canon"_qs,
+         u"EOS 5D"_qs},
         {u"zero-date.JPG"_qs,
          {{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"}, {"Exif.Image.Make", "Nikon"}},
-         QDateTime(), u"Nikon"_qs, u""_qs},
+         QDateTime(),
+         u"Nikon"_qs,
+         u""_qs},
         {u"tiff-date.jpeg"_qs, {{"Exif.Image.DateTime", "2010:05:17 13:45:10"}}, may17, u""_qs, u""_qs},
         // A date too short to be one is no date; maker, model and size are still read.
-        {u"short-date.jpg"_qs, {{"Exif.Photo.DateTimeOriginal", "2010"}, {"Exif.Image.Model", "X100"}},
-         QDateTime(), u""_qs, u"X100"_qs},
-        {u"bad-date.jpg"_qs, {{"Exif.Photo.DateTimeOriginal", "2010:99:99 99:99:99"}}, QDateTime(), u""_qs,
-         u""_qs},
+        {u"short-date.jpg"_qs,
+         {{"Exif.Photo.DateTimeOriginal", "2010"}, {"Exif.Image.Model", "X100"}},
+         QDateTime(),
+         u""_qs,
+         u"X100"_qs},
+        {u"bad-date.jpg"_qs, {{"Exif.Photo.DateTimeOriginal", "2010:99:99 99:99:99"}}, QDateTime(), u""_qs, u""_qs},
         {u"no-exif.jpg"_qs, {}, QDateTime(), u""_qs, u""_qs},
     };
     for (const Case& c : cases) {
@@ -340,8 +340,8 @@ TEST_F(FileSystemItemTest, SizeFromExifWhenTheImageGivesNone)
     // An Exiv2 sidecar holds metadata only: its size comes from the EXIF pixel dimensions.
     const QString exv = path(u"side.exv"_qs);
     {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::create(Exiv2::ImageType::exv,
-                                                                  QFile::encodeName(exv).toStdString());
+        Exiv2::Image::AutoPtr image
+            = Exiv2::ImageFactory::create(Exiv2::ImageType::exv, QFile::encodeName(exv).toStdString());
         Exiv2::ExifData exif;
         exif["Exif.Photo.PixelXDimension"] = uint32_t(640);
         exif["Exif.Photo.PixelYDimension"] = uint32_t(480);
@@ -368,8 +368,7 @@ TEST_F(FileSystemItemTest, ThingsThatAreNoImagesKeepTheDefaults)
     // A real JPEG under another name is not opened either (listing text files stays cheap).
     file(u"photo.txt"_qs, makeJpeg(8, 8));
 
-    const QStringList names = {u"fake.jpg"_qs, u"empty.png"_qs, u"folder.jpg"_qs, u"x.jpg"_qs,
-                               u"photo.txt"_qs};
+    const QStringList names = {u"fake.jpg"_qs, u"empty.png"_qs, u"folder.jpg"_qs, u"x.jpg"_qs, u"photo.txt"_qs};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const FileSystemItemPtr item = FileSystemItem::initWithPath(path(name));

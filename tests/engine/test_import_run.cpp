@@ -45,11 +45,19 @@ TEST(ImportRun, RowsBecomeItemsWithNamesOrStatuses)
 
     Imported files;
     importText(files,
-               "a.txt\tA.txt\t" + F + "\n"          // case-only change: pending
-               "b.txt\ttaken.txt\t" + F + "\n"      // target taken
-               "taken.txt\t\t" + F + "\n"           // empty new name: unchanged
-               "gone.txt\tnew.txt\t" + F + "\n"     // missing: listed as not found
-               "sub\tsub2\t" + F + "\n",            // a folder in a files import: left out
+               "a.txt\tA.txt\t" + F
+                   + "\n" // case-only change: pending
+                     "b.txt\ttaken.txt\t"
+                   + F
+                   + "\n" // target taken
+                     "taken.txt\t\t"
+                   + F
+                   + "\n" // empty new name: unchanged
+                     "gone.txt\tnew.txt\t"
+                   + F
+                   + "\n" // missing: listed as not found
+                     "sub\tsub2\t"
+                   + F + "\n", // a folder in a files import: left out
                0);
     EXPECT_TRUE(files.added);
     EXPECT_EQ(files.session.files.size(), 4);
@@ -62,7 +70,15 @@ TEST(ImportRun, RowsBecomeItemsWithNamesOrStatuses)
     EXPECT_EQ(files.session.filesDic.size(), files.session.files.size());
 
     Imported folders;
-    importText(folders, "sub\tsub2\t" + F + "\n" "a.txt\tx\t" + F + "\n" "gone\tx\t" + F + "\n", 1);
+    importText(folders,
+               "sub\tsub2\t" + F
+                   + "\n"
+                     "a.txt\tx\t"
+                   + F
+                   + "\n"
+                     "gone\tx\t"
+                   + F + "\n",
+               1);
     EXPECT_EQ(folders.session.files.size(), 2);
     EXPECT_EQ(newNameOf(folders.session, f + "/sub"), "sub2");
     EXPECT_EQ(newNameOf(folders.session, f + "/gone"), StatusText::FolderNotFound);
@@ -84,7 +100,12 @@ TEST(ImportRun, ExportedListImportsAndAppliesBack)
     ASSERT_TRUE(zvtest::writeFile(f + "/two.txt", "2"));
 
     Imported first;
-    importText(first, "one.txt\tuno.txt\t" + f.toUtf8() + "\n" "two.txt\ta/b.txt\t" + f.toUtf8() + "\n", 0);
+    importText(first,
+               "one.txt\tuno.txt\t" + f.toUtf8()
+                   + "\n"
+                     "two.txt\ta/b.txt\t"
+                   + f.toUtf8() + "\n",
+               0);
     ASSERT_EQ(first.session.files.size(), 2);
 
     // Export the imported list, read it back: the same rows.

@@ -57,9 +57,8 @@ TEST(KilledSaveDeathTest, StartUpRemovesWhatItLeftAndNothingElse)
     for (const QString& f : {logs, profiles, rules})
         QDir().mkpath(f);
     // As the application names its places.
-    const QList<SavedDocuments> places = {{app.path(), {"preferences.plist", "Usages.Log"}},
-                                          {profiles, {".zvprofile"}},
-                                          {rules, {".zvrule"}}};
+    const QList<SavedDocuments> places
+        = {{app.path(), {"preferences.plist", "Usages.Log"}}, {profiles, {".zvprofile"}}, {rules, {".zvrule"}}};
 
     // The user's files, of names like a temporary file's or the old QSaveFile one's.
     struct UserFile {
@@ -67,9 +66,9 @@ TEST(KilledSaveDeathTest, StartUpRemovesWhatItLeftAndNothingElse)
         enum Kind { File, Folder, Link } kind;
     };
     std::vector<UserFile> userFiles;
-    for (const auto& [folder, base] : {std::pair{app.path(), QString("preferences.plist")},
-                                       std::pair{profiles, QString("Work.zvprofile")},
-                                       std::pair{rules, QString("Dates.zvrule")}}) {
+    for (const auto& [folder, base] :
+         {std::pair{app.path(), QString("preferences.plist")}, std::pair{profiles, QString("Work.zvprofile")},
+          std::pair{rules, QString("Dates.zvrule")}}) {
         const QString at = folder + "/";
         userFiles.push_back({at + base + ".Backup", UserFile::File});
         userFiles.push_back({at + base + ".AbCdEf", UserFile::File});
@@ -93,9 +92,9 @@ TEST(KilledSaveDeathTest, StartUpRemovesWhatItLeftAndNothingElse)
         longProfile += QChar(0xe9);
     longProfile += ".zvprofile";
     ASSERT_EQ(longProfile.toUtf8().size(), 255);
-    const QStringList documents = {app.path() + "/preferences.plist", app.path() + "/Usages.Log",
-                                   profiles + "/Holiday.zvprofile", profiles + "/" + longProfile,
-                                   rules + "/Dates.zvrule"};
+    const QStringList documents
+        = {app.path() + "/preferences.plist", app.path() + "/Usages.Log", profiles + "/Holiday.zvprofile",
+           profiles + "/" + longProfile, rules + "/Dates.zvrule"};
     for (const QString& path : documents) {
         SCOPED_TRACE(s(path));
         writeBytes(path, "old content");

@@ -51,8 +51,8 @@ TEST(MetaDataFieldArchiveTest, RoundTripKeepsStringsExactly)
     // Texts that a careless archive would change: blanks, quotes, markup, non-ASCII, empty.
     MetaDataField odd = MetaDataField::custom(u"  a<b>&\"c\" \u00e9\u6f22 "_qs);
     odd.value = u"never stored"_qs;
-    const QList<MetaDataField> fields = {odd, catalogueField("<IPTC_Contact_Email>"),
-                                         MetaDataField::make(QString(), QString(), u"<>"_qs, QString())};
+    const QList<MetaDataField> fields
+        = {odd, catalogueField("<IPTC_Contact_Email>"), MetaDataField::make(QString(), QString(), u"<>"_qs, QString())};
     QList<MetaDataField> back;
     QString error;
     ASSERT_TRUE(MetaDataFieldArchive::unarchive(MetaDataFieldArchive::archive(fields), &back, &error)) << error;
@@ -92,10 +92,10 @@ TEST(MetadataCatalogueTest, TenGroupsOfFortyFourUniqueFields)
             EXPECT_TRUE(f.tagCode.startsWith(u'<') && f.tagCode.endsWith(u'>'));
         }
     }
-    EXPECT_EQ(names, QStringList({u"Custom"_qs, u"File Details"_qs, u"Numerical Sequences"_qs, u"EXIF"_qs,
-                                  u"IPTC - Description"_qs, u"IPTC - Keywords"_qs,
-                                  u"IPTC - Supplemental Categories"_qs, u"IPTC - Contact"_qs,
-                                  u"IPTC - Origin"_qs, u"IPTC - Image"_qs}));
+    EXPECT_EQ(names,
+              QStringList({u"Custom"_qs, u"File Details"_qs, u"Numerical Sequences"_qs, u"EXIF"_qs,
+                           u"IPTC - Description"_qs, u"IPTC - Keywords"_qs, u"IPTC - Supplemental Categories"_qs,
+                           u"IPTC - Contact"_qs, u"IPTC - Origin"_qs, u"IPTC - Image"_qs}));
     EXPECT_EQ(count, 44);
 }
 
@@ -140,9 +140,9 @@ TEST(MetadataCatalogueTest, InitializeFillsOnlyAnEmptyList)
 TEST(MetadataCatalogueTest, UrgencyTexts)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "None"},     {"1", "High"},   {"2", "Normal + 3"}, {"3", "Normal + 2"}, {"5", "Normal"},
-        {"8", "Low"},      {"abc", "None"}, {" 4x", "Normal + 1"}, {"9", "9"},        {"-1", "-1"},
-        {"", "None"},      {"+7", "Normal - 2"},
+        {"0", "None"},   {"1", "High"}, {"2", "Normal + 3"}, {"3", "Normal + 2"},
+        {"5", "Normal"}, {"8", "Low"},  {"abc", "None"},     {" 4x", "Normal + 1"},
+        {"9", "9"},      {"-1", "-1"},  {"", "None"},        {"+7", "Normal - 2"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(MetadataCatalogue::getUrgency(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
@@ -159,8 +159,7 @@ TEST(MetadataCatalogueTest, SceneAndSubjectNames)
     EXPECT_EQ(getScene({u"010100"_qs, u"999999"_qs, u"011800"_qs}), u"headshot,999999,011800"_qs);
     EXPECT_EQ(getScene({u""_qs, u"010100"_qs}), u",010100"_qs);
     EXPECT_EQ(getSubjectCode({u"15000000"_qs}), u"sport"_qs);
-    EXPECT_EQ(getSubjectCode({u"04000000"_qs, u"17000000"_qs}),
-              u"economy, business and finance,weather"_qs);
+    EXPECT_EQ(getSubjectCode({u"04000000"_qs, u"17000000"_qs}), u"economy, business and finance,weather"_qs);
     // The replacement is textual: the code is named inside a longer code too.
     EXPECT_EQ(getSubjectCode({u"15000000"_qs, u"115000000"_qs}), u"sport,1sport"_qs);
 }

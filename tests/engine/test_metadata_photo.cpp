@@ -177,19 +177,35 @@ TEST_F(PhotoTransformTest, SeparatorMode)
         QString expected;
     };
     const QList<Case> cases = {
-        {"separator between values", {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")}, u"+"_qs,
-         u"full.jpg"_qs, u"2010-05-17+001.jpg"_qs},
+        {"separator between values",
+         {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")},
+         u"+"_qs,
+         u"full.jpg"_qs,
+         u"2010-05-17+001.jpg"_qs},
         {"empty date skipped with its separator",
-         {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")}, u"+"_qs, u"plain.jpg"_qs, u"001.jpg"_qs},
+         {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")},
+         u"+"_qs,
+         u"plain.jpg"_qs,
+         u"001.jpg"_qs},
         {"no separator after a custom text",
-         {field("<EXIF_Date>"), custom("Trip"), field("<SEQUENCES_Number_Sequence>")}, u"_"_qs, u"full.jpg"_qs,
+         {field("<EXIF_Date>"), custom("Trip"), field("<SEQUENCES_Number_Sequence>")},
+         u"_"_qs,
+         u"full.jpg"_qs,
          u"2010-05-17_Trip001.jpg"_qs},
-        {"list values joined, separator before the model", {field("<IPTC_Keywords>"), field("<EXIF_Device_Model>")},
-         u"-"_qs, u"full.jpg"_qs, u"sea,sun-EOS 5D:II.jpg"_qs},
-        {"a \"/\" separator becomes \":\"", {field("<EXIF_Device_Make>"), field("<EXIF_Dimensions>")}, u"/"_qs,
-         u"full.jpg"_qs, u"Canon:1x1.jpg"_qs},
+        {"list values joined, separator before the model",
+         {field("<IPTC_Keywords>"), field("<EXIF_Device_Model>")},
+         u"-"_qs,
+         u"full.jpg"_qs,
+         u"sea,sun-EOS 5D:II.jpg"_qs},
+        {"a \"/\" separator becomes \":\"",
+         {field("<EXIF_Device_Make>"), field("<EXIF_Dimensions>")},
+         u"/"_qs,
+         u"full.jpg"_qs,
+         u"Canon:1x1.jpg"_qs},
         {"separator mode with an empty separator is off",
-         {field("<EXIF_Device_Make>"), field("<EXIF_Comments>")}, QString(), u"full.jpg"_qs,
+         {field("<EXIF_Device_Make>"), field("<EXIF_Comments>")},
+         QString(),
+         u"full.jpg"_qs,
          u"Canonnice shot.jpg"_qs},
     };
     for (const Case& c : cases) {
@@ -245,22 +261,38 @@ TEST_F(PhotoTransformTest, BuiltInValuesAndFormats)
     const QStringList none = {u"None"_qs, u"None"_qs, u"None"_qs};
     const QStringList noSeps = {QString(), QString()};
     const QList<Case> cases = {
-        {"time with colon replacement", {field("<EXIF_Time>")}, ymd, noSeps, {u":"_qs, u":"_qs}, true,
-         u"13-45-10"_qs},
-        {"model keeps its slash as a colon", {field("<EXIF_Device_Model>")}, ymd, noSeps, noSeps, false,
+        {"time with colon replacement", {field("<EXIF_Time>")}, ymd, noSeps, {u":"_qs, u":"_qs}, true, u"13-45-10"_qs},
+        {"model keeps its slash as a colon",
+         {field("<EXIF_Device_Model>")},
+         ymd,
+         noSeps,
+         noSeps,
+         false,
          u"EOS 5D:II"_qs},
-        {"make trimmed, comment without its charset", {field("<EXIF_Device_Make>"), field("<EXIF_Comments>")},
-         ymd, noSeps, noSeps, false, u"Canonnice shot"_qs},
-        {"all date parts None: month/day/year", {field("<EXIF_Date>")}, none, noSeps, noSeps, false,
-         u"05:17:2010"_qs},
-        {"letters of a separator stay letters", {field("<EXIF_Date>")}, ymd, {u" h "_qs, u"d"_qs}, noSeps, false,
+        {"make trimmed, comment without its charset",
+         {field("<EXIF_Device_Make>"), field("<EXIF_Comments>")},
+         ymd,
+         noSeps,
+         noSeps,
+         false,
+         u"Canonnice shot"_qs},
+        {"all date parts None: month/day/year", {field("<EXIF_Date>")}, none, noSeps, noSeps, false, u"05:17:2010"_qs},
+        {"letters of a separator stay letters",
+         {field("<EXIF_Date>")},
+         ymd,
+         {u" h "_qs, u"d"_qs},
+         noSeps,
+         false,
          u"2010 h 05d17"_qs},
-        {"a quote in a separator", {field("<EXIF_Date>")}, ymd, {u"'"_qs, u"''"_qs}, noSeps, false,
-         u"2010'05''17"_qs},
-        {"separators of a None part run together", {field("<EXIF_Date>")},
-         {u"yyyy"_qs, u"None"_qs, u"dd"_qs}, {u"-"_qs, u"-"_qs}, noSeps, false, u"2010--17"_qs},
-        {"file name field", {field("<FILEINFO_Filename>"), custom("!")}, ymd, noSeps, noSeps, false,
-         u"full!"_qs},
+        {"a quote in a separator", {field("<EXIF_Date>")}, ymd, {u"'"_qs, u"''"_qs}, noSeps, false, u"2010'05''17"_qs},
+        {"separators of a None part run together",
+         {field("<EXIF_Date>")},
+         {u"yyyy"_qs, u"None"_qs, u"dd"_qs},
+         {u"-"_qs, u"-"_qs},
+         noSeps,
+         false,
+         u"2010--17"_qs},
+        {"file name field", {field("<FILEINFO_Filename>"), custom("!")}, ymd, noSeps, noSeps, false, u"full!"_qs},
     };
     for (const Case& c : cases) {
         PhotoSetup s;
@@ -276,8 +308,8 @@ TEST_F(PhotoTransformTest, BuiltInValuesAndFormats)
 
 TEST_F(PhotoTransformTest, SequencePadding)
 {
-    const std::tuple<int64_t, const char*, const char*> cases[] = {
-        {1, "000", "001"}, {7, "ab00", "ab07"}, {1234, "000", "1234"}, {7, "", "7"}, {12, "/00", ":12"}};
+    const std::tuple<int64_t, const char*, const char*> cases[]
+        = {{1, "000", "001"}, {7, "ab00", "ab07"}, {1234, "000", "1234"}, {7, "", "7"}, {12, "/00", ":12"}};
     for (const auto& [number, padding, expected] : cases) {
         PhotoSetup s;
         s.fields = {field("<SEQUENCES_Number_Sequence>")};
@@ -342,12 +374,10 @@ TEST_F(PhotoTransformTest, NoValuesLeakFromThePreviousImage)
 
 TEST_F(PhotoTransformTest, CopyrightStatusVariants)
 {
-    ASSERT_TRUE(writeJpeg(path(u"free.jpg"_qs), [](Exiv2::Image& i) {
-        i.xmpData()["Xmp.xmpRights.Marked"] = "False";
-    }));
-    ASSERT_TRUE(writeJpeg(path(u"unmarked.jpg"_qs), [](Exiv2::Image& i) {
-        addIptc(i.iptcData(), "Iptc.Application2.Keywords", "k");
-    }));
+    ASSERT_TRUE(
+        writeJpeg(path(u"free.jpg"_qs), [](Exiv2::Image& i) { i.xmpData()["Xmp.xmpRights.Marked"] = "False"; }));
+    ASSERT_TRUE(writeJpeg(path(u"unmarked.jpg"_qs),
+                          [](Exiv2::Image& i) { addIptc(i.iptcData(), "Iptc.Application2.Keywords", "k"); }));
     PhotoSetup s;
     s.fields = {field("<IPTC_Description_Copyright_Status>"), custom("!")};
     EXPECT_EQ(pass(s, {u"free.jpg"_qs, u"unmarked.jpg"_qs, u"plain.jpg"_qs}),
@@ -357,15 +387,15 @@ TEST_F(PhotoTransformTest, CopyrightStatusVariants)
 // XMP written as elements (as some tools do) reads like the attribute form Exiv2 writes.
 TEST_F(PhotoTransformTest, XmpElementFormReadsLikeAttributes)
 {
-    const char* packet =
-        "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-        "<rdf:Description rdf:about=\"\" xmlns:xmpRights=\"http://ns.adobe.com/xap/1.0/rights/\""
-        " xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\">"
-        "<xmpRights:Marked>True</xmpRights:Marked>"
-        "<xmpRights:WebStatement>www.example.org</xmpRights:WebStatement>"
-        "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>"
-        "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    const char* packet
+        = "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+          "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+          "<rdf:Description rdf:about=\"\" xmlns:xmpRights=\"http://ns.adobe.com/xap/1.0/rights/\""
+          " xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\">"
+          "<xmpRights:Marked>True</xmpRights:Marked>"
+          "<xmpRights:WebStatement>www.example.org</xmpRights:WebStatement>"
+          "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>"
+          "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
     ASSERT_TRUE(writeJpeg(path(u"elements.jpg"_qs), [&](Exiv2::Image& i) {
         i.setXmpPacket(packet);
         i.writeXmpFromPacket(true);
@@ -395,12 +425,12 @@ QByteArray brokenXmpPacket(const QByteArray& body)
 // A packet the XMP parser refuses still gives its fields, read from its text.
 TEST_F(PhotoTransformTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
 {
-    ASSERT_TRUE(metadatatest::writeBytes(
-        path(u"broken.jpg"_qs),
-        metadatatest::jpegWithXmpPacket(brokenXmpPacket(
-            "<xmpRights:Marked> True </xmpRights:Marked>"
-            "<xmpRights:WebStatement>www.example.org</xmpRights:WebStatement>"
-            "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>"))));
+    ASSERT_TRUE(
+        metadatatest::writeBytes(path(u"broken.jpg"_qs),
+                                 metadatatest::jpegWithXmpPacket(brokenXmpPacket(
+                                     "<xmpRights:Marked> True </xmpRights:Marked>"
+                                     "<xmpRights:WebStatement>www.example.org</xmpRights:WebStatement>"
+                                     "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>"))));
     PhotoSetup s;
     s.fields = {field("<IPTC_Description_Copyright_Status>"), custom(" "),
                 field("<IPTC_Description_Copyright_Info_URL>"), custom(" "), field("<IPTC_Origin_Date_Created>")};
@@ -425,8 +455,8 @@ TEST(PhotoMetadataReaderTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
          std::nullopt, std::nullopt},
         {"the first occurrence counts", "<xmpRights:Marked>1</xmpRights:Marked><xmpRights:Marked>2</xmpRights:Marked>",
          u"1"_qs, std::nullopt, std::nullopt},
-        {"no closing element", "<xmpRights:Marked>True<xmpRights:WebStatement>w</xmpRights:WebStatement>",
-         std::nullopt, u"w"_qs, std::nullopt},
+        {"no closing element", "<xmpRights:Marked>True<xmpRights:WebStatement>w</xmpRights:WebStatement>", std::nullopt,
+         u"w"_qs, std::nullopt},
         {"closing before opening", "</photoshop:DateCreated>x<photoshop:DateCreated>", std::nullopt, std::nullopt,
          std::nullopt},
         {"none of them", "<dc:title>t</dc:title>", std::nullopt, std::nullopt, std::nullopt},
@@ -449,16 +479,14 @@ TEST(PhotoMetadataReaderTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
 // A date-time too short to be one is no date; it does not fail the item or the pass.
 TEST_F(PhotoTransformTest, ShortOrBadDateIsNoDate)
 {
-    ASSERT_TRUE(writeJpeg(path(u"short.jpg"_qs), [](Exiv2::Image& i) {
-        i.exifData()["Exif.Photo.DateTimeOriginal"] = "2010:05";
-    }));
+    ASSERT_TRUE(writeJpeg(path(u"short.jpg"_qs),
+                          [](Exiv2::Image& i) { i.exifData()["Exif.Photo.DateTimeOriginal"] = "2010:05"; }));
     ASSERT_TRUE(writeJpeg(path(u"zero.jpg"_qs), [](Exiv2::Image& i) {
         i.exifData()["Exif.Photo.DateTimeOriginal"] = "0000:00:00 00:00:00";
         i.exifData()["Exif.Image.DateTime"] = "2012:01:01 00:00:00"; // not used: the original is present
     }));
-    ASSERT_TRUE(writeJpeg(path(u"tiff.jpg"_qs), [](Exiv2::Image& i) {
-        i.exifData()["Exif.Image.DateTime"] = "2012:03:04 05:06:07";
-    }));
+    ASSERT_TRUE(writeJpeg(path(u"tiff.jpg"_qs),
+                          [](Exiv2::Image& i) { i.exifData()["Exif.Image.DateTime"] = "2012:03:04 05:06:07"; }));
     PhotoSetup s;
     s.fields = {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")};
     s.separatorMode = true;
@@ -470,7 +498,8 @@ TEST_F(PhotoTransformTest, ShortOrBadDateIsNoDate)
 TEST_F(PhotoTransformTest, ControlCharactersNeverReachAName)
 {
     ASSERT_TRUE(writeJpeg(path(u"ctrl.jpg"_qs), [](Exiv2::Image& i) {
-        i.exifData()["Exif.Image.Model"] = "A\tB\x01" "C";
+        i.exifData()["Exif.Image.Model"] = "A\tB\x01"
+                                           "C";
         addIptc(i.iptcData(), "Iptc.Application2.Headline", "Line\none\r\x7f");
     }));
     PhotoSetup s;
@@ -487,8 +516,7 @@ TEST_F(PhotoTransformTest, NonRegularFilesGiveEmptyValues)
     PhotoSetup s;
     s.fields = {field("<EXIF_Device_Make>"), field("<IPTC_Keywords>")};
     MetadataCache cache;
-    EXPECT_EQ(pass(s, {u"pipe.jpg"_qs, u"album.jpg"_qs}, &cache),
-              QStringList({u"pipe.jpg"_qs, u"album.jpg"_qs}));
+    EXPECT_EQ(pass(s, {u"pipe.jpg"_qs, u"album.jpg"_qs}, &cache), QStringList({u"pipe.jpg"_qs, u"album.jpg"_qs}));
     EXPECT_EQ(pass(s, {u"pipe.jpg"_qs, u"album.jpg"_qs}), QStringList({u"pipe.jpg"_qs, u"album.jpg"_qs}));
     EXPECT_EQ(cache.reads(), 0);
 }
@@ -532,7 +560,7 @@ TEST(PhotoMetadataValuesTest, XmpReaders)
     EXPECT_EQ(getDateCreated(std::nullopt, u"yyyy"_qs), QString());
     EXPECT_EQ(getDateCreated(u"2010-05-17T23:45:10+02:00"_qs, u"yyyy-MM-dd"_qs), u"2010-05-17"_qs);
     EXPECT_EQ(getTimeCreated(u"2010-05-17T23:45:10+00:00"_qs, u"dd HH"_qs), u"18 01"_qs); // local time
-    EXPECT_EQ(getDateCreated(u"2010-05-17"_qs, u"yyyy"_qs), u"2010-05-17"_qs);       // not a date-time
+    EXPECT_EQ(getDateCreated(u"2010-05-17"_qs, u"yyyy"_qs), u"2010-05-17"_qs); // not a date-time
 }
 
 TEST(PhotoMetadataValuesTest, CatalogueFillAndTagLookup)

@@ -77,13 +77,23 @@ TEST(OptionValidation, FirstFailingCheckOfTheTabWithItsField)
          [](RenameOptions& o) { o.insertDeleteInsertOptionIndex = 3; }, "INSERTINVALIDINPUT", "ENTERVALIDVALUE",
          "insertDeleteInsertField", 0},
         {"insert before an empty text", TabInsertDelete,
-         [](RenameOptions& o) { o.insertDeleteInsert = "x"; o.insertDeleteInsertOptionIndex = 3; },
+         [](RenameOptions& o) {
+             o.insertDeleteInsert = "x";
+             o.insertDeleteInsertOptionIndex = 3;
+         },
          "INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001},
         {"insert after an empty text", TabInsertDelete,
-         [](RenameOptions& o) { o.insertDeleteInsert = "x"; o.insertDeleteInsertOptionIndex = 4; },
+         [](RenameOptions& o) {
+             o.insertDeleteInsert = "x";
+             o.insertDeleteInsertOptionIndex = 4;
+         },
          "INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002},
         {"delete mode has no check", TabInsertDelete,
-         [](RenameOptions& o) { o.isInsertDeleteInsert = false; o.isInsertDeleteDelete = true; }, "", "", "", 0},
+         [](RenameOptions& o) {
+             o.isInsertDeleteInsert = false;
+             o.isInsertDeleteDelete = true;
+         },
+         "", "", "", 0},
         {"replace text missing", TabReplaceRemove, [](RenameOptions& o) { o.replaceRemoveThis = QString(); },
          "REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThisField", 0},
         {"date before an empty text", TabDateTime, [](RenameOptions& o) { o.dateTimeOptionsIndex = 3; },
@@ -97,15 +107,19 @@ TEST(OptionValidation, FirstFailingCheckOfTheTabWithItsField)
         {"general 10", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 10; }, "GENERALINVALIDINPUT",
          "ENTERVALIDVALUE", "", 640003},
         {"general 10 with a mask", TabGeneral,
-         [](RenameOptions& o) { o.generalOptionIndex = 10; o.generalFilenameMask = "###"; }, "", "", "", 0},
+         [](RenameOptions& o) {
+             o.generalOptionIndex = 10;
+             o.generalFilenameMask = "###";
+         },
+         "", "", "", 0},
         {"audio mask", TabAudio, [](RenameOptions&) {}, "ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0},
         {"photo mask", TabPhoto, [](RenameOptions&) {}, "PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0},
         {"path before an empty text", TabPathComponents, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 3; },
          "PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 940001},
         {"path after an empty text", TabPathComponents, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; },
          "PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 940002},
-        {"sequence has no check", TabSequence, [](RenameOptions& o) { o.alphaNumericPaddingMask = QString(); }, "",
-         "", "", 0},
+        {"sequence has no check", TabSequence, [](RenameOptions& o) { o.alphaNumericPaddingMask = QString(); }, "", "",
+         "", 0},
         {"list tab has no check", TabRenameFromList, [](RenameOptions&) {}, "", "", "", 0},
     };
     for (const Case& c : cases) {
@@ -240,14 +254,14 @@ TEST(StatusRule, PendingOrStatusByWhatIsOnDisk)
 
 TEST(PerFolderOrder, GroupsByFolderThenNaturalNameOrder)
 {
-    QList<FileSystemItemPtr> files = {memoryItem("/r/B/x1"), memoryItem("/r/A/img10"), memoryItem("/r/a/m"),
-                                      memoryItem("/r/A/img2"), memoryItem("/r/A/IMG2"), memoryItem("/r/a/k"),
-                                      memoryItem("/r/A/z")};
+    QList<FileSystemItemPtr> files
+        = {memoryItem("/r/B/x1"),   memoryItem("/r/A/img10"), memoryItem("/r/a/m"), memoryItem("/r/A/img2"),
+           memoryItem("/r/A/IMG2"), memoryItem("/r/a/k"),     memoryItem("/r/A/z")};
     PerFolderOrder::sort(files);
     // "A" and "a" compare the same; they are ordered exactly and never interleave.
     // 'img2' and 'IMG2' compare the same and keep their order.
-    EXPECT_EQ(paths(files), QStringList({"/r/A/img2", "/r/A/IMG2", "/r/A/img10", "/r/A/z", "/r/a/k", "/r/a/m",
-                                         "/r/B/x1"}));
+    EXPECT_EQ(paths(files),
+              QStringList({"/r/A/img2", "/r/A/IMG2", "/r/A/img10", "/r/A/z", "/r/a/k", "/r/a/m", "/r/B/x1"}));
     EXPECT_LT(PerFolderOrder::compareFolders("/r/A", "/r/a"), 0);
     EXPECT_LT(PerFolderOrder::compareFolders("/r/A", "/r/A/b"), 0); // a folder before its contents
 }
@@ -320,8 +334,8 @@ TEST_F(Preview, AFailingTransformLeavesNoChangesAndFailsThePass)
     list({"a.txt", "b.txt"});
     options.selectedTab = TabSequence;
     int calls = 0;
-    const TransformDispatch failing = [&](FileSystemItem&, const RenameOptions&, TransformPassState&,
-                                          QString& error) -> std::optional<bool> {
+    const TransformDispatch failing
+        = [&](FileSystemItem&, const RenameOptions&, TransformPassState&, QString& error) -> std::optional<bool> {
         ++calls;
         if (calls == 1)
             error = "broken";
@@ -339,8 +353,8 @@ TEST_F(Preview, AnUnchangedNameThatIsAStatusTextIsNoChangesAndNeverApplied)
     build(root, {"Renaming (OK)", "File Not Found"});
     list({"Renaming (OK)", "File Not Found"});
     options.selectedTab = TabSequence;
-    const TransformDispatch unchanged = [](FileSystemItem& item, const RenameOptions&, TransformPassState&,
-                                           QString&) -> std::optional<bool> {
+    const TransformDispatch unchanged
+        = [](FileSystemItem& item, const RenameOptions&, TransformPassState&, QString&) -> std::optional<bool> {
         item.setNewFilename(item.filenameWithExtension());
         return true;
     };
@@ -361,8 +375,8 @@ TEST_F(Preview, TheListTabKeepsImportedNames)
     session.files[3]->setNewFilename("whatever.txt");
     options.selectedTab = TabRenameFromList;
     int calls = 0;
-    const TransformDispatch counting = [&](FileSystemItem&, const RenameOptions&, TransformPassState&,
-                                           QString&) -> std::optional<bool> {
+    const TransformDispatch counting
+        = [&](FileSystemItem&, const RenameOptions&, TransformPassState&, QString&) -> std::optional<bool> {
         ++calls;
         return false;
     };
@@ -484,8 +498,8 @@ TEST_F(QuickPreview, AFailingTransformFailsThePass)
     listInMemory(3);
     options.selectedTab = TabSequence;
     session.isHasFilesForRenaming = true;
-    const TransformDispatch failing = [](FileSystemItem& item, const RenameOptions&, TransformPassState&,
-                                         QString& error) -> std::optional<bool> {
+    const TransformDispatch failing
+        = [](FileSystemItem& item, const RenameOptions&, TransformPassState&, QString& error) -> std::optional<bool> {
         item.setNewFilename("x");
         error = "broken";
         return false;

@@ -30,7 +30,7 @@ TEST(RenameListFile, LineEndsHeaderAndLastLine)
         const char* what;
         QByteArray data;
         bool hadHeader;
-        QStringList names;   // name -> newName pairs flattened
+        QStringList names; // name -> newName pairs flattened
         QString lastFolder;
     };
     const QByteArray h = header();
@@ -42,10 +42,12 @@ TEST(RenameListFile, LineEndsHeaderAndLastLine)
         {"single row without final break", "a\tb\t/x", false, {"a", "b"}, "/x"},
         {"no header: first line is a row", "a\tb\t/x\nc\td\t/y\n", false, {"a", "b", "c", "d"}, "/y"},
         {"header matched on one field, any case",
-         RenameListFile::headerName().toLower().toUtf8() + "\tfoo\tbar\na\tb\t/x\n", true, {"a", "b"}, "/x"},
+         RenameListFile::headerName().toLower().toUtf8() + "\tfoo\tbar\na\tb\t/x\n",
+         true,
+         {"a", "b"},
+         "/x"},
         {"short first line yields nothing", "a\tb\na\tb\t/x\n", false, {}, ""},
-        {"short and empty lines skipped, extra fields ignored", "a\tb\t/x\tmore\n\nshort\n", false,
-         {"a", "b"}, "/x"},
+        {"short and empty lines skipped, extra fields ignored", "a\tb\t/x\tmore\n\nshort\n", false, {"a", "b"}, "/x"},
         {"slash typed in a name is stored as colon", "a/b\tc/d\t/x\n", false, {"a:b", "c:d"}, "/x"},
         {"empty new name stays empty", "a\t\t/x\n", false, {"a", ""}, "/x"},
     };
@@ -102,18 +104,18 @@ TEST(RenameListFile, BatchKeepsLinksAndReportsDuplicates)
               0);
     const QString folder = QDir(dir.path()).canonicalPath();
     const QByteArray f = folder.toUtf8();
-    const auto parsed = parse("a.txt\t\t" + f + "\n" + "link\tlink2\t" + f + "\n" + "gone.txt\tnew.txt\t" + f
-                              + "\n" + "a.txt\tother.txt\t" + f + "/.\n");
+    const auto parsed = parse("a.txt\t\t" + f + "\n" + "link\tlink2\t" + f + "\n" + "gone.txt\tnew.txt\t" + f + "\n"
+                              + "a.txt\tother.txt\t" + f + "/.\n");
     ASSERT_EQ(parsed.rows.size(), 4);
     const auto batch = RenameListFile::buildBatch(parsed.rows, 0);
     const QStringList paths = batch.item.paths();
     ASSERT_EQ(paths.size(), 3);
     EXPECT_EQ(paths[0], folder + "/a.txt");
     EXPECT_EQ(batch.item.records().value(paths[0]), "a.txt"); // empty new name keeps the name
-    EXPECT_EQ(paths[1], folder + "/link");                     // the link, not its target
+    EXPECT_EQ(paths[1], folder + "/link"); // the link, not its target
     EXPECT_EQ(batch.item.records().value(paths[1]), "link2");
-    EXPECT_EQ(batch.item.records().value(paths[2]), "");      // nothing there: no new name
-    ASSERT_EQ(batch.problems.size(), 1);                        // a.txt named twice
+    EXPECT_EQ(batch.item.records().value(paths[2]), ""); // nothing there: no new name
+    ASSERT_EQ(batch.problems.size(), 1); // a.txt named twice
     EXPECT_EQ(batch.problems.first().line, 4);
 }
 

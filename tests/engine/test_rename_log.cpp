@@ -55,12 +55,9 @@ TEST(RenameLogName, PlaceholderFinalNameAndShape)
         bool unfinished;
     };
     const std::vector<Case> cases = {
-        {"Log 07-03-2026 09-05-04-12.xml", true, 12, false},
-        {"Log 07-03-2026 09-05-04-12.XML", true, 12, false},
-        {"Log 07-03-2026 09-05-04-#.xml", true, 0, true},
-        {"Log 07-03-2026 09-05-04 (3)-0.xml", true, 0, false},
-        {"Log 07-03-2026 09-05-04.xml", false, 0, false},
-        {"Log 07-03-2026 09-05-04-12.txt", false, 0, false},
+        {"Log 07-03-2026 09-05-04-12.xml", true, 12, false},  {"Log 07-03-2026 09-05-04-12.XML", true, 12, false},
+        {"Log 07-03-2026 09-05-04-#.xml", true, 0, true},     {"Log 07-03-2026 09-05-04 (3)-0.xml", true, 0, false},
+        {"Log 07-03-2026 09-05-04.xml", false, 0, false},     {"Log 07-03-2026 09-05-04-12.txt", false, 0, false},
         {"Log 07-03-2026 09-05-04-1-2.xml", false, 0, false},
     };
     for (const Case& c : cases) {
@@ -430,7 +427,8 @@ TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
     EXPECT_FALSE(r.logSaved);
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].message,
-              zvText("LOGSAVEFAILED").arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
+              zvText("LOGSAVEFAILED")
+                  .arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
 }
 
 // The "#" name lost its journal during the run (removed, or another file
@@ -548,8 +546,8 @@ TEST(UndoLogsLeftovers, TemporaryFilesGoAndEverythingElseStays)
         {logs + "/.zv-log-AbCdEf", log, true}, // an earlier version's temporary log
         // QSaveFile's shape: no log is rewritten through it any more, so this may be the user's.
         {logs + "/Log 07-03-2026 09-05-04-3.xml.QxWzRt", log, false},
-        {logs + "/Log 07-03-2026 09-05-04-7.xml", "", true},          // a final name reserved
-        {logs + "/Log 07-03-2026 09-05-05-#.xml", "", true},          // a "#" file without its header
+        {logs + "/Log 07-03-2026 09-05-04-7.xml", "", true}, // a final name reserved
+        {logs + "/Log 07-03-2026 09-05-05-#.xml", "", true}, // a "#" file without its header
         {logs + "/Log 07-03-2026 09-05-04-3.xml", log, false},
         {logs + "/Log 07-03-2026 09-05-06-#.xml", log, false},
         {logs + "/notes.txt.AbCdEf", "x", false},
@@ -587,11 +585,13 @@ TEST(UndoLogsLeftovers, TemporaryFilesGoAndEverythingElseStays)
     for (const LogFileRow& r : rows)
         listed.append(r.logFileName);
     listed.sort();
-    EXPECT_EQ(listed, QStringList({"Log 07-03-2026 09-05-04-#.xml", "Log 07-03-2026 09-05-04-3.xml",
-                                   "Log 07-03-2026 09-05-06-#.xml"}));
+    EXPECT_EQ(listed,
+              QStringList(
+                  {"Log 07-03-2026 09-05-04-#.xml", "Log 07-03-2026 09-05-04-3.xml", "Log 07-03-2026 09-05-06-#.xml"}));
 
-    const int removed = UndoLogs::removeLeftoverFiles(
-        logs, {{app.path(), {"preferences.plist", "Usages.Log"}}, {profiles, {".zvprofile"}}});
+    const int removed = UndoLogs::removeLeftoverFiles(logs,
+                                                      {{app.path(), {"preferences.plist", "Usages.Log"}},
+                                                       {profiles, {".zvprofile"}}});
     int expected = 0;
     for (const File& f : files) {
         SCOPED_TRACE(s(f.path));

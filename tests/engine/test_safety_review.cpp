@@ -19,7 +19,7 @@ using namespace applytest;
 namespace {
 
 struct Step {
-    QString rel;     // the item, relative to the root
+    QString rel; // the item, relative to the root
     QString newName; // the name the preview gave it
 };
 
@@ -27,9 +27,9 @@ struct Case {
     const char* what;
     QStringList tree;
     std::vector<Step> steps;
-    bool folders;             // folders mode instead of files
-    QStringList statuses;     // expected, one per step
-    QStringList mustExist;    // relative paths present afterwards
+    bool folders; // folders mode instead of files
+    QStringList statuses; // expected, one per step
+    QStringList mustExist; // relative paths present afterwards
     std::function<void(const QString&)> prepare; // extra set-up (links ...)
     bool prepareBeforeListing = false; // else the set-up changes the disk after the items were listed
 };
@@ -39,25 +39,76 @@ struct Case {
 TEST(SafetyReview, NoObjectIsLostWhateverTheNames)
 {
     const std::vector<Case> cases = {
-        {"two items previewed to one name", {"a", "b"}, {{"a", "x"}, {"b", "x"}}, false,
-         {"Renaming (OK)", "Rename Failed"}, {"x", "b"}, {}},
-        {"a swap within one run", {"a", "b"}, {{"a", "b"}, {"b", "a"}}, false,
-         {"Rename Failed", "Rename Failed"}, {"a", "b"}, {}},
-        {"a hard-linked pair onto each other", {"h1"}, {{"h1", "h2"}}, false, {"Rename Failed"}, {"h1", "h2"},
+        {"two items previewed to one name",
+         {"a", "b"},
+         {{"a", "x"}, {"b", "x"}},
+         false,
+         {"Renaming (OK)", "Rename Failed"},
+         {"x", "b"},
+         {}},
+        {"a swap within one run",
+         {"a", "b"},
+         {{"a", "b"}, {"b", "a"}},
+         false,
+         {"Rename Failed", "Rename Failed"},
+         {"a", "b"},
+         {}},
+        {"a hard-linked pair onto each other",
+         {"h1"},
+         {{"h1", "h2"}},
+         false,
+         {"Rename Failed"},
+         {"h1", "h2"},
          [](const QString& root) { ASSERT_EQ(::link(qPrintable(root + "/h1"), qPrintable(root + "/h2")), 0); }},
-        {"a case change onto a different file", {"a.txt", "A.txt"}, {{"a.txt", "A.txt"}}, false,
-         {"Rename Failed"}, {"a.txt", "A.txt"}, {}},
-        {"a slash in a name never moves into a folder", {"a", "x/"}, {{"a", "x/y"}}, false,
-         {"Renaming (OK)"}, {"x:y", "x/"}, {}},
-        {"a folder and a file inside it", {"F/f.txt"}, {{"F/f.txt", "g.txt"}, {"F", "G"}}, true,
-         {"Renaming (OK)", "Renaming (OK)"}, {"G/g.txt"}, {}},
-        {"a folder first, then a file inside it", {"F/f.txt"}, {{"F", "G"}, {"F/f.txt", "g.txt"}}, true,
-         {"Renaming (OK)", "Renaming (OK)"}, {"G/g.txt"}, {}},
-        {"an item whose folder went away", {"F/f.txt"}, {{"F/f.txt", "g.txt"}}, false, {"Rename Failed"},
-         {"E/f.txt"}, [](const QString& root) { QDir(root).rename("F", "E"); }},
-        {"a symbolic link is renamed, never its target", {"t"}, {{"l", "m"}}, false, {"Renaming (OK)"},
-         {"t", "m"}, [](const QString& root) { ASSERT_EQ(::symlink("t", qPrintable(root + "/l")), 0); }, true},
-        {"a dangling link holds its name", {"a"}, {{"a", "d"}}, false, {"Rename Failed"}, {"a"},
+        {"a case change onto a different file",
+         {"a.txt", "A.txt"},
+         {{"a.txt", "A.txt"}},
+         false,
+         {"Rename Failed"},
+         {"a.txt", "A.txt"},
+         {}},
+        {"a slash in a name never moves into a folder",
+         {"a", "x/"},
+         {{"a", "x/y"}},
+         false,
+         {"Renaming (OK)"},
+         {"x:y", "x/"},
+         {}},
+        {"a folder and a file inside it",
+         {"F/f.txt"},
+         {{"F/f.txt", "g.txt"}, {"F", "G"}},
+         true,
+         {"Renaming (OK)", "Renaming (OK)"},
+         {"G/g.txt"},
+         {}},
+        {"a folder first, then a file inside it",
+         {"F/f.txt"},
+         {{"F", "G"}, {"F/f.txt", "g.txt"}},
+         true,
+         {"Renaming (OK)", "Renaming (OK)"},
+         {"G/g.txt"},
+         {}},
+        {"an item whose folder went away",
+         {"F/f.txt"},
+         {{"F/f.txt", "g.txt"}},
+         false,
+         {"Rename Failed"},
+         {"E/f.txt"},
+         [](const QString& root) { QDir(root).rename("F", "E"); }},
+        {"a symbolic link is renamed, never its target",
+         {"t"},
+         {{"l", "m"}},
+         false,
+         {"Renaming (OK)"},
+         {"t", "m"},
+         [](const QString& root) { ASSERT_EQ(::symlink("t", qPrintable(root + "/l")), 0); },
+         true},
+        {"a dangling link holds its name",
+         {"a"},
+         {{"a", "d"}},
+         false,
+         {"Rename Failed"},
+         {"a"},
          [](const QString& root) { ASSERT_EQ(::symlink("nowhere", qPrintable(root + "/d")), 0); }},
     };
     for (const Case& c : cases) {

@@ -50,9 +50,9 @@ Outcome dateTime(FileSystemItem& item, const DateTimeArgs& a)
 {
     return transformtest::run(item, [&](FileSystemItem& i, QString& e) {
         return renameByDateTime(i, a.source, a.custom, a.index, a.position, a.direction, a.beforeText,
-                                a.beforeOccurrence, a.afterText, a.afterOccurrence, a.hasDate, a.hasTime,
-                                a.d1, a.ds1, a.d2, a.ds2, a.d3, a.t1, a.ts1, a.t2, a.ts2, a.t3,
-                                a.colonReplace, a.colonReplacement, a.separator, a.prefix, a.suffix, e);
+                                a.beforeOccurrence, a.afterText, a.afterOccurrence, a.hasDate, a.hasTime, a.d1, a.ds1,
+                                a.d2, a.ds2, a.d3, a.t1, a.ts1, a.t2, a.ts2, a.t3, a.colonReplace, a.colonReplacement,
+                                a.separator, a.prefix, a.suffix, e);
     });
 }
 
@@ -73,9 +73,9 @@ struct PrefixSuffixArgs {
 Outcome prefixSuffix(FileSystemItem& item, const PrefixSuffixArgs& a)
 {
     return transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-        return renameByPrefixSuffix(i, a.prefix, a.suffix, a.isString, !a.isString, a.source, a.before,
-                                    a.after, a.d1, a.ds1, a.d2, a.ds2, a.d3, a.t1, a.ts1, a.t2, a.ts2, a.t3,
-                                    a.datePrefix, a.dateSuffix, a.now, e);
+        return renameByPrefixSuffix(i, a.prefix, a.suffix, a.isString, !a.isString, a.source, a.before, a.after, a.d1,
+                                    a.ds1, a.d2, a.ds2, a.d3, a.t1, a.ts1, a.t2, a.ts2, a.t3, a.datePrefix,
+                                    a.dateSuffix, a.now, e);
     });
 }
 
@@ -113,10 +113,7 @@ protected:
     }
 
     FileSystemItem file() const { return transformtest::itemAt(path); }
-    FileSystemItem missing() const
-    {
-        return transformtest::itemAt(dir.filePath(QStringLiteral("gone/img.jpg")));
-    }
+    FileSystemItem missing() const { return transformtest::itemAt(dir.filePath(QStringLiteral("gone/img.jpg"))); }
 
     zvtest::ScopedTimeZone zone{"Europe/Berlin"};
     QTemporaryDir dir;
@@ -140,37 +137,71 @@ TEST_F(DateTransforms, DateTimePatternsAndPlacement)
     const std::vector<Case> cases = {
         {"defaults: digits without separators", DateTimeArgs{}, "17052010134510img.jpg"},
         {"date-time separator", with([](auto& a) { a.separator = "_"; }), "17052010_134510img.jpg"},
-        {"separator with a quote and letters", with([](auto& a) { a.separator = "o'c"; }),
-         "17052010o'c134510img.jpg"},
+        {"separator with a quote and letters", with([](auto& a) { a.separator = "o'c"; }), "17052010o'c134510img.jpg"},
         {"separator slash", with([](auto& a) { a.separator = "/"; }), "17052010:134510img.jpg"},
-        {"separator unused without the time", with([](auto& a) { a.hasTime = false; a.separator = "_"; }),
+        {"separator unused without the time", with([](auto& a) {
+             a.hasTime = false;
+             a.separator = "_";
+         }),
          "17052010img.jpg"},
         {"time only", with([](auto& a) { a.hasDate = false; }), "134510img.jpg"},
-        {"neither flag", with([](auto& a) { a.hasDate = a.hasTime = false; }),
-         "17:05:2010 01:45:10 PMimg.jpg"},
-        {"all date parts None", with([](auto& a) { a.d1 = a.d2 = a.d3 = "None"; a.hasTime = false; }),
+        {"neither flag", with([](auto& a) { a.hasDate = a.hasTime = false; }), "17:05:2010 01:45:10 PMimg.jpg"},
+        {"all date parts None", with([](auto& a) {
+             a.d1 = a.d2 = a.d3 = "None";
+             a.hasTime = false;
+         }),
          "05:17:2010img.jpg"},
-        {"all time parts None", with([](auto& a) { a.t1 = a.t2 = a.t3 = "None"; a.hasDate = false; }),
+        {"all time parts None", with([](auto& a) {
+             a.t1 = a.t2 = a.t3 = "None";
+             a.hasDate = false;
+         }),
          "01 45 10 PMimg.jpg"},
-        {"colon replacement", with([](auto& a) { a.hasDate = a.hasTime = false; a.colonReplace = true;
-                                                  a.colonReplacement = "-"; }),
+        {"colon replacement", with([](auto& a) {
+             a.hasDate = a.hasTime = false;
+             a.colonReplace = true;
+             a.colonReplacement = "-";
+         }),
          "17:05:2010 01-45-10 PMimg.jpg"},
-        {"letters and quotes between parts are text",
-         with([](auto& a) { a.ds1 = "d-"; a.ds2 = "'"; a.ts1 = "h"; }),
+        {"letters and quotes between parts are text", with([](auto& a) {
+             a.ds1 = "d-";
+             a.ds2 = "'";
+             a.ts1 = "h";
+         }),
          "17d-05'201013h4510img.jpg"},
-        {"texts beside a None part",
-         with([](auto& a) { a.d2 = "None"; a.ds1 = "-"; a.ds2 = "_"; a.hasTime = false; }),
+        {"texts beside a None part", with([](auto& a) {
+             a.d2 = "None";
+             a.ds1 = "-";
+             a.ds2 = "_";
+             a.hasTime = false;
+         }),
          "17-_2010img.jpg"},
-        {"prefix and suffix are not formats", with([](auto& a) { a.prefix = "%d%@"; a.suffix = "%s_"; }),
+        {"prefix and suffix are not formats", with([](auto& a) {
+             a.prefix = "%d%@";
+             a.suffix = "%s_";
+         }),
          "%d%@17052010134510%s_img.jpg"},
-        {"at the end", with([](auto& a) { a.index = 1; a.hasTime = false; }), "img17052010.jpg"},
-        {"at a position", with([](auto& a) { a.index = 2; a.position = 2; a.hasTime = false; }),
+        {"at the end", with([](auto& a) {
+             a.index = 1;
+             a.hasTime = false;
+         }),
+         "img17052010.jpg"},
+        {"at a position", with([](auto& a) {
+             a.index = 2;
+             a.position = 2;
+             a.hasTime = false;
+         }),
          "i17052010mg.jpg"},
-        {"before a text", with([](auto& a) { a.index = 3; a.beforeText = "g"; a.hasTime = false; }),
+        {"before a text", with([](auto& a) {
+             a.index = 3;
+             a.beforeText = "g";
+             a.hasTime = false;
+         }),
          "im17052010g.jpg"},
         {"unknown position keeps the name", with([](auto& a) { a.index = 9; }), "img.jpg"},
-        {"custom date",
-         with([](auto& a) { a.source = 2; a.custom = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)); }),
+        {"custom date", with([](auto& a) {
+             a.source = 2;
+             a.custom = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+         }),
          "03022001040506img.jpg"},
     };
     for (const Case& c : cases) {
@@ -251,8 +282,7 @@ TEST_F(DateTransforms, CreationDateWhereTheFileSystemKeepsNone)
     }
     ScopedDateReader reader(readableWithBirth);
     FileSystemItem item = file();
-    EXPECT_EQ(dateTime(item, DateTimeArgs{.source = 0, .hasTime = false}).newName,
-              QStringLiteral("31121999img.jpg"));
+    EXPECT_EQ(dateTime(item, DateTimeArgs{.source = 0, .hasTime = false}).newName, QStringLiteral("31121999img.jpg"));
 }
 
 TEST_F(DateTransforms, PrefixSuffix)
@@ -270,25 +300,44 @@ TEST_F(DateTransforms, PrefixSuffix)
         return a;
     };
     const std::vector<Case> cases = {
-        {"text mode", with([](auto& a) { a.isString = true; a.prefix = "a/"; a.suffix = "%@%1"; }),
+        {"text mode", with([](auto& a) {
+             a.isString = true;
+             a.prefix = "a/";
+             a.suffix = "%@%1";
+         }),
          true, true, "a:img%@%1.jpg"},
-        {"text mode ignores the date options", with([](auto& a) { a.isString = true; a.source = 9; }),
+        {"text mode ignores the date options", with([](auto& a) {
+             a.isString = true;
+             a.source = 9;
+         }),
          true, true, "img.jpg"},
         {"date block before", PrefixSuffixArgs{}, true, true, "17052010 134510img.jpg"},
         {"date block on both sides", with([](auto& a) { a.after = true; }), true, true,
          "17052010 134510img17052010 134510.jpg"},
-        {"date prefix and suffix", with([](auto& a) { a.datePrefix = "["; a.dateSuffix = "]/"; }), true, true,
-         "[17052010 134510]:img.jpg"},
-        {"texts between parts", with([](auto& a) { a.ds1 = "."; a.ds2 = "."; a.ts1 = "h"; a.t3 = "None"; }),
+        {"date prefix and suffix", with([](auto& a) {
+             a.datePrefix = "[";
+             a.dateSuffix = "]/";
+         }),
+         true, true, "[17052010 134510]:img.jpg"},
+        {"texts between parts", with([](auto& a) {
+             a.ds1 = ".";
+             a.ds2 = ".";
+             a.ts1 = "h";
+             a.t3 = "None";
+         }),
          true, true, "17.05.2010 13h45img.jpg"},
-        {"all parts None", with([](auto& a) { a.d1 = a.d2 = a.d3 = a.t1 = a.t2 = a.t3 = "None"; }),
-         true, true, "05:17:2010 01 45 10 PMimg.jpg"},
+        {"all parts None", with([](auto& a) { a.d1 = a.d2 = a.d3 = a.t1 = a.t2 = a.t3 = "None"; }), true, true,
+         "05:17:2010 01 45 10 PMimg.jpg"},
         {"now", with([](auto& a) { a.source = 0; }), true, true, "02012024 030405img.jpg"},
         {"missing file falls back to now", PrefixSuffixArgs{}, false, true, "02012024 030405img.jpg"},
         {"unknown source with a missing file: now", with([](auto& a) { a.source = 3; }), false, true,
          "02012024 030405img.jpg"},
         {"unknown source fails", with([](auto& a) { a.source = 3; }), true, false, ""},
-        {"no block to place", with([](auto& a) { a.before = false; a.source = 3; }), true, true, "img.jpg"},
+        {"no block to place", with([](auto& a) {
+             a.before = false;
+             a.source = 3;
+         }),
+         true, true, "img.jpg"},
     };
     for (const Case& c : cases) {
         FileSystemItem item = c.existing ? file() : missing();

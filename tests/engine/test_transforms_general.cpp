@@ -29,9 +29,9 @@ struct GeneralArgs {
 transformtest::Outcome general(FileSystemItem& item, const GeneralArgs& a)
 {
     return transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-        return renameByGeneral(i, a.op, a.nameCase, a.extensionCase, a.newExtension, a.swapSeparator,
-                               a.swapPosition, a.removeAfter, a.removeFrom, a.removeAfterOccurrence,
-                               a.removeFromOccurrence, a.windowsReplacement, a.mask, e);
+        return renameByGeneral(i, a.op, a.nameCase, a.extensionCase, a.newExtension, a.swapSeparator, a.swapPosition,
+                               a.removeAfter, a.removeFrom, a.removeAfterOccurrence, a.removeFromOccurrence,
+                               a.windowsReplacement, a.mask, e);
     });
 }
 
@@ -54,8 +54,16 @@ TEST(GeneralTransform, Operations)
         bool ok;
         QString expected;
     };
-    auto nameCase = [](int c) { GeneralArgs a = op(0); a.nameCase = c; return a; };
-    auto extCase = [](int c) { GeneralArgs a = op(1); a.extensionCase = c; return a; };
+    auto nameCase = [](int c) {
+        GeneralArgs a = op(0);
+        a.nameCase = c;
+        return a;
+    };
+    auto extCase = [](int c) {
+        GeneralArgs a = op(1);
+        a.extensionCase = c;
+        return a;
+    };
     auto newExt = [](const char* e) {
         GeneralArgs a = op(3);
         a.newExtension = QString::fromUtf8(e);
@@ -83,7 +91,11 @@ TEST(GeneralTransform, Operations)
         a.removeFromOccurrence = QString::fromUtf8(n);
         return a;
     };
-    auto mask = [](const QString& m) { GeneralArgs a = op(10); a.mask = m; return a; };
+    auto mask = [](const QString& m) {
+        GeneralArgs a = op(10);
+        a.mask = m;
+        return a;
+    };
     auto windows = [](const char* r) {
         GeneralArgs a = op(11);
         a.windowsReplacement = QString::fromUtf8(r);

@@ -62,18 +62,17 @@ TEST(InsertTransform, Positions)
         {"search is exact", "aBc", "X", 3, 1, 0, "b", 1, "", 1, true, "aBc"},
         {"slash in texts", "a:b", "/", 3, 1, 0, "/", 1, "", 1, true, "a::b"},
         {"unknown position gives no new name", "abc", "X", 7, 1, 0, "", 1, "", 1, true, ""},
-        {"inside a character moves past it", "a" + kEmoji + "b", "X", 2, 3, 0, "", 1, "", 1, true,
-         "a" + kEmoji + "Xb"},
-        {"inside a character from the end moves before it", "a" + kEmoji + "b", "X", 2, 3, 1, "", 1, "", 1,
-         true, "aX" + kEmoji + "b"},
+        {"inside a character moves past it", "a" + kEmoji + "b", "X", 2, 3, 0, "", 1, "", 1, true, "a" + kEmoji + "Xb"},
+        {"inside a character from the end moves before it", "a" + kEmoji + "b", "X", 2, 3, 1, "", 1, "", 1, true,
+         "aX" + kEmoji + "b"},
         {"around a character from the end", "a" + kEmoji + "b", "XY", 2, 2, 1, "", 1, "", 1, true,
          "a" + kEmoji + "XYb"},
     };
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name);
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByInsert(i, c.text, c.index, c.position, c.direction, c.beforeText,
-                                  c.beforeOccurrence, c.afterText, c.afterOccurrence, e);
+            return renameByInsert(i, c.text, c.index, c.position, c.direction, c.beforeText, c.beforeOccurrence,
+                                  c.afterText, c.afterOccurrence, e);
         });
         expectOutcome(got, c.ok, c.expected, c.what);
     }
@@ -151,12 +150,10 @@ TEST(PositionalTransforms, APositionInsideATwoUnitCharacterMovesToItsEdge)
         {"insert inside a character", party + party, insertAt(2, 0), party + "X" + party},
         {"insert inside a character from the end", party + party, insertAt(2, 1), party + "X" + party},
         {"insert inside the last character from the end", "a" + party, insertAt(2, 1), "aX" + party},
-        {"replace from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, false),
-         "a" + party + "xx"},
+        {"replace from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, false), "a" + party + "xx"},
         {"replace from a start inside a character, from the end", "aa" + party + "a", replaceFrom(3, 1, false),
          "xx" + party + "a"},
-        {"remove characters from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, true),
-         "a" + party},
+        {"remove characters from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, true), "a" + party},
     };
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
@@ -201,8 +198,8 @@ TEST(ReplaceTransform, OccurrencesStartAndDirection)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, c.find, c.with, c.caseSensitive, false, c.start, c.occurrence,
-                                         c.count, c.direction, 0, e);
+            return renameByReplaceRemove(i, c.find, c.with, c.caseSensitive, false, c.start, c.occurrence, c.count,
+                                         c.direction, 0, e);
         });
         expectOutcome(got, true, c.expected + ".txt", c.what);
     }
@@ -227,8 +224,8 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
         {"set xyz", "axbyczd", "xyz", true, 0, 1, 1, 0, 1, true, "abcd"},
         {"set ignoring case", "aXxb", "x", false, 0, 1, 1, 0, 1, true, "ab"},
         {"set exact case", "aXxb", "x", true, 0, 1, 1, 0, 1, true, "aXb"},
-        {"set with a character outside the BMP", "a" + kEmoji + "b" + kEmoji2, kEmoji, true, 0, 1, 1, 0, 1,
-         true, "ab" + kEmoji2},
+        {"set with a character outside the BMP", "a" + kEmoji + "b" + kEmoji2, kEmoji, true, 0, 1, 1, 0, 1, true,
+         "ab" + kEmoji2},
         {"set after the start character", "xaxbx", "x", true, 0, 1, 1, 0, 3, true, "xab"},
         {"type 1 keeps both", "a-b-c", "-", true, 1, 1, 1, 0, 1, true, "a--c"},
         {"type 2 removes both", "a-b-c", "-", true, 2, 1, 1, 0, 1, true, "ac"},
@@ -255,8 +252,8 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, c.find, QString(), c.caseSensitive, true, c.start, c.occurrence,
-                                         c.count, c.direction, c.type, e);
+            return renameByReplaceRemove(i, c.find, QString(), c.caseSensitive, true, c.start, c.occurrence, c.count,
+                                         c.direction, c.type, e);
         });
         expectOutcome(got, c.ok, c.expected + ".txt", c.what);
     }

@@ -27,8 +27,7 @@ TEST(PathComponentsTransform, LevelsSeparatorAndPlacement)
     const QString photo = QStringLiteral("/Users/ann/Photos/2010/img.jpg");
     const std::vector<Case> cases = {
         {"two folders at the beginning", photo, 2, 0, 1, 0, "", "", "-", "", "", "Photos-2010img.jpg"},
-        {"more folders than there are", photo, 9, 0, 1, 0, "", "", "-", "", "",
-         "Users-ann-Photos-2010img.jpg"},
+        {"more folders than there are", photo, 9, 0, 1, 0, "", "", "-", "", "", "Users-ann-Photos-2010img.jpg"},
         {"negative means all", photo, -1, 0, 1, 0, "", "", "-", "", "", "Users-ann-Photos-2010img.jpg"},
         {"none: prefix and suffix only", photo, 0, 0, 1, 0, "", "", "-", "[", "]", "[]img.jpg"},
         {"one folder, prefix and suffix", photo, 1, 1, 1, 0, "", "", "-", "_(", ")", "img_(2010).jpg"},
@@ -45,8 +44,8 @@ TEST(PathComponentsTransform, LevelsSeparatorAndPlacement)
     for (const Case& c : cases) {
         FileSystemItem item = transformtest::itemAt(c.path);
         const transformtest::Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByPathComponents(i, c.levels, c.index, c.position, c.direction, c.beforeText, 1,
-                                          c.afterText, 1, c.separator, c.prefix, c.suffix, e);
+            return renameByPathComponents(i, c.levels, c.index, c.position, c.direction, c.beforeText, 1, c.afterText,
+                                          1, c.separator, c.prefix, c.suffix, e);
         });
         EXPECT_TRUE(got.ok) << c.what << ": " << got;
         EXPECT_EQ(got.newName, c.expected) << c.what;

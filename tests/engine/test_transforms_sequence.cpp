@@ -41,11 +41,11 @@ QStringList sequenceRun(const SequenceOptions& o, Counter& counter, const QStrin
         QString error;
         bool ok = false;
         if constexpr (std::is_same_v<Counter, int64_t>)
-            ok = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
-                                 o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
+            ok = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator, o.separatorText,
+                                 o.mask, counter, o.incrementBy, o.decrementBy, error);
         else
-            ok = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator,
-                                    o.separatorText, o.mask, counter, o.incrementBy, o.decrementBy, error);
+            ok = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator, o.separatorText,
+                                    o.mask, counter, o.incrementBy, o.decrementBy, error);
         out << (ok ? item.newFilename() : QStringLiteral("ERROR"));
     }
     return out;
@@ -112,12 +112,10 @@ TEST(TransformFrame, StoreChecksTheNameAndFailureLeavesThePreviousName)
     item.setNewFilename(QStringLiteral("before.txt"));
     QString error;
     // A cut inside a character is refused; the previous new name stays.
-    EXPECT_FALSE(TransformFrame::run(error, [&] {
-        TransformFrame::store(item, kEmoji.left(1), QStringLiteral("txt"));
-    }));
+    EXPECT_FALSE(
+        TransformFrame::run(error, [&] { TransformFrame::store(item, kEmoji.left(1), QStringLiteral("txt")); }));
     EXPECT_EQ(item.newFilename(), QStringLiteral("before.txt"));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to generate the new file name: ")))
-        << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to generate the new file name: "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("inside a character"))) << error.toStdString();
 
     // A path separator never reaches a new name.
@@ -199,14 +197,12 @@ TEST(NumericSequence, RunsOverSeveralItems)
     hugeDown.decrementBy = std::numeric_limits<int64_t>::max();
 
     const std::vector<Case> cases = {
-        {"mask pads, suffix with separator", suffixDash("00"), 8, {"x", "x", "x"}, {"x-08", "x-09", "x-10"},
-         11},
+        {"mask pads, suffix with separator", suffixDash("00"), 8, {"x", "x", "x"}, {"x-08", "x-09", "x-10"}, 11},
         {"mask keeps the first digits", suffixDash("00"), 123, {"x"}, {"x-12"}, 124},
         {"mask characters pad", suffixDash("ab9"), 7, {"x"}, {"x-ab7"}, 8},
         {"never below zero", down, 2, {"a", "b", "c", "d", "e"}, {"2", "1", "0", "0", "0"}, 0},
         {"negative start counts as 0", SequenceOptions{}, -5, {"a", "b"}, {"0", "1"}, 2},
-        {"counter replaces the name", SequenceOptions{}, 0, {"photo.jpg", "photo2.jpg"}, {"0.jpg", "1.jpg"},
-         2},
+        {"counter replaces the name", SequenceOptions{}, 0, {"photo.jpg", "photo2.jpg"}, {"0.jpg", "1.jpg"}, 2},
         {"step 0 counts by 1", stepZero, 0, {"a", "b", "c"}, {"0", "1", "2"}, 3},
         {"both flags count down", both, 5, {"a", "b", "c"}, {"5", "4", "3"}, 2},
         {"prefix and suffix", around, 1, {"n"}, {"1_n_1"}, 2},
@@ -214,8 +210,12 @@ TEST(NumericSequence, RunsOverSeveralItems)
         {"separator / becomes :", slash, 1, {"n"}, {"n:1"}, 2},
         {"neither step flag keeps the counter", none, 4, {"a", "b"}, {"4", "4"}, 4},
         {"past 32 bits", SequenceOptions{}, 2147483647, {"a", "b"}, {"2147483647", "2147483648"}, 2147483649},
-        {"saturates at the top", huge, std::numeric_limits<int64_t>::max() - 1, {"a", "b"},
-         {"9223372036854775806", "9223372036854775807"}, std::numeric_limits<int64_t>::max()},
+        {"saturates at the top",
+         huge,
+         std::numeric_limits<int64_t>::max() - 1,
+         {"a", "b"},
+         {"9223372036854775806", "9223372036854775807"},
+         std::numeric_limits<int64_t>::max()},
         {"huge step down stops at 0", hugeDown, 5, {"a", "b"}, {"5", "0"}, 0},
     };
     for (const Case& c : cases) {
@@ -242,8 +242,7 @@ TEST(NumericSequence, FailureLeavesCounterAndName)
     item.setNewFilename(QStringLiteral("kept.txt"));
     int64_t counter = 77;
     QString error;
-    EXPECT_FALSE(
-        renameByNumeric(item, true, false, false, true, false, "", kEmoji + "0", counter, 1, 1, error));
+    EXPECT_FALSE(renameByNumeric(item, true, false, false, true, false, "", kEmoji + "0", counter, 1, 1, error));
     EXPECT_EQ(counter, 77);
     EXPECT_EQ(item.newFilename(), QStringLiteral("kept.txt"));
     EXPECT_FALSE(error.isEmpty());
@@ -258,14 +257,13 @@ TEST(AlphabeticSequence, LetterArithmetic)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"z", 1, false, "aa"},  {"az", 1, false, "ba"}, {"zz", 1, false, "aaa"}, {"a", 2, false, "c"},
-        {"y", 2, false, "ab"},  {"z", 2, false, "ab"},  {"x", 26, false, "az"},  {"abc", 1, false, "abd"},
-        {"b", 1, true, "a"},    {"ba", 1, true, "az"},  {"aa", 1, true, "z"},    {"aaa", 1, true, "zz"},
-        {"a", 1, true, ""},     {"ab", 3, true, "x"},   {"", 1, true, ""},
+        {"z", 1, false, "aa"}, {"az", 1, false, "ba"}, {"zz", 1, false, "aaa"}, {"a", 2, false, "c"},
+        {"y", 2, false, "ab"}, {"z", 2, false, "ab"},  {"x", 26, false, "az"},  {"abc", 1, false, "abd"},
+        {"b", 1, true, "a"},   {"ba", 1, true, "az"},  {"aa", 1, true, "z"},    {"aaa", 1, true, "zz"},
+        {"a", 1, true, ""},    {"ab", 3, true, "x"},   {"", 1, true, ""},
     };
     for (const Case& c : cases) {
-        const QString got
-            = c.down ? previousAlphabeticNumber(c.value, c.step) : nextAlphabeticNumber(c.value, c.step);
+        const QString got = c.down ? previousAlphabeticNumber(c.value, c.step) : nextAlphabeticNumber(c.value, c.step);
         EXPECT_EQ(got, c.expected) << c.value.toStdString() << (c.down ? " - " : " + ") << c.step;
     }
     EXPECT_TRUE(isAlphabeticNumericInRange(QString()));
@@ -328,9 +326,26 @@ TEST(AlphabeticSequence, RunsOverSeveralItems)
 // hours when an inner character only moves on carries.
 TEST(AlphabeticSequence, OutOfRangeValuesSettleLikeCountingOneByOne)
 {
-    const QStringList starts = {"A",  "B",  "`",  "{",  "~",   "Ab",  "aB",  "bA",  "a-b", "zA",
-                                "A{", "{a", "|a", "aaA", "z{", "0",  "a0",  QStringLiteral("\u4E2D"),
-                                QStringLiteral("a\u4E2D"), QStringLiteral("\u4E2Da")};
+    const QStringList starts = {"A",
+                                "B",
+                                "`",
+                                "{",
+                                "~",
+                                "Ab",
+                                "aB",
+                                "bA",
+                                "a-b",
+                                "zA",
+                                "A{",
+                                "{a",
+                                "|a",
+                                "aaA",
+                                "z{",
+                                "0",
+                                "a0",
+                                QStringLiteral("\u4E2D"),
+                                QStringLiteral("a\u4E2D"),
+                                QStringLiteral("\u4E2Da")};
     for (const QString& start : starts) {
         for (const bool down : {false, true}) {
             for (const int step : {1, 2, 7, 26}) {
@@ -383,8 +398,7 @@ TEST(AlphabeticSequence, FailureKeepsTheValueReached)
     FileSystemItem item = named(QStringLiteral("a.txt"));
     QString counter = QStringLiteral("bc");
     QString error;
-    EXPECT_FALSE(
-        renameByAlphabetic(item, true, false, false, false, false, "", kEmoji + "0", counter, 1, 1, error));
+    EXPECT_FALSE(renameByAlphabetic(item, true, false, false, false, false, "", kEmoji + "0", counter, 1, 1, error));
     EXPECT_EQ(item.newFilename(), QString());
     EXPECT_EQ(counter, QStringLiteral("bc"));
 }

@@ -206,10 +206,9 @@ TEST_F(Undo, ListingShowsLogsNewestFirstAndOffersUnfinishedOnes)
         int ageSeconds;
     };
     const std::vector<File> files = {
-        {"Log 07-03-2026 09-05-04-12.xml", 12, 0, 300},
-        {"Log 07-03-2026 09-06-00-0.XML", 1, 1, 200},
+        {"Log 07-03-2026 09-05-04-12.xml", 12, 0, 300}, {"Log 07-03-2026 09-06-00-0.XML", 1, 1, 200},
         {"Log 07-03-2026 09-07-00-#.xml", 3, 1, 100}, // left by a run that was killed
-        {"Log 07-03-2026 09-05-04.xml", 1, 0, 50},    // five parts
+        {"Log 07-03-2026 09-05-04.xml", 1, 0, 50}, // five parts
         {"Log 07-03-2026 09-05-04-3.txt", 1, 0, 50},
     };
     for (const File& f : files) {
@@ -428,7 +427,8 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
     };
     const QByteArray all = file("old1", "new1") + file("old2", "new2") + file("old3", "new3");
     const std::vector<Case> cases = {
-        {"an unescaped \"&\" in the second entry", file("old1", "new1") + file("old & 2", "new2") + file("old3", "new3")},
+        {"an unescaped \"&\" in the second entry",
+         file("old1", "new1") + file("old & 2", "new2") + file("old3", "new3")},
         // Damage before the root element: the entries after it are no less there.
         {"a root tag left open", all, declaration + "<files type=\"FILES>\n"},
         {"a stray \"&\" in the root tag", all, declaration + "<files type=\"FILES\" & >\n"},
@@ -463,8 +463,8 @@ TEST_F(Undo, ADocumentThatIsNoLogIsRefusedAndKept)
 {
     const QByteArray plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>\n";
-    for (const char* name : {"Log 01-01-2026 10-00-00-3.xml", "Log 01-01-2026 10-00-00-0.xml",
-                             "Log 01-01-2026 10-00-00-#.xml"}) {
+    for (const char* name :
+         {"Log 01-01-2026 10-00-00-3.xml", "Log 01-01-2026 10-00-00-0.xml", "Log 01-01-2026 10-00-00-#.xml"}) {
         SCOPED_TRACE(name);
         const QString log = logs.path() + "/" + name;
         writeBytes(log, plist);
@@ -516,8 +516,8 @@ TEST_F(Undo, AHashLogCutAnywhereIsNoDamagedLog)
 // deleting never open it for reading, so nothing blocks.
 TEST_F(Undo, AFifoNamedLikeALogNeverBlocks)
 {
-    const QStringList fifos = {logs.path() + "/Log 07-03-2026 09-05-04-#.xml",
-                               logs.path() + "/Log 07-03-2026 09-05-04-3.xml"};
+    const QStringList fifos
+        = {logs.path() + "/Log 07-03-2026 09-05-04-#.xml", logs.path() + "/Log 07-03-2026 09-05-04-3.xml"};
     for (const QString& f : fifos)
         ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0644), 0);
     RenameLog::write(logs.path() + "/Log 07-03-2026 09-06-00-1.xml", RenameLog::TypeFiles, {entry("x", "y")});

@@ -31,7 +31,7 @@ const Plan filesPlan = {"files",
                         {{"b", "c"}, // chain: b -> c, then a -> b
                          {"a", "b"},
                          {"c.txt", "C.TXT"}, // case change
-                         {"d", "e"},         // fails: taken
+                         {"d", "e"}, // fails: taken
                          {"x:y", "x:y & z"},
                          {"tab\tname", "\xf0\x9f\x98\x80"},
                          {"e", "e2"}}};
@@ -52,15 +52,14 @@ void writePlan(const QString& path, const QString& root, const Plan& plan)
 TEST(KilledRun, UndoFromTheHashLogRestoresTheTree)
 {
     const Plan& files = filesPlan;
-    const Plan folders = {"folders",
-                          {"A/B/C/in.txt", "A/B/C2/", "D/"},
-                          {{"A/B/C", "C3"}, {"A", "Z"}, {"A/B", "b"}, {"D", "d"}}};
+    const Plan folders
+        = {"folders", {"A/B/C/in.txt", "A/B/C2/", "D/"}, {{"A/B/C", "C3"}, {"A", "Z"}, {"A/B", "b"}, {"D", "d"}}};
     struct Case {
         const Plan* plan;
         int k;
     };
-    const std::vector<Case> cases = {{&files, 1}, {&files, 2}, {&files, 3}, {&files, 5}, {&folders, 1},
-                                     {&folders, 2}, {&folders, 3}};
+    const std::vector<Case> cases
+        = {{&files, 1}, {&files, 2}, {&files, 3}, {&files, 5}, {&folders, 1}, {&folders, 2}, {&folders, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.plan->mode) + " k=" + std::to_string(c.k));
         QTemporaryDir dir, logs, scratch;
@@ -73,8 +72,8 @@ TEST(KilledRun, UndoFromTheHashLogRestoresTheTree)
         QProcess child;
         child.start(ZV_ENGINE_CHILD, {planPath, logs.path(), QString::number(c.k), c.plan->mode});
         ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed: "
-                                                             << child.readAllStandardOutput().toStdString();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "the child was not killed: " << child.readAllStandardOutput().toStdString();
         EXPECT_NE(snapshot(root), original);
 
         // The "#" log is offered for undo with the renames it holds.
@@ -103,16 +102,16 @@ TEST(KilledRun, EveryKillPointLeavesOneLogThatUndoesTheRunAndNothingElse)
         int renamed; // what the listed log offers
     };
     const std::vector<Case> cases = {
-        {&filesPlan, "written", 1, false, 1},    {&filesPlan, "written", 2, false, 2},
-        {&filesPlan, "written", 4, false, 4},    // the entry whose rename would fail: "e" is taken
-        {&filesPlan, "written", 6, false, 5},    {&filesPlan, "final-written", 0, false, 6},
+        {&filesPlan, "written", 1, false, 1},       {&filesPlan, "written", 2, false, 2},
+        {&filesPlan, "written", 4, false, 4}, // the entry whose rename would fail: "e" is taken
+        {&filesPlan, "written", 6, false, 5},       {&filesPlan, "final-written", 0, false, 6},
         {&filesPlan, "hash-replaced", 0, false, 6}, {&filesPlan, "final-placed", 0, false, 6},
         {&filesPlan, "final-reserved", 0, true, 6}, {&filesPlan, "final-placed", 0, true, 6},
-        {&cleanPlan, "final-placed", 0, false, 3}, {&cleanPlan, "final-reserved", 0, true, 3},
+        {&cleanPlan, "final-placed", 0, false, 3},  {&cleanPlan, "final-reserved", 0, true, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.plan == &filesPlan ? "files" : "clean") + " " + c.point + " k="
-                     + std::to_string(c.k) + (c.noReplace ? " without RENAME_NOREPLACE" : ""));
+        SCOPED_TRACE(std::string(c.plan == &filesPlan ? "files" : "clean") + " " + c.point + " k=" + std::to_string(c.k)
+                     + (c.noReplace ? " without RENAME_NOREPLACE" : ""));
         QTemporaryDir dir, logs, scratch;
         const QString root = dir.path();
         build(root, c.plan->tree);
@@ -126,8 +125,8 @@ TEST(KilledRun, EveryKillPointLeavesOneLogThatUndoesTheRunAndNothingElse)
             args.append("noreplace");
         child.start(ZV_ENGINE_CHILD, args);
         ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed: "
-                                                             << child.readAllStandardOutput().toStdString();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "the child was not killed: " << child.readAllStandardOutput().toStdString();
 
         const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
         ASSERT_EQ(rows.size(), 1);
@@ -142,7 +141,8 @@ TEST(KilledRun, EveryKillPointLeavesOneLogThatUndoesTheRunAndNothingElse)
 
         // What the run's log left besides (a temporary file, a reserved name) goes at the next start.
         UndoLogs::removeLeftoverFiles(logs.path(), {});
-        EXPECT_TRUE(QDir(logs.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        EXPECT_TRUE(QDir(logs.path())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                         .isEmpty());
     }
 }

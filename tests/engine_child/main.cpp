@@ -76,12 +76,9 @@ int main(int argc, char** argv)
         };
     } else {
         static const std::map<std::string, RenameLog::Step> steps = {
-            {"written", RenameLog::Step::EntryWritten},
-            {"final-written", RenameLog::Step::FinalWritten},
-            {"hash-replaced", RenameLog::Step::HashReplaced},
-            {"final-reserved", RenameLog::Step::FinalReserved},
-            {"final-placed", RenameLog::Step::FinalPlaced},
-            {"hold", RenameLog::Step::EntryWritten},
+            {"written", RenameLog::Step::EntryWritten},       {"final-written", RenameLog::Step::FinalWritten},
+            {"hash-replaced", RenameLog::Step::HashReplaced}, {"final-reserved", RenameLog::Step::FinalReserved},
+            {"final-placed", RenameLog::Step::FinalPlaced},   {"hold", RenameLog::Step::EntryWritten},
         };
         const auto it = steps.find(point);
         if (it == steps.end())
@@ -96,8 +93,7 @@ int main(int argc, char** argv)
                 std::printf("ready\n");
                 std::fflush(stdout);
                 char c;
-                while (::read(STDIN_FILENO, &c, 1) > 0) {
-                }
+                while (::read(STDIN_FILENO, &c, 1) > 0) { }
             }
             die();
         };

@@ -16,9 +16,7 @@ namespace zvtest {
 
 class BinaryPlistBuilder {
 public:
-    explicit BinaryPlistBuilder(int refSize = 1, int offsetSize = 2) : m_refSize(refSize), m_offsetSize(offsetSize)
-    {
-    }
+    explicit BinaryPlistBuilder(int refSize = 1, int offsetSize = 2) : m_refSize(refSize), m_offsetSize(offsetSize) { }
 
     // Appends one object made of raw bytes (marker first); returns its index.
     int raw(const QByteArray& bytes)
@@ -74,10 +72,7 @@ public:
         return out;
     }
     static QByteArray dataBytes(const QByteArray& d) { return counted(0x4, quint64(d.size())) + d; }
-    static QByteArray uidBytes(quint64 v, int size = 1)
-    {
-        return QByteArray(1, char(0x80 | (size - 1))) + be(v, size);
-    }
+    static QByteArray uidBytes(quint64 v, int size = 1) { return QByteArray(1, char(0x80 | (size - 1))) + be(v, size); }
     QByteArray refs(const QList<int>& r) const
     {
         QByteArray out;
@@ -85,10 +80,7 @@ public:
             out += be(quint64(i), m_refSize);
         return out;
     }
-    QByteArray arrayBytes(const QList<int>& items) const
-    {
-        return counted(0xA, quint64(items.size())) + refs(items);
-    }
+    QByteArray arrayBytes(const QList<int>& items) const { return counted(0xA, quint64(items.size())) + refs(items); }
     QByteArray dictBytes(const QList<int>& keys, const QList<int>& values) const
     {
         return counted(0xD, quint64(keys.size())) + refs(keys) + refs(values);

@@ -161,12 +161,9 @@ TEST(AtomicFile, ASaveKeepsThePermissions)
         int expected;
     };
     const Case cases[] = {
-        {"over a 0640 file", 0640, 022, 0640},
-        {"over a 0600 file", 0600, 022, 0600},
-        {"over a 0755 file", 0755, 077, 0755},
-        {"a new file, umask 022", -1, 022, 0644},
-        {"a new file, umask 077", -1, 077, 0600},
-        {"a new file, umask 002", -1, 002, 0664},
+        {"over a 0640 file", 0640, 022, 0640},    {"over a 0600 file", 0600, 022, 0600},
+        {"over a 0755 file", 0755, 077, 0755},    {"a new file, umask 022", -1, 022, 0644},
+        {"a new file, umask 077", -1, 077, 0600}, {"a new file, umask 002", -1, 002, 0664},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,14 +252,14 @@ TEST(AtomicFile, TemporaryNamesAreTold)
         {".preferences.plist.zvsave-000000", true, "preferences.plist"},
         {"..doc.zvsave-zzzzzz", true, ".doc"},
         {".x.zvsave-AbCdEf", true, "x"},
-        {"..zvsave-AbCdEf", false, {}},              // holds no name
+        {"..zvsave-AbCdEf", false, {}}, // holds no name
         {".Work.zvprofile.zvsave-AbCdE", false, {}}, // five characters
         {".Work.zvprofile.zvsave-AbCdEfG", false, {}},
         {".Work.zvprofile.zvsave-AbC_Ef", false, {}},
         {".Work.zvprofile.zvsave-AbC\xc3\xa9", false, {}},
         {"Work.zvprofile.zvsave-AbCdEf", false, {}}, // not hidden
         {".Work.zvprofile.zvsave_AbCdEf", false, {}},
-        {"Work.zvprofile.AbCdEf", false, {}},        // QSaveFile's shape
+        {"Work.zvprofile.AbCdEf", false, {}}, // QSaveFile's shape
         {"Work.zvprofile.Backup", false, {}},
         {"notes.txt", false, {}},
         {"", false, {}},

@@ -31,7 +31,8 @@ TEST(DateFormat, FormatsWithIcuPatterns)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DateFormat::format(kMoment, QString::fromUtf8(c.pattern), QString::fromUtf8(c.zone),
-                                     QString::fromUtf8(c.locale)).toStdString(),
+                                     QString::fromUtf8(c.locale))
+                      .toStdString(),
                   c.expected)
             << c.pattern << " " << c.zone << " " << c.locale;
     }
@@ -66,8 +67,8 @@ TEST(DateFormat, ParsesStrictly)
     const QString p = u"yyyy-MM-dd HH:mm:ss"_qs;
     EXPECT_EQ(DateFormat::parse(u"2010-05-17 11:45:10"_qs, p, u"UTC"_qs),
               QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
-    for (const char* bad : {"2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17",
-                            "2010-05-17 11:45:10 x", "", "May 17 2010", "2010-05-17T11:45:10"})
+    for (const char* bad : {"2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17", "2010-05-17 11:45:10 x", "",
+                            "May 17 2010", "2010-05-17T11:45:10"})
         EXPECT_FALSE(DateFormat::parse(QString::fromUtf8(bad), p, u"UTC"_qs).isValid()) << bad;
     EXPECT_TRUE(DateFormat::parse(u"2010 open"_qs, u"yyyy 'open'"_qs, u"UTC"_qs).isValid());
 
@@ -95,9 +96,9 @@ TEST(DateFormat, QuoteLiteral)
         const char* text;
         const char* quoted;
     };
-    const std::vector<Case> cases = {
-        {"", ""}, {"abc", "'abc'"}, {"it's", "'it''s'"}, {"'", "''"}, {"y-M", "'y-M'"}, {"''", "''''"},
-        {"'a", "'''a'"}, {"a'", "'a'''"}, {"' '", "''' '''"}};
+    const std::vector<Case> cases
+        = {{"", ""},       {"abc", "'abc'"}, {"it's", "'it''s'"}, {"'", "''"},       {"y-M", "'y-M'"},
+           {"''", "''''"}, {"'a", "'''a'"},  {"a'", "'a'''"},     {"' '", "''' '''"}};
     for (const Case& c : cases) {
         const QString quoted = DateFormat::quoteLiteral(QString::fromUtf8(c.text));
         EXPECT_EQ(quoted.toStdString(), c.quoted) << c.text;
@@ -137,7 +138,7 @@ TEST(CaseMap, UpperAndLower)
         {"ǆemal", "ǄEMAL", "ǆemal"},
         {"ﬁle", "FILE", "ﬁle"},
         {"İstanbul", "İSTANBUL", "i̇stanbul"}, // root locale, not Turkish
-        {"ΟΔΟΣ", "ΟΔΟΣ", "οδος"},              // final sigma
+        {"ΟΔΟΣ", "ΟΔΟΣ", "οδος"}, // final sigma
         {"Mixed 123 ÄÖÜ", "MIXED 123 ÄÖÜ", "mixed 123 äöü"},
         {"", "", ""},
     };

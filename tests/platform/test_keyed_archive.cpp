@@ -62,8 +62,8 @@ QVariantMap archiveOf(const QVariantList& objects, const QVariant& root = uid(1)
 // each record followed by its strings, the class records after first use.
 QVariantList platformRecordObjects()
 {
-    const QVariantMap arrayClass = classRecord({QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"),
-                                                QStringLiteral("NSObject")});
+    const QVariantMap arrayClass
+        = classRecord({QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"), QStringLiteral("NSObject")});
     const QVariantMap fieldClass = classRecord({QStringLiteral("MetaDataField"), QStringLiteral("NSObject")});
     auto rec = [](quint64 prefix, quint64 label, quint64 tag, quint64 code) {
         return QVariantMap{{QStringLiteral("$class"), uid(7)},
@@ -127,8 +127,7 @@ TEST(KeyedArchive, RecordsRoundTrip)
         {field(QStringLiteral("CUSTOM"), QStringLiteral("<my text>"), QStringLiteral("<my text>"),
                QStringLiteral("my text")),
          field(QString(), QString(), QString(), QString()),
-         field(QStringLiteral("$null"), QStringLiteral("a\tb"), QStringLiteral("<x>"), QStringLiteral("x")),
-         partial},
+         field(QStringLiteral("$null"), QStringLiteral("a\tb"), QStringLiteral("<x>"), QStringLiteral("x")), partial},
     };
     for (const QList<Record>& records : cases) {
         SCOPED_TRACE(records.size());
@@ -138,8 +137,7 @@ TEST(KeyedArchive, RecordsRoundTrip)
         ASSERT_TRUE(KeyedArchive::unarchiveRecords(data, cls, &back, &error)) << error.toStdString();
         EXPECT_EQ(back, records);
         back.clear();
-        ASSERT_TRUE(KeyedArchive::unarchiveRecords(BinaryPlistBuilder::encode(readArchive(data)), cls, &back,
-                                                   &error))
+        ASSERT_TRUE(KeyedArchive::unarchiveRecords(BinaryPlistBuilder::encode(readArchive(data)), cls, &back, &error))
             << error.toStdString();
         EXPECT_EQ(back, records);
     }
@@ -160,10 +158,11 @@ TEST(KeyedArchive, ReservedFieldNamesAreLeftOut)
 
 TEST(KeyedArchive, WrittenInThePlatformLayout)
 {
-    const QByteArray data = KeyedArchive::archiveRecords(
-        {field(QStringLiteral("EXIF"), QStringLiteral("Date"), QStringLiteral("<EXIF_Date>"), QStringLiteral("D")),
-         field(QStringLiteral("EXIF"), QStringLiteral("Model"), QStringLiteral("<EXIF_Model>"), QString())},
-        QStringLiteral("MetaDataField"));
+    const QByteArray data = KeyedArchive::archiveRecords({field(QStringLiteral("EXIF"), QStringLiteral("Date"),
+                                                                QStringLiteral("<EXIF_Date>"), QStringLiteral("D")),
+                                                          field(QStringLiteral("EXIF"), QStringLiteral("Model"),
+                                                                QStringLiteral("<EXIF_Model>"), QString())},
+                                                         QStringLiteral("MetaDataField"));
     EXPECT_TRUE(data.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     EXPECT_TRUE(data.contains("<key>CF$UID</key>"));
     const QVariantMap archive = readArchive(data);
@@ -186,15 +185,17 @@ TEST(KeyedArchive, WrittenInThePlatformLayout)
         const QVariantMap record = deref(object.value(QStringLiteral("$class"))).toMap();
         EXPECT_EQ(record.size(), 2);
         return record.value(QStringLiteral("$classes")).toStringList()
-               << record.value(QStringLiteral("$classname")).toString();
+            << record.value(QStringLiteral("$classname")).toString();
     };
-    EXPECT_EQ(classOf(array), (QStringList{QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"),
-                                          QStringLiteral("NSObject"), QStringLiteral("NSMutableArray")}));
+    EXPECT_EQ(classOf(array),
+              (QStringList{QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"), QStringLiteral("NSObject"),
+                           QStringLiteral("NSMutableArray")}));
     const QVariantList elements = array.value(QStringLiteral("NS.objects")).toList();
     ASSERT_EQ(elements.size(), 2);
     const QVariantMap second = deref(elements[1]).toMap();
-    EXPECT_EQ(classOf(second), (QStringList{QStringLiteral("MetaDataField"), QStringLiteral("NSObject"),
-                                           QStringLiteral("MetaDataField")}));
+    EXPECT_EQ(classOf(second),
+              (QStringList{QStringLiteral("MetaDataField"), QStringLiteral("NSObject"),
+                           QStringLiteral("MetaDataField")}));
     // Both records share one class record.
     EXPECT_EQ(deref(elements[0]).toMap().value(QStringLiteral("$class")), second.value(QStringLiteral("$class")));
     EXPECT_EQ(second.size(), 5);
@@ -212,10 +213,11 @@ TEST(KeyedArchive, ReadsThePlatformsBinaryArchive)
     QString error;
     ASSERT_TRUE(KeyedArchive::unarchiveRecords(data, QStringLiteral("MetaDataField"), &records, &error))
         << error.toStdString();
-    EXPECT_EQ(records, (QList<Record>{field(QStringLiteral("EXIF"), QStringLiteral("Date"),
-                                            QStringLiteral("<EXIF_Date>"), QStringLiteral("DateTimeOriginal")),
-                                      field(QStringLiteral("EXIF"), QString(), QStringLiteral("<EXIF_Model>"),
-                                            QStringLiteral("Model"))}));
+    EXPECT_EQ(records,
+              (QList<Record>{field(QStringLiteral("EXIF"), QStringLiteral("Date"), QStringLiteral("<EXIF_Date>"),
+                                   QStringLiteral("DateTimeOriginal")),
+                             field(QStringLiteral("EXIF"), QString(), QStringLiteral("<EXIF_Model>"),
+                                   QStringLiteral("Model"))}));
 
     // Strings stored as NSString objects and the XML form of the same archive.
     const QVariantList objects = {
@@ -257,7 +259,9 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
              a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), uid(~0ULL)}};
          }},
         {"element UID out of range", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(2), uid(12)}); }},
+         [&](QVariantMap&, QVariantList& o) {
+             set(o, 1, nsObjects, QVariantList{uid(2), uid(12)});
+         }},
         {"field UID out of range", Records,
          [&](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(1000)); }},
         {"class UID out of range", Records,
@@ -287,7 +291,9 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
          [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(3)}); }},
         {"nil element", Records, [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(0)}); }},
         {"self-referencing array", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(2), uid(1)}); }},
+         [&](QVariantMap&, QVariantList& o) {
+             set(o, 1, nsObjects, QVariantList{uid(2), uid(1)});
+         }},
         {"self-referencing array of strings", Strings,
          [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(1)}); }},
         {"string expected, record found", Strings, [](QVariantMap&, QVariantList&) {}},
@@ -321,8 +327,7 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
         {"no $top", Records, [](QVariantMap& a, QVariantList&) { a.remove(QStringLiteral("$top")); }},
         {"wrong archiver", Records,
          [](QVariantMap& a, QVariantList&) { a[QStringLiteral("$archiver")] = QStringLiteral("Other"); }},
-        {"wrong version", Records,
-         [](QVariantMap& a, QVariantList&) { a[QStringLiteral("$version")] = qint64(99); }},
+        {"wrong version", Records, [](QVariantMap& a, QVariantList&) { a[QStringLiteral("$version")] = qint64(99); }},
         {"version as text", Records,
          [](QVariantMap& a, QVariantList&) { a[QStringLiteral("$version")] = QStringLiteral("100000"); }},
         {"objects not starting with $null", Records,

@@ -86,32 +86,31 @@ TEST(PlistXml, WritesThePlatformLayout)
     root.insert(QStringLiteral("c"), QVariantList{qint64(-7), 2.5, false, QVariantList{}, QVariantMap{}});
     root.insert(QStringLiteral("d"), utc(2010, 5, 17, 11, 45, 10));
     root.insert(QStringLiteral("e"), QByteArray("\x00\x01\x02", 3));
-    const QByteArray expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\" appversion=\"4.0.0\">\n"
-        "<dict>\n"
-        "\t<key>a</key>\n"
-        "\t<string>x&lt;y&amp;z&gt;</string>\n"
-        "\t<key>b</key>\n"
-        "\t<true/>\n"
-        "\t<key>c</key>\n"
-        "\t<array>\n"
-        "\t\t<integer>-7</integer>\n"
-        "\t\t<real>2.5</real>\n"
-        "\t\t<false/>\n"
-        "\t\t<array/>\n"
-        "\t\t<dict/>\n"
-        "\t</array>\n"
-        "\t<key>d</key>\n"
-        "\t<date>2010-05-17T11:45:10Z</date>\n"
-        "\t<key>e</key>\n"
-        "\t<data>\n"
-        "\tAAEC\n"
-        "\t</data>\n"
-        "</dict>\n"
-        "</plist>\n";
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\" appversion=\"4.0.0\">\n"
+                                "<dict>\n"
+                                "\t<key>a</key>\n"
+                                "\t<string>x&lt;y&amp;z&gt;</string>\n"
+                                "\t<key>b</key>\n"
+                                "\t<true/>\n"
+                                "\t<key>c</key>\n"
+                                "\t<array>\n"
+                                "\t\t<integer>-7</integer>\n"
+                                "\t\t<real>2.5</real>\n"
+                                "\t\t<false/>\n"
+                                "\t\t<array/>\n"
+                                "\t\t<dict/>\n"
+                                "\t</array>\n"
+                                "\t<key>d</key>\n"
+                                "\t<date>2010-05-17T11:45:10Z</date>\n"
+                                "\t<key>e</key>\n"
+                                "\t<data>\n"
+                                "\tAAEC\n"
+                                "\t</data>\n"
+                                "</dict>\n"
+                                "</plist>\n";
     EXPECT_EQ(toXml(root, {{QStringLiteral("appversion"), QStringLiteral("4.0.0")}}), expected);
 }
 
@@ -171,14 +170,23 @@ TEST(PlistXml, WriterTakesCommonQtTypes)
 {
     QVariantList list{QVariant(int(-3)), QVariant(uint(4)), QVariant(float(0.5f)),
                       QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")})};
-    EXPECT_EQ(fromXml(toXml(list)), QVariant(QVariantList{qint64(-3), qint64(4), 0.5,
-                                                          QVariantList{QStringLiteral("a"), QStringLiteral("b")}}));
+    EXPECT_EQ(fromXml(toXml(list)),
+              QVariant(
+                  QVariantList{qint64(-3), qint64(4), 0.5, QVariantList{QStringLiteral("a"), QStringLiteral("b")}}));
 }
 
 TEST(PlistXml, RealsRoundTrip)
 {
-    const double cases[] = {0.0, -0.0, 0.1, -2.5, 1e300, -1e-300, 5e-324, 123456789.125,
-                            std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+    const double cases[] = {0.0,
+                            -0.0,
+                            0.1,
+                            -2.5,
+                            1e300,
+                            -1e-300,
+                            5e-324,
+                            123456789.125,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity()};
     for (double d : cases) {
         const QVariant back = fromXml(toXml(d));
@@ -213,12 +221,14 @@ TEST(PlistXml, TextRoundTripsExactly)
         {"only LF", QStringLiteral("\n\n"), "\n\n"},
         {"accents", QStringLiteral("Café Ünïcode ß"), "Café Ünïcode ß"},
         {"emoji", QString::fromUtf8("photo \xF0\x9F\x93\xB7 done"), "photo \xF0\x9F\x93\xB7 done"},
-        {"U+0001", QStringLiteral("a\x01" "b"), "a<?zv-char 0001?>b"},
+        {"U+0001",
+         QStringLiteral("a\x01"
+                        "b"),
+         "a<?zv-char 0001?>b"},
         {"NUL", QString(nul) + QStringLiteral("x"), "<?zv-char 0000?>x"},
         {"U+001F and DEL", QStringLiteral("\x1f\x7f"), "<?zv-char 001F?>\x7f"},
         {"U+FFFE U+FFFF", QString(QChar(0xFFFE)) + QChar(0xFFFF), "<?zv-char FFFE?><?zv-char FFFF?>"},
-        {"lone high surrogate", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"),
-         "a<?zv-char D83D?>b"},
+        {"lone high surrogate", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), "a<?zv-char D83D?>b"},
         {"lone low surrogate at end", QStringLiteral("a") + QChar(0xDC37), "a<?zv-char DC37?>"},
         {"swapped surrogates", QString(QChar(0xDC37)) + QChar(0xD83D), "<?zv-char DC37?><?zv-char D83D?>"},
         {"escape look-alike", QStringLiteral("<?zv-char 0041?>"), "&lt;?zv-char 0041?&gt;"},
@@ -245,7 +255,11 @@ TEST(PlistXml, ReadsRawControlCharactersAndOtherSpellings)
         QString text;
     };
     const std::vector<Case> cases = {
-        {"raw U+0001 as the platform writes it", "<string>a\x01" "b</string>", QStringLiteral("a\x01" "b")},
+        {"raw U+0001 as the platform writes it",
+         "<string>a\x01"
+         "b</string>",
+         QStringLiteral("a\x01"
+                        "b")},
         {"raw control in a key", "<dict><key>k\x02</key><string>v\x03</string></dict>", QString()},
         {"character references", "<string>&#x41;&#66;&quot;&apos;</string>", QStringLiteral("AB\"'")},
         {"CDATA", "<string><![CDATA[<raw> & text]]></string>", QStringLiteral("<raw> & text")},
@@ -309,7 +323,8 @@ TEST(PlistXml, RootAttributes)
     const QList<QPair<QString, QString>> attrs = {{QStringLiteral("appversion"), QStringLiteral("4.0.0")},
                                                   {QStringLiteral("note"), QStringLiteral("a&b \"c\"\t<d>")}};
     const QByteArray xml = toXml(QVariantList{}, attrs);
-    EXPECT_TRUE(xml.contains("<plist version=\"1.0\" appversion=\"4.0.0\" note=\"a&amp;b &quot;c&quot;&#9;&lt;d&gt;\">"))
+    EXPECT_TRUE(
+        xml.contains("<plist version=\"1.0\" appversion=\"4.0.0\" note=\"a&amp;b &quot;c&quot;&#9;&lt;d&gt;\">"))
         << xml.toStdString();
     Plist::Document doc;
     Plist::Error error;
@@ -335,8 +350,8 @@ TEST(PlistXml, MalformedInputIsAnError)
         const char* name;
         QByteArray xml;
     };
-    const QByteArray deep = QByteArray("<array>").repeated(Plist::maxDepth + 1)
-                            + QByteArray("</array>").repeated(Plist::maxDepth + 1);
+    const QByteArray deep
+        = QByteArray("<array>").repeated(Plist::maxDepth + 1) + QByteArray("</array>").repeated(Plist::maxDepth + 1);
     const std::vector<Case> cases = {
         {"empty input", ""},
         {"not XML", "hello"},
@@ -640,7 +655,9 @@ TEST(PlistBinary, CorruptFilesAreErrors)
         const int a = b.raw(QByteArray(1, '\xA3') + QByteArray(1, '\0'));
         cases.push_back({"array refs past the end", b.finish(a)});
     }
-    cases.push_back({"string past the end", single(QByteArray("\x5e" "abc"))});
+    cases.push_back({"string past the end",
+                     single(QByteArray("\x5e"
+                                       "abc"))});
     cases.push_back({"utf16 past the end", single(QByteArray("\x64\x00\x41", 3))});
     cases.push_back({"huge count", single("\x5f\x13" + B::be(0x7fffffffffffffffULL, 8))});
     cases.push_back({"negative count", single("\x4f\x13" + B::be(quint64(-1), 8))});
@@ -658,7 +675,10 @@ TEST(PlistBinary, CorruptFilesAreErrors)
     cases.push_back({"date before year 1", single(B::dateBytes(-6.4e10))});
     cases.push_back({"UID of 9 bytes", single(QByteArray("\x88", 1) + QByteArray(9, '\0'))});
     cases.push_back({"set", single(QByteArray("\xc0", 1))});
-    cases.push_back({"UTF-8 string marker", single(QByteArray("\x71" "a", 2))});
+    cases.push_back({"UTF-8 string marker",
+                     single(QByteArray("\x71"
+                                       "a",
+                                       2))});
     cases.push_back({"fill byte", single(QByteArray("\x0f", 1))});
     {
         B b(2, 2);

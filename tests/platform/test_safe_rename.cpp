@@ -105,37 +105,43 @@ TEST(SafeRenameTest, NeverReplacesAnyExistingTarget)
         bool samePath = false;
     };
     const std::vector<Case> cases = {
-        {"file onto file", [](const QString& s, const QString& d) {
+        {"file onto file",
+         [](const QString& s, const QString& d) {
              zvtest::writeFile(s, "source");
              zvtest::writeFile(d, "target");
          }},
-        {"folder onto empty folder", [](const QString& s, const QString& d) {
+        {"folder onto empty folder",
+         [](const QString& s, const QString& d) {
              QDir().mkpath(s + "/inner");
              QDir().mkpath(d);
          }},
-        {"file onto folder", [](const QString& s, const QString& d) {
+        {"file onto folder",
+         [](const QString& s, const QString& d) {
              zvtest::writeFile(s, "source");
              QDir().mkpath(d);
          }},
-        {"folder onto file", [](const QString& s, const QString& d) {
+        {"folder onto file",
+         [](const QString& s, const QString& d) {
              QDir().mkpath(s);
              zvtest::writeFile(d, "target");
          }},
-        {"file onto dangling link", [](const QString& s, const QString& d) {
+        {"file onto dangling link",
+         [](const QString& s, const QString& d) {
              zvtest::writeFile(s, "source");
              ASSERT_TRUE(makeSymlink("nowhere", d));
          }},
-        {"file onto link to a file", [](const QString& s, const QString& d) {
+        {"file onto link to a file",
+         [](const QString& s, const QString& d) {
              zvtest::writeFile(s, "source");
              zvtest::writeFile(s + ".other", "other");
              ASSERT_TRUE(makeSymlink(s + ".other", d));
          }},
-        {"hard link onto its twin", [](const QString& s, const QString& d) {
+        {"hard link onto its twin",
+         [](const QString& s, const QString& d) {
              zvtest::writeFile(s, "shared");
              ASSERT_TRUE(makeHardLink(s, d));
          }},
-        {"file onto itself", [](const QString& s, const QString&) { zvtest::writeFile(s, "source"); },
-         true},
+        {"file onto itself", [](const QString& s, const QString&) { zvtest::writeFile(s, "source"); }, true},
     };
 
     for (const bool fallback : {false, true}) {
@@ -268,9 +274,8 @@ TEST(SafeRenameTest, WithoutNoReplaceAndHardLinksEveryMoveIsRefusedAndSaysWhy)
         {"folder", "free", moveNoReplace},
         {"folder", "Folder", changeCase},
         {"link", "free", moveNoReplace},
-        {"file", "free", [](const QString& from, const QString& to) {
-             return renameInPlace(from, QFileInfo(to).fileName());
-         }},
+        {"file", "free",
+         [](const QString& from, const QString& to) { return renameInPlace(from, QFileInfo(to).fileName()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.src) + " -> " + c.dst);
@@ -336,15 +341,15 @@ TEST(SafeRenameTest, CheckNewNameJudgesEveryProblem)
         {"a/b", NameProblem::HasSlash},
         {"/", NameProblem::HasSlash},
         {QString(256, u'a'), NameProblem::TooLong},
-        {QString(128, QChar(0xE9)), NameProblem::TooLong},         // 2 bytes each: 256
+        {QString(128, QChar(0xE9)), NameProblem::TooLong}, // 2 bytes each: 256
         {QString(255, u'a'), NameProblem::None},
-        {QString(85, QChar(0x20AC)), NameProblem::None},          // 3 bytes each: 255
+        {QString(85, QChar(0x20AC)), NameProblem::None}, // 3 bytes each: 255
         {QString::fromUtf8("a:b&c \xF0\x9F\x98\x80"), NameProblem::None},
         {"...", NameProblem::None},
         {".hidden", NameProblem::None},
         {"-rf", NameProblem::None},
         {" ", NameProblem::None},
-        {QString(QChar(0xA0)), NameProblem::None},                 // first character after C1
+        {QString(QChar(0xA0)), NameProblem::None}, // first character after C1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -356,11 +361,10 @@ TEST(SafeRenameTest, CheckNewNameJudgesEveryProblem)
 // The checked rename refuses each bad name and leaves source and folder alone.
 TEST(SafeRenameTest, RenameInPlaceRefusesBadNamesAndTouchesNothing)
 {
-    const NameProblem problems[] = {NameProblem::Empty, NameProblem::Dot, NameProblem::DotDot,
-                                    NameProblem::HasNul, NameProblem::HasControl,
-                                    NameProblem::HasSlash, NameProblem::TooLong};
-    const QString names[] = {"", ".", "..", QString("x") + QChar(0) + "y", "x\ty", "sub/x",
-                             QString(256, u'x')};
+    const NameProblem problems[]
+        = {NameProblem::Empty,      NameProblem::Dot,      NameProblem::DotDot, NameProblem::HasNul,
+           NameProblem::HasControl, NameProblem::HasSlash, NameProblem::TooLong};
+    const QString names[] = {"", ".", "..", QString("x") + QChar(0) + "y", "x\ty", "sub/x", QString(256, u'x')};
     QStringList reasons;
     for (size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(int(i));
@@ -436,8 +440,7 @@ TEST(SafeRenameTest, ExistenceAndIdentityDoNotFollowLinks)
 TEST(SafeRenameTest, CaseOnlyChangeDetection)
 {
     EXPECT_TRUE(isCaseOnlyChange("a.txt", "A.txt"));
-    EXPECT_TRUE(isCaseOnlyChange(QString::fromUtf8("\xC3\xA9t\xC3\xA9"),
-                                 QString::fromUtf8("\xC3\x89T\xC3\x89")));
+    EXPECT_TRUE(isCaseOnlyChange(QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\xC3\x89T\xC3\x89")));
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "a.txt"));
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "b.txt"));
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "A.txt "));
@@ -473,8 +476,8 @@ TEST(SafeRenameTest, ChangeCaseFailuresLeaveTheOriginalName)
     struct Case {
         const char* label;
         Faults faults;
-        bool distinctTarget;  // a different file already named A.txt
-        bool hardLinkTarget;  // A.txt is a second name of the same file
+        bool distinctTarget; // a different file already named A.txt
+        bool hardLinkTarget; // A.txt is a second name of the same file
         int expectedErrno;
     };
     Faults noop;

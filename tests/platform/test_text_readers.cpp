@@ -64,12 +64,11 @@ TEST(TextReaders, FlagTexts)
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"1", true},     {"Y", true},      {"y", true},     {"T", true},      {"t", true},
-        {"yes", true},   {"true", true},   {"TRUE", true},  {" +0001", true}, {"-5", true},
-        {"9", true},     {"\n\t 1", true}, {"0t", true},    {"00y", true},    {"-0000009", true},
-        {"0", false},    {"000", false},   {"-0", false},   {"no", false},    {"N", false},
-        {"false", false}, {"", false},     {"   ", false},  {"+", false},     {"x1", false},
-        {"+-1", false},  {"0.5", false},   {"0x1", false},  {"\u00a01", false},
+        {"1", true},    {"Y", true},    {"y", true},        {"T", true},    {"t", true},        {"yes", true},
+        {"true", true}, {"TRUE", true}, {" +0001", true},   {"-5", true},   {"9", true},        {"\n\t 1", true},
+        {"0t", true},   {"00y", true},  {"-0000009", true}, {"0", false},   {"000", false},     {"-0", false},
+        {"no", false},  {"N", false},   {"false", false},   {"", false},    {"   ", false},     {"+", false},
+        {"x1", false},  {"+-1", false}, {"0.5", false},     {"0x1", false}, {"\u00a01", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readFlag(QStringView(QString::fromUtf8(c.text))), c.expected) << '"' << c.text << '"';
@@ -99,8 +98,7 @@ TEST(TextReaders, FlagValues)
         {QVariant(QByteArray("1")), false}, // only numbers and texts carry flags
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readFlag(c.value), c.expected)
-            << c.value.typeName() << " " << c.value.toString().toStdString();
+        EXPECT_EQ(readFlag(c.value), c.expected) << c.value.typeName() << " " << c.value.toString().toStdString();
 }
 
 TEST(TextReaders, IntegerValues)
@@ -129,6 +127,5 @@ TEST(TextReaders, IntegerValues)
         {QVariant(), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readInteger(c.value), c.expected)
-            << c.value.typeName() << " " << c.value.toString().toStdString();
+        EXPECT_EQ(readInteger(c.value), c.expected) << c.value.typeName() << " " << c.value.toString().toStdString();
 }

@@ -29,8 +29,7 @@ inline QDateTime sampleDate()
 
 inline QList<MetaDataField> sampleFields()
 {
-    return {MetaDataField::make(u"EXIF"_qs, u"Date"_qs, u"<EXIF_Date>"_qs, u"Date"_qs),
-            MetaDataField::custom(u"at"_qs),
+    return {MetaDataField::make(u"EXIF"_qs, u"Date"_qs, u"<EXIF_Date>"_qs, u"Date"_qs), MetaDataField::custom(u"at"_qs),
             MetaDataField::make(u"SEQUENCES"_qs, u"Number Sequence"_qs, u"<SEQUENCES_Number_Sequence>"_qs,
                                 u"Number Sequence"_qs)};
 }

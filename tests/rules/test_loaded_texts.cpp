@@ -92,9 +92,10 @@ TEST_F(LoadedTexts, AProfileRefusesTextsWithControlCharactersValueByValue)
         written.resetToDefaults();
         written.prefixSuffixSuffix = u"applied"_qs;
         RenameSettings s = SettingsDictionary::getCurrentSettings(written);
-        s.insert(c.key, c.value.typeId() == QMetaType::QStringList
-                            ? QVariant(KeyedArchive::archiveStrings(c.value.toStringList()))
-                            : c.value);
+        s.insert(c.key,
+                 c.value.typeId() == QMetaType::QStringList
+                     ? QVariant(KeyedArchive::archiveStrings(c.value.toStringList()))
+                     : c.value);
         const QString file = dir.filePath(u"p.zvprofile"_qs);
         ASSERT_TRUE(ProfileFile::write(file, s, nullptr));
 

@@ -15,9 +15,9 @@ TEST(OptionDerivedState, PositionFlagsFollowTheirIndex)
         syncDateTimePosition(o);
         syncPathComponentsPosition(o);
         const bool expect[5] = {index == 0, index == 1, index == 2, index == 3, index == 4};
-        const bool insert[5] = {o.isInsertDeleteInsertAtBeginning, o.isInsertDeleteInsertAtEnd,
-                                o.isInsertDeleteInsertAtPosition, o.isInsertDeleteInsertAtBeforeText,
-                                o.isInsertDeleteInsertAtAfterText};
+        const bool insert[5]
+            = {o.isInsertDeleteInsertAtBeginning, o.isInsertDeleteInsertAtEnd, o.isInsertDeleteInsertAtPosition,
+               o.isInsertDeleteInsertAtBeforeText, o.isInsertDeleteInsertAtAfterText};
         const bool date[5] = {o.isDateTimeAtBeginning, o.isDateTimeAtEnd, o.isDateTimeAtPosition,
                               o.isDateTimeAtBeforeText, o.isDateTimeAtAfterText};
         const bool path[5] = {o.isPathComponentsAtBeginning, o.isPathComponentsAtEnd, o.isPathComponentsAtPosition,
@@ -35,12 +35,11 @@ TEST(OptionDerivedState, GeneralOperationSetsExactlyOneFlag)
     for (int op = 0; op < 12; ++op) {
         RenameOptions o;
         ASSERT_TRUE(chooseGeneralOperation(o, op));
-        const bool flags[12] = {o.isGeneralConvertFilenameCase, o.isGeneralConvertExtension,
-                                o.isGeneralRemoveExtension,     o.isGeneralChangeExtension,
-                                o.isGeneralReverseFileName,     o.isGeneralRemoveSpaces,
-                                o.isGeneralSwapFromSeperator,   o.isGeneralSwapFromPostion,
-                                o.isGeneralRemoveAfterString,   o.isGeneralRemoveFromString,
-                                o.isGeneralFilenameMask,        o.isGeneralConvertWindowsCompatible};
+        const bool flags[12]
+            = {o.isGeneralConvertFilenameCase, o.isGeneralConvertExtension, o.isGeneralRemoveExtension,
+               o.isGeneralChangeExtension,     o.isGeneralReverseFileName,  o.isGeneralRemoveSpaces,
+               o.isGeneralSwapFromSeperator,   o.isGeneralSwapFromPostion,  o.isGeneralRemoveAfterString,
+               o.isGeneralRemoveFromString,    o.isGeneralFilenameMask,     o.isGeneralConvertWindowsCompatible};
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(flags[i], i == op) << "operation " << op << " flag " << i;
         EXPECT_EQ(o.generalOptionIndex, op);
@@ -77,28 +76,49 @@ TEST(OptionDerivedState, SyncMakesEachGroupShowWhatIsComputed)
     };
     const std::vector<Case> cases = {
         {"folders from files flag",
-         [](RenameOptions& o) { o.isFiles = false; o.isFolders = false; },
-         [](const RenameOptions& o) { EXPECT_TRUE(o.isFolders); EXPECT_EQ(o.fileFolderIndex, 1); }},
+         [](RenameOptions& o) {
+             o.isFiles = false;
+             o.isFolders = false;
+         },
+         [](const RenameOptions& o) {
+             EXPECT_TRUE(o.isFolders);
+             EXPECT_EQ(o.fileFolderIndex, 1);
+         }},
         {"both increment and decrement: decrement wins",
-         [](RenameOptions& o) { o.isAlphaNumericIncrement = true; o.isAlphaNumericDecrement = true; },
+         [](RenameOptions& o) {
+             o.isAlphaNumericIncrement = true;
+             o.isAlphaNumericDecrement = true;
+         },
          [](const RenameOptions& o) {
              EXPECT_FALSE(o.isAlphaNumericIncrement);
              EXPECT_TRUE(o.isAlphaNumericDecrement);
              EXPECT_EQ(o.alphaNumericIncrementDecrementIndex, 1);
          }},
         {"neither counter kind: numeric",
-         [](RenameOptions& o) { o.isAlphaNumericNumeric = false; o.isAlphaNumericAlphabetic = false; },
+         [](RenameOptions& o) {
+             o.isAlphaNumericNumeric = false;
+             o.isAlphaNumericAlphabetic = false;
+         },
          [](const RenameOptions& o) {
              EXPECT_TRUE(o.isAlphaNumericNumeric);
              EXPECT_FALSE(o.isAlphaNumericAlphabetic);
              EXPECT_EQ(o.alphaNumericNumericAlphabeticIndex, 0);
          }},
         {"alphabetic",
-         [](RenameOptions& o) { o.isAlphaNumericNumeric = false; o.isAlphaNumericAlphabetic = true; },
+         [](RenameOptions& o) {
+             o.isAlphaNumericNumeric = false;
+             o.isAlphaNumericAlphabetic = true;
+         },
          [](const RenameOptions& o) { EXPECT_EQ(o.alphaNumericNumericAlphabeticIndex, 1); }},
         {"both insert and delete: insert wins",
-         [](RenameOptions& o) { o.isInsertDeleteInsert = true; o.isInsertDeleteDelete = true; },
-         [](const RenameOptions& o) { EXPECT_FALSE(o.isInsertDeleteDelete); EXPECT_EQ(o.insertDeleteIndex, 0); }},
+         [](RenameOptions& o) {
+             o.isInsertDeleteInsert = true;
+             o.isInsertDeleteDelete = true;
+         },
+         [](const RenameOptions& o) {
+             EXPECT_FALSE(o.isInsertDeleteDelete);
+             EXPECT_EQ(o.insertDeleteIndex, 0);
+         }},
         {"remove and remove characters: remove characters wins",
          [](RenameOptions& o) {
              o.isReplaceRemoveReplace = false;
@@ -111,13 +131,21 @@ TEST(OptionDerivedState, SyncMakesEachGroupShowWhatIsComputed)
              EXPECT_EQ(o.removeReplaceIndex, 2);
          }},
         {"date mode when the text flag is off",
-         [](RenameOptions& o) { o.isPrefixSuffixString = false; o.isPrefixSuffixDate = false; },
-         [](const RenameOptions& o) { EXPECT_TRUE(o.isPrefixSuffixDate); EXPECT_EQ(o.prefixSuffixIndex, 1); }},
-        {"custom date flag from its source",
-         [](RenameOptions& o) { o.dateTimeDateOptionIndex = 2; },
+         [](RenameOptions& o) {
+             o.isPrefixSuffixString = false;
+             o.isPrefixSuffixDate = false;
+         },
+         [](const RenameOptions& o) {
+             EXPECT_TRUE(o.isPrefixSuffixDate);
+             EXPECT_EQ(o.prefixSuffixIndex, 1);
+         }},
+        {"custom date flag from its source", [](RenameOptions& o) { o.dateTimeDateOptionIndex = 2; },
          [](const RenameOptions& o) { EXPECT_TRUE(o.hasDateTimeCustomDate); }},
         {"position flags and general flags",
-         [](RenameOptions& o) { o.insertDeleteInsertOptionIndex = 3; o.generalOptionIndex = 9; },
+         [](RenameOptions& o) {
+             o.insertDeleteInsertOptionIndex = 3;
+             o.generalOptionIndex = 9;
+         },
          [](const RenameOptions& o) {
              EXPECT_TRUE(o.isInsertDeleteInsertAtBeforeText);
              EXPECT_FALSE(o.isInsertDeleteInsertAtBeginning);

@@ -30,7 +30,9 @@ RenameOptions defaultOptions()
 
 RuleChain sampleChain()
 {
-    return {RuleDictionary{{u"rule"_qs, u"General"_qs}, {u"type"_qs, u"General"_qs}, {u"isActive"_qs, u"1"_qs},
+    return {RuleDictionary{{u"rule"_qs, u"General"_qs},
+                           {u"type"_qs, u"General"_qs},
+                           {u"isActive"_qs, u"1"_qs},
                            {u"generalOptionIndex"_qs, u"4"_qs}}};
 }
 
@@ -401,9 +403,11 @@ TEST_F(ProfileFixture, ProfileSheet)
     // whatever letter case the panel reports the folder in.
     bool reload = false;
     prompter.setDefaultAnswer(true);
-    EXPECT_EQ(ProfileLibrary::saveAsProfile(session, folder, folder.toUpper() + u"/Two.zvprofile"_qs, prompter, &reload),
+    EXPECT_EQ(ProfileLibrary::saveAsProfile(session, folder, folder.toUpper() + u"/Two.zvprofile"_qs, prompter,
+                                            &reload),
               SaveOutcome::Failed); // that upper-case folder does not exist here
-    EXPECT_EQ(ProfileLibrary::saveAsProfile(session, folder.toUpper(), folder + u"/Two.zvprofile"_qs, prompter, &reload),
+    EXPECT_EQ(ProfileLibrary::saveAsProfile(session, folder.toUpper(), folder + u"/Two.zvprofile"_qs, prompter,
+                                            &reload),
               SaveOutcome::Saved);
     EXPECT_TRUE(reload);
     EXPECT_EQ(ProfileLibrary::saveAsProfile(session, folder, path(u"Elsewhere.zvprofile"_qs), prompter, &reload),

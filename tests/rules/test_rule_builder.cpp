@@ -177,7 +177,7 @@ TEST(RuleBuilder, OccurrenceRangeOfReplaceAndRemove)
         QString count;
     };
     const std::vector<Case> cases = {
-        {0, true, u"1"_qs, u"-1"_qs},  {0, false, u"2"_qs, u"3"_qs}, {1, true, u"1"_qs, u"-1"_qs},
+        {0, true, u"1"_qs, u"-1"_qs}, {0, false, u"2"_qs, u"3"_qs}, {1, true, u"1"_qs, u"-1"_qs},
         {1, false, u"2"_qs, u"3"_qs}, {2, true, u"2"_qs, u"3"_qs},  {2, false, u"2"_qs, u"3"_qs},
     };
     for (const Case& c : cases) {
@@ -209,7 +209,10 @@ TEST(RuleBuilder, FailedCheckShowsOneAlertAndAddsNothing)
     };
     const std::vector<Case> cases = {
         {"insert before an empty text", 1,
-         [](RenameOptions& o) { o.insertDeleteInsertOptionIndex = 3; o.insertDeleteInsertAtBeforeText = u""_qs; },
+         [](RenameOptions& o) {
+             o.insertDeleteInsertOptionIndex = 3;
+             o.insertDeleteInsertAtBeforeText = u""_qs;
+         },
          "INSERTTEXTATBEFORETEXT", 740001, QString()},
         {"nothing to insert", 1, [](RenameOptions& o) { o.insertDeleteInsert = QString(); }, "INSERTINVALIDINPUT", 0,
          u"insertDeleteInsertField"_qs},
@@ -225,8 +228,8 @@ TEST(RuleBuilder, FailedCheckShowsOneAlertAndAddsNothing)
              MaskText::resetPhotoMask(o);
          },
          "PHOTOINVALIDINPUT", 0, QString()},
-        {"path components after an empty text", 8,
-         [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; }, "PATHTEXTATAFTERTEXT", 940002, QString()},
+        {"path components after an empty text", 8, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; },
+         "PATHTEXTATAFTERTEXT", 940002, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +279,8 @@ TEST(RuleBuilder, NoRuleWithoutAMethod)
     const std::vector<Case> cases = {
         {"rename from a list", [](RenameOptions& o) { o.selectedTab = 9; }},
         {"a tab that does not exist", [](RenameOptions& o) { o.selectedTab = 12; }},
-        {"no counter kind", [](RenameOptions& o) {
+        {"no counter kind",
+         [](RenameOptions& o) {
              o.selectedTab = 0;
              o.isAlphaNumericNumeric = false;
              o.isAlphaNumericAlphabetic = false;

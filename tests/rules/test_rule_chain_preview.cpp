@@ -174,14 +174,14 @@ TEST(RuleChainPreview, StatusesWhateverTheChain)
     ASSERT_TRUE(QFile::remove(gone->fullPath()));
     ASSERT_TRUE(QDir(goneFolder->fullPath()).removeRecursively());
 
-    const RuleChain chain = {replaceRule(u"a"_qs, u"b"_qs),
-                             ruleFrom(5, [](RenameOptions& o) {
+    const RuleChain chain = {replaceRule(u"a"_qs, u"b"_qs), ruleFrom(5, [](RenameOptions& o) {
                                  OptionDerivedState::chooseGeneralOperation(o, 0);
                                  o.generalFileNameCase = 2; // lower case: no change for these names
                              })};
     f.run(chain);
-    EXPECT_EQ(f.newNames(), (QStringList{StatusText::FileNotFound, StatusText::FolderNotFound, u"bbc.txt"_qs,
-                                         StatusText::FileAlreadyExists, StatusText::NoChanges, StatusText::NoChanges}));
+    EXPECT_EQ(f.newNames(),
+              (QStringList{StatusText::FileNotFound, StatusText::FolderNotFound, u"bbc.txt"_qs,
+                           StatusText::FileAlreadyExists, StatusText::NoChanges, StatusText::NoChanges}));
     EXPECT_TRUE(f.hasFilesForRenaming);
 }
 
@@ -242,8 +242,8 @@ TEST(RuleChainPreview, CancelStopsAfterTheCurrentItem)
     struct CancellingSink : ProgressSink {
         std::atomic<bool>* cancel = nullptr;
         int paths = 0;
-        void progressMessage(const QString&) override {}
-        void runningCount(const QString&) override {}
+        void progressMessage(const QString&) override { }
+        void runningCount(const QString&) override { }
         void progressPath(const QString&) override
         {
             if (++paths == 2)

@@ -28,9 +28,21 @@ std::vector<KindCase> everyKind()
         {"alphabetic", 0, [](RenameOptions& o) { chooseNumericAlphabetic(o, 1); }},
         {"insert", 1, [](RenameOptions& o) { chooseInsertDelete(o, 0); }},
         {"delete", 1, [](RenameOptions& o) { chooseInsertDelete(o, 1); }},
-        {"replace", 2, [](RenameOptions& o) { chooseReplaceRemove(o, 0); o.isReplaceRemoveAllOccurrence = false; }},
-        {"remove", 2, [](RenameOptions& o) { chooseReplaceRemove(o, 1); o.isReplaceRemoveAllOccurrence = false; }},
-        {"remove characters", 2, [](RenameOptions& o) { chooseReplaceRemove(o, 2); o.isReplaceRemoveAllOccurrence = false; }},
+        {"replace", 2,
+         [](RenameOptions& o) {
+             chooseReplaceRemove(o, 0);
+             o.isReplaceRemoveAllOccurrence = false;
+         }},
+        {"remove", 2,
+         [](RenameOptions& o) {
+             chooseReplaceRemove(o, 1);
+             o.isReplaceRemoveAllOccurrence = false;
+         }},
+        {"remove characters", 2,
+         [](RenameOptions& o) {
+             chooseReplaceRemove(o, 2);
+             o.isReplaceRemoveAllOccurrence = false;
+         }},
         {"prefix text", 3, [](RenameOptions& o) { choosePrefixSuffix(o, 0); }},
         {"prefix date", 3, [](RenameOptions& o) { choosePrefixSuffix(o, 1); }},
         {"date and time", 4, [](RenameOptions&) {}},
@@ -84,7 +96,7 @@ TEST(RuleLoader, EveryKindComesBackIntoTheOptions)
         for (const QString& key : RuleKeys::optionKeys(kind, type))
             if (!(type == RuleKind::RemoveCharacters && key == u"replaceRemoveOccuranceCount") // never loaded
                 && SettingsDictionary::getCurrentSettings(loaded).value(key)
-                != SettingsDictionary::getCurrentSettings(source).value(key))
+                    != SettingsDictionary::getCurrentSettings(source).value(key))
                 differing.append(key);
         EXPECT_TRUE(differing.isEmpty()) << differing.join(u", "_qs).toStdString();
         // The mode of the sub-kind, with its choice index.
@@ -222,9 +234,11 @@ TEST(RuleLoader, UnknownKindsAndSubKinds)
         {"unknown kind", {{u"rule"_qs, u"Nonsense"_qs}, {u"type"_qs, u"x"_qs}, {u"insertDeleteInsert"_qs, u"y"_qs}}, 5},
         {"kind that is no text", {{u"rule"_qs, qint64(3)}, {u"type"_qs, u"Insert"_qs}}, 5},
         {"known kind, unknown sub-kind: only the tab",
-         {{u"rule"_qs, u"InsertDelete"_qs}, {u"type"_qs, u"Sideways"_qs}, {u"insertDeleteInsert"_qs, u"y"_qs}}, 1},
+         {{u"rule"_qs, u"InsertDelete"_qs}, {u"type"_qs, u"Sideways"_qs}, {u"insertDeleteInsert"_qs, u"y"_qs}},
+         1},
         {"general with another sub-kind: only the tab",
-         {{u"rule"_qs, u"General"_qs}, {u"type"_qs, u"x"_qs}, {u"generalOptionIndex"_qs, u"4"_qs}}, 5},
+         {{u"rule"_qs, u"General"_qs}, {u"type"_qs, u"x"_qs}, {u"generalOptionIndex"_qs, u"4"_qs}},
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +277,5 @@ TEST(RuleLoader, MissingKeysReadAsNoValueAndWrongTypesKeepTheOption)
     EXPECT_TRUE(o.insertDeleteInsert.isNull());
     EXPECT_TRUE(o.insertDeleteAtCharacterPositions.isNull());
     EXPECT_EQ(o.insertDeleteInsertAtPostionDirection, 0);
-    EXPECT_EQ(r.skippedKeys,
-              (QStringList{u"insertDeleteInsertOptionIndex"_qs, u"insertDeleteInsertAtBeforeText"_qs}));
+    EXPECT_EQ(r.skippedKeys, (QStringList{u"insertDeleteInsertOptionIndex"_qs, u"insertDeleteInsertAtBeforeText"_qs}));
 }

@@ -13,8 +13,9 @@ namespace {
 // A store as start-up leaves it, with `total` renamed items on its first feature.
 std::unique_ptr<UsageStore> storeWithTotal(const QString& folder, int64_t total)
 {
-    auto store = std::make_unique<UsageStore>(folder, UsageStore::Product{QStringLiteral("Zorvane"),
-                                                                           QStringLiteral("4.0.0"), {}});
+    auto store
+        = std::make_unique<UsageStore>(folder,
+                                       UsageStore::Product{QStringLiteral("Zorvane"), QStringLiteral("4.0.0"), {}});
     store->open();
     store->setReviewFileCountLimit(2000);
     store->setIsReviewEnabled(true);

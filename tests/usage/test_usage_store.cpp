@@ -53,18 +53,18 @@ TEST(UsageStore, FirstStartWritesTheExactDocumentWithEighteenZeroRecords)
                                    "<filescount>0</filescount></featureusages>")
                         .arg(QString(name).replace(QLatin1Char('&'), QLatin1String("&amp;")));
     }
-    const QString expected =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><!--Zorvane 4.0.0 Usages Reporting File-->"
-                       "<usagesreporting xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
-                       "<productname>Zorvane</productname><productversion>4.0.0</productversion>"
-                       "<builddate>2026-03-07T09:05:04.250000+01:00</builddate><hardwareUUID></hardwareUUID>"
-                       "<enabled>false</enabled><lastreportsenton>%1</lastreportsenton>"
-                       "<lastReviewAskDate>%2</lastReviewAskDate><neverAskForReview>false</neverAskForReview>"
-                       "<nextReviewTargetValue>2000</nextReviewTargetValue><features>%3</features>"
-                       "</usagesreporting>")
-            .arg(UsageStore::formatStoreDate(store->lastReportSentOn()),
-                 UsageStore::formatStoreDate(store->lastReviewAskDate()), features);
+    const QString expected
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><!--Zorvane 4.0.0 Usages Reporting File-->"
+                         "<usagesreporting xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+                         "<productname>Zorvane</productname><productversion>4.0.0</productversion>"
+                         "<builddate>2026-03-07T09:05:04.250000+01:00</builddate><hardwareUUID></hardwareUUID>"
+                         "<enabled>false</enabled><lastreportsenton>%1</lastreportsenton>"
+                         "<lastReviewAskDate>%2</lastReviewAskDate><neverAskForReview>false</neverAskForReview>"
+                         "<nextReviewTargetValue>2000</nextReviewTargetValue><features>%3</features>"
+                         "</usagesreporting>")
+              .arg(UsageStore::formatStoreDate(store->lastReportSentOn()),
+                   UsageStore::formatStoreDate(store->lastReviewAskDate()), features);
     EXPECT_EQ(storeText(folder), expected);
     EXPECT_EQ(FeatureUsages::featureNames().size(), 18);
     ASSERT_EQ(store->features().size(), 18);
@@ -84,8 +84,10 @@ TEST(UsageStore, UpdatesCountRunsAndItemsAndSurviveARestart)
     EXPECT_EQ(store->features().first(), FeatureUsages::initWithName(seq, 1, 5));
     store->updateUsages(seq, 0);
     EXPECT_EQ(store->features().first(), FeatureUsages::initWithName(seq, 2, 5));
-    EXPECT_TRUE(storeText(dir.path()).contains(
-        QStringLiteral("<name>%1</name><usagescount>2</usagescount><filescount>5</filescount>").arg(seq)));
+    EXPECT_TRUE(
+        storeText(dir.path())
+            .contains(
+                QStringLiteral("<name>%1</name><usagescount>2</usagescount><filescount>5</filescount>").arg(seq)));
 
     // An unknown name gets its own record at its first use.
     store->updateUsages(QStringLiteral("Something New"), 3);
@@ -152,8 +154,8 @@ TEST(UsageStore, ReadsStoresWrittenByOthers)
         {"true", "<neverAskForReview>true</neverAskForReview><nextReviewTargetValue>4100x</nextReviewTargetValue>",
          true, 4100, 18},
         {"the last of two elements wins",
-         "<nextReviewTargetValue>1</nextReviewTargetValue><nextReviewTargetValue>7</nextReviewTargetValue>", false,
-         7, 18},
+         "<nextReviewTargetValue>1</nextReviewTargetValue><nextReviewTargetValue>7</nextReviewTargetValue>", false, 7,
+         18},
         {"empty features are seeded again", "<features></features>", false, 2000, 18},
         {"counts read as leading integers",
          "<features><featureusages><name>Insert/Delete</name><usagescount>3 runs</usagescount>"
@@ -163,7 +165,8 @@ TEST(UsageStore, ReadsStoresWrittenByOthers)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         zvtest::writeFile(dir.path() + QStringLiteral("/Usages.Log"),
-                          QByteArray("<?xml version=\"1.0\"?>\n<usagesreporting>\n  <productversion>3.9</productversion>\n  ")
+                          QByteArray(
+                              "<?xml version=\"1.0\"?>\n<usagesreporting>\n  <productversion>3.9</productversion>\n  ")
                               + c.body + "\n</usagesreporting>\n");
         auto store = startUp(dir.path());
         EXPECT_EQ(store->neverAskForReview(), c.neverAsk) << c.name;
@@ -176,8 +179,8 @@ TEST(UsageStore, ReadsStoresWrittenByOthers)
 
 namespace {
 
-const QByteArray storeHead =
-    "<?xml version=\"1.0\"?><usagesreporting><nextReviewTargetValue>4100</nextReviewTargetValue>";
+const QByteArray storeHead
+    = "<?xml version=\"1.0\"?><usagesreporting><nextReviewTargetValue>4100</nextReviewTargetValue>";
 
 QByteArray oneRecord(const char* usages, const char* files)
 {
@@ -244,13 +247,21 @@ TEST(UsageStore, HostileStoresAreReadWithinBoundsOrMovedAsideAndSeededAfresh)
         {"the largest count is kept", file(oneRecord("9223372036854775807", "12")), false, max, 12},
         {"negative counts read as 0", file(oneRecord("-5", "-99999999999999999999")), false, 0, 0},
         {"non-numeric counts read as 0", file(oneRecord("many", "")), false, 0, 0},
-        {"nesting within the limit is read", file(nested(64, "note").replace("</features>", "</features><features>"
-            "<featureusages><name>Insert/Delete</name><usagescount>2</usagescount><filescount>3</filescount>"
-            "</featureusages></features>")), false, 2, 3},
+        {"nesting within the limit is read",
+         file(nested(64, "note")
+                  .replace(
+                      "</features>",
+                      "</features><features>"
+                      "<featureusages><name>Insert/Delete</name><usagescount>2</usagescount><filescount>3</filescount>"
+                      "</featureusages></features>")),
+         false, 2, 3},
         {"nesting beyond the limit", file(nested(65)), true},
         {"truncated", file(oneRecord("4", "9").left(150)), true},
-        {"an unescaped ampersand", file(storeHead + "<features><featureusages><name>Date & Time</name>"
-                                                    "</featureusages></features></usagesreporting>"), true},
+        {"an unescaped ampersand",
+         file(storeHead
+              + "<features><featureusages><name>Date & Time</name>"
+                "</featureusages></features></usagesreporting>"),
+         true},
         {"empty", file(QByteArray()), true},
         {"binary garbage", file(garbage), true},
         {"another document", file("<?xml version=\"1.0\"?><plist><dict/></plist>"), true},
