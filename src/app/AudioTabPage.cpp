@@ -21,12 +21,12 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     grid->addWidget(label(tr("Renaming mask:")), row, 0);
     auto* mask = new QLineEdit(this);
     mask->setObjectName(QStringLiteral("id3RenamingMaskView"));
-    OptionBinder::bindDisplay(m_store, mask, QStringLiteral("id3RenamingMask"));
+    OptionBinder::bindDisplay(m_store, mask, OptionKey::id3RenamingMask);
     grid->addWidget(mask, row++, 1, 1, 2);
     grid->addWidget(label(tr("Tags:")), row, 0);
     auto* tags = new QLineEdit(this);
     tags->setObjectName(QStringLiteral("id3RenamingTagsView"));
-    OptionBinder::bindListText(m_store, tags, QStringLiteral("id3RenamingTagsList"));
+    OptionBinder::bindListText(m_store, tags, OptionKey::id3RenamingTagsList);
     grid->addWidget(tags, row++, 1, 1, 2);
 
     OptionHandlers* h = &m_handlers;
@@ -53,20 +53,20 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     grid->addLayout(tagButtons, row++, 1, 1, 2);
     grid->addLayout(edits, row++, 1, 1, 2);
 
-    grid->addWidget(check(tr("Separator:"), QStringLiteral("isID3RenamingSeperator")), row, 0);
-    QLineEdit* sep = textField(QStringLiteral("id3RenamingSeperator"));
-    enableWhen(sep, QStringLiteral("isID3RenamingSeperator"));
+    grid->addWidget(check(tr("Separator:"), OptionKey::isID3RenamingSeperator), row, 0);
+    QLineEdit* sep = textField(OptionKey::id3RenamingSeperator);
+    enableWhen(sep, OptionKey::isID3RenamingSeperator);
     grid->addWidget(sep, row++, 1);
-    grid->addWidget(check(tr("Replace \":\" with:"), QStringLiteral("isID3RenamingColonReplace")), row, 0);
-    QLineEdit* colon = textField(QStringLiteral("id3RenamingColonReplace"));
-    enableWhen(colon, QStringLiteral("isID3RenamingColonReplace"));
+    grid->addWidget(check(tr("Replace \":\" with:"), OptionKey::isID3RenamingColonReplace), row, 0);
+    QLineEdit* colon = textField(OptionKey::id3RenamingColonReplace);
+    enableWhen(colon, OptionKey::isID3RenamingColonReplace);
     grid->addWidget(colon, row++, 1);
 
     grid->addWidget(label(tr("Extensions:")), row, 0);
     auto* extensions = new QPlainTextEdit(this);
     extensions->setObjectName(QStringLiteral("id3ExtensionView"));
     extensions->setMaximumHeight(50);
-    OptionBinder::bindListText(m_store, extensions, QStringLiteral("id3Extensions"));
+    OptionBinder::bindListText(m_store, extensions, OptionKey::id3Extensions);
     grid->addWidget(extensions, row, 1);
     auto* editExtensions = new QPushButton(tr("Edit..."), this);
     editExtensions->setObjectName(QStringLiteral("id3ExtensionEditorButton"));

@@ -14,7 +14,7 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
     : OptionTabPage(store, handlers, parent)
 {
     auto* grid = new QGridLayout(this);
-    QButtonGroup* op = radioGroup(QStringLiteral("generalOptionsIndex"),
+    QButtonGroup* op = radioGroup(OptionKey::generalOptionsIndex,
                                   {{tr("Change the case of the name to:"), 0},
                                    {tr("Change the case of the extension to:"), 1},
                                    {tr("Remove the extension"), 2},
@@ -28,7 +28,7 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
                                    {tr("Apply the padding mask:"), 10},
                                    {tr("Replace the characters Windows forbids with:"), 11}},
                                   &OptionHandlers::generalOptionsChanged);
-    const QString current = QStringLiteral("generalOptionIndex");
+    const QString current = OptionKey::generalOptionIndex;
     auto place = [&](int id, QWidget* a = nullptr, QWidget* b = nullptr, QWidget* c = nullptr) {
         grid->addWidget(op->button(id), id, 0);
         int col = 1;
@@ -41,21 +41,20 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
     };
     const std::initializer_list<std::pair<QString, int>> cases
         = {{tr("UPPER CASE"), 1}, {tr("lower case"), 2}, {tr("Capitalized Words"), 3}};
-    place(0, popup(QStringLiteral("generalFileNameCase"), cases));
-    place(1, popup(QStringLiteral("generalExtensionCase"), cases));
+    place(0, popup(OptionKey::generalFileNameCase, cases));
+    place(1, popup(OptionKey::generalExtensionCase, cases));
     place(2);
-    place(3, textField(QStringLiteral("generalChangeExtension")));
+    place(3, textField(OptionKey::generalChangeExtension));
     place(4);
     place(5);
-    place(6, textField(QStringLiteral("generalSwapSeperator")));
-    place(7, numberField(QStringLiteral("generalSwapPosition")));
-    place(8, textField(QStringLiteral("generalRemoveAfterString"), ViewTags::GeneralRemoveAfterString),
-          label(tr("occurrence:")), numberField(QStringLiteral("generalRemoveAfterStringOccurrence")));
-    place(9, textField(QStringLiteral("generalRemoveFromString"), ViewTags::GeneralRemoveFromString),
-          label(tr("occurrence:")), numberField(QStringLiteral("generalRemoveFromStringOccurrence")));
-    place(10, textField(QStringLiteral("generalFilenameMask"), ViewTags::GeneralFilenameMask));
-    place(11,
-          textField(QStringLiteral("generalConvertWindowsCompatibleString"), OptionFieldFilter::WindowsReplacementTag));
+    place(6, textField(OptionKey::generalSwapSeperator));
+    place(7, numberField(OptionKey::generalSwapPosition));
+    place(8, textField(OptionKey::generalRemoveAfterString, ViewTags::GeneralRemoveAfterString),
+          label(tr("occurrence:")), numberField(OptionKey::generalRemoveAfterStringOccurrence));
+    place(9, textField(OptionKey::generalRemoveFromString, ViewTags::GeneralRemoveFromString), label(tr("occurrence:")),
+          numberField(OptionKey::generalRemoveFromStringOccurrence));
+    place(10, textField(OptionKey::generalFilenameMask, ViewTags::GeneralFilenameMask));
+    place(11, textField(OptionKey::generalConvertWindowsCompatibleString, OptionFieldFilter::WindowsReplacementTag));
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(12, 1);
 }

@@ -14,11 +14,10 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
-    QButtonGroup* mode = radioGroup(QStringLiteral("insertDeleteIndex"), {{tr("Insert:"), 0}, {tr("Delete"), 1}},
+    QButtonGroup* mode = radioGroup(OptionKey::insertDeleteIndex, {{tr("Insert:"), 0}, {tr("Delete"), 1}},
                                     &OptionHandlers::insertDeleteChanged);
     grid->addWidget(mode->button(0), row, 0);
-    QLineEdit* insertText
-        = textField(QStringLiteral("insertDeleteInsert"), 0, QStringLiteral("insertDeleteInsertField"));
+    QLineEdit* insertText = textField(OptionKey::insertDeleteInsert, 0, QStringLiteral("insertDeleteInsertField"));
     grid->addWidget(insertText, row++, 1, 1, 3);
 
     // Where the text goes; the option index drives the five position flags.
@@ -26,27 +25,26 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
     auto* ig = new QGridLayout(insertBox);
     ig->setContentsMargins(20, 0, 0, 0);
     placeRows(ig, 0,
-              {"insertDeleteInsertOptionIndex", "insertDeleteAtCharacterPositions",
-               "insertDeleteInsertAtPostionDirection", "insertDeleteInsertAtBeforeText",
-               "insertDeleteInsertAtBeforeOccurrence", "insertDeleteInsertAtAfterText",
-               "insertDeleteInsertAtAfterOccurrence", ViewTags::InsertBeforeText, ViewTags::InsertAfterText},
+              {OptionKey::insertDeleteInsertOptionIndex, OptionKey::insertDeleteAtCharacterPositions,
+               OptionKey::insertDeleteInsertAtPostionDirection, OptionKey::insertDeleteInsertAtBeforeText,
+               OptionKey::insertDeleteInsertAtBeforeOccurrence, OptionKey::insertDeleteInsertAtAfterText,
+               OptionKey::insertDeleteInsertAtAfterOccurrence, ViewTags::InsertBeforeText, ViewTags::InsertAfterText},
               &OptionHandlers::insertOptionsChanged);
     grid->addWidget(insertBox, row++, 0, 1, 4);
-    enableWhen(insertText, QStringLiteral("isInsertDeleteInsert"));
-    enableWhen(insertBox, QStringLiteral("isInsertDeleteInsert"));
+    enableWhen(insertText, OptionKey::isInsertDeleteInsert);
+    enableWhen(insertBox, OptionKey::isInsertDeleteInsert);
 
     grid->addWidget(mode->button(1), row++, 0);
     QWidget* deleteBox = new QWidget(this);
     auto* dg = new QGridLayout(deleteBox);
     dg->setContentsMargins(20, 0, 0, 0);
     dg->addWidget(label(tr("From character:")), 0, 0);
-    dg->addWidget(numberField(QStringLiteral("insertDeleteFromCharacterPosition")), 0, 1);
+    dg->addWidget(numberField(OptionKey::insertDeleteFromCharacterPosition), 0, 1);
     dg->addWidget(label(tr("Number of characters:")), 1, 0);
-    dg->addWidget(numberField(QStringLiteral("insertDeleteNumberOfCharacters")), 1, 1);
-    dg->addWidget(check(tr("Count from the end of the name"), QStringLiteral("isInsertDeleteDeleteFromBackWard")), 2, 0,
-                  1, 2);
+    dg->addWidget(numberField(OptionKey::insertDeleteNumberOfCharacters), 1, 1);
+    dg->addWidget(check(tr("Count from the end of the name"), OptionKey::isInsertDeleteDeleteFromBackWard), 2, 0, 1, 2);
     grid->addWidget(deleteBox, row++, 0, 1, 4);
-    enableWhen(deleteBox, QStringLiteral("isInsertDeleteDelete"));
+    enableWhen(deleteBox, OptionKey::isInsertDeleteDelete);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
 }

@@ -148,8 +148,7 @@ QButtonGroup* OptionTabPage::radioGroupNoTag(const QString& key, std::initialize
 
 int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k, void (OptionHandlers::*handler)())
 {
-    auto key = [](const char* name) { return QString::fromLatin1(name); };
-    QButtonGroup* where = radioGroupNoTag(key(k.index),
+    QButtonGroup* where = radioGroupNoTag(k.index,
                                           {{tr("At the beginning"), 0},
                                            {tr("At the end"), 1},
                                            {tr("At position:"), 2},
@@ -159,15 +158,14 @@ int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k, voi
     grid->addWidget(where->button(0), row, 0);
     grid->addWidget(where->button(1), row++, 1);
     grid->addWidget(where->button(2), row, 0);
-    grid->addWidget(numberField(key(k.position)), row, 1);
-    grid->addWidget(directionPopup(key(k.direction)), row++, 2);
-    const std::pair<const char*, const char*> texts[]
-        = {{k.beforeText, k.beforeOccurrence}, {k.afterText, k.afterOccurrence}};
+    grid->addWidget(numberField(k.position), row, 1);
+    grid->addWidget(directionPopup(k.direction), row++, 2);
+    const std::pair<QString, QString> texts[] = {{k.beforeText, k.beforeOccurrence}, {k.afterText, k.afterOccurrence}};
     for (int i = 0; i < 2; ++i) {
         grid->addWidget(where->button(3 + i), row, 0);
-        grid->addWidget(textField(key(texts[i].first), i == 0 ? k.beforeTag : k.afterTag), row, 1);
+        grid->addWidget(textField(texts[i].first, i == 0 ? k.beforeTag : k.afterTag), row, 1);
         grid->addWidget(label(tr("occurrence:")), row, 2);
-        grid->addWidget(numberField(key(texts[i].second)), row++, 3);
+        grid->addWidget(numberField(texts[i].second), row++, 3);
     }
     return row;
 }

@@ -48,13 +48,13 @@ protected:
     // after the n-th occurrence of a text) with their fields, from `row` on;
     // returns the next free row.
     struct PlaceKeys {
-        const char* index;
-        const char* position;
-        const char* direction;
-        const char* beforeText;
-        const char* beforeOccurrence;
-        const char* afterText;
-        const char* afterOccurrence;
+        QString index;
+        QString position;
+        QString direction;
+        QString beforeText;
+        QString beforeOccurrence;
+        QString afterText;
+        QString afterOccurrence;
         int beforeTag;
         int afterTag;
     };

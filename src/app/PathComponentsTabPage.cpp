@@ -19,21 +19,22 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
     auto* level = new QSpinBox(this);
     level->setObjectName(QStringLiteral("pathComponentsLevelNoField"));
     level->setRange(1, 999);
-    OptionBinder::bindInt(m_store, level, QStringLiteral("pathComponentsLevelNo"));
+    OptionBinder::bindInt(m_store, level, OptionKey::pathComponentsLevelNo);
     grid->addWidget(level, row++, 1);
 
     row = placeRows(grid, row,
-                    {"pathComponentsOptionsIndex", "pathComponentsAtPositionNo", "pathComponentsAtPositionDirection",
-                     "pathComponentsAtBeforeText", "pathComponentsAtBeforeOccurrence", "pathComponentsAtAfterText",
-                     "pathComponentsAtAfterOccurrence", ViewTags::PathBeforeText, ViewTags::PathAfterText},
+                    {OptionKey::pathComponentsOptionsIndex, OptionKey::pathComponentsAtPositionNo,
+                     OptionKey::pathComponentsAtPositionDirection, OptionKey::pathComponentsAtBeforeText,
+                     OptionKey::pathComponentsAtBeforeOccurrence, OptionKey::pathComponentsAtAfterText,
+                     OptionKey::pathComponentsAtAfterOccurrence, ViewTags::PathBeforeText, ViewTags::PathAfterText},
                     &OptionHandlers::pathComponentsOptionsChanged);
 
     grid->addWidget(label(tr("Between folder names:")), row, 0);
-    grid->addWidget(textField(QStringLiteral("pathComponentsSeparator")), row++, 1);
+    grid->addWidget(textField(OptionKey::pathComponentsSeparator), row++, 1);
     grid->addWidget(label(tr("Text before:")), row, 0);
-    grid->addWidget(textField(QStringLiteral("pathComponentsPrefix")), row, 1);
+    grid->addWidget(textField(OptionKey::pathComponentsPrefix), row, 1);
     grid->addWidget(label(tr("Text after:")), row, 2);
-    grid->addWidget(textField(QStringLiteral("pathComponentsSuffix")), row++, 3);
+    grid->addWidget(textField(OptionKey::pathComponentsSuffix), row++, 3);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
 }

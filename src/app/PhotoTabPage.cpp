@@ -21,14 +21,14 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     grid->addWidget(label(tr("Renaming mask:")), row, 0);
     auto* mask = new QLineEdit(this);
     mask->setObjectName(QStringLiteral("photoRenamingMaskView"));
-    OptionBinder::bindDisplay(m_store, mask, QStringLiteral("photoRenamingMask"));
+    OptionBinder::bindDisplay(m_store, mask, OptionKey::photoRenamingMask);
     grid->addWidget(mask, row++, 1, 1, 4);
 
     grid->addWidget(label(tr("Fields:")), row, 0);
     auto* fields = new QLineEdit(this);
     fields->setObjectName(QStringLiteral("photoMetaDataListView"));
     fields->setReadOnly(true);
-    fields->setProperty("zvOptionKey", QStringLiteral("photoMetaDataList"));
+    fields->setProperty("zvOptionKey", OptionKey::photoMetaDataList);
     {
         OptionStore* s = &m_store;
         auto show = [s, fields] {
@@ -39,7 +39,7 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
         };
         show();
         connect(s, &OptionStore::optionChanged, fields, [show](const QString& k) {
-            if (k == u"photoMetaDataList")
+            if (k == OptionKey::photoMetaDataList)
                 show();
         });
         connect(s, &OptionStore::optionsReloaded, fields, show);
@@ -58,36 +58,36 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     maskButtons->addStretch(1);
     grid->addLayout(maskButtons, row++, 1, 1, 4);
 
-    grid->addWidget(check(tr("Separator:"), QStringLiteral("isPhotoRenamingSeperator")), row, 0);
-    QLineEdit* sep = textField(QStringLiteral("photoRenamingSeperator"));
-    enableWhen(sep, QStringLiteral("isPhotoRenamingSeperator"));
+    grid->addWidget(check(tr("Separator:"), OptionKey::isPhotoRenamingSeperator), row, 0);
+    QLineEdit* sep = textField(OptionKey::photoRenamingSeperator);
+    enableWhen(sep, OptionKey::isPhotoRenamingSeperator);
     grid->addWidget(sep, row++, 1);
-    grid->addWidget(check(tr("Replace \":\" with:"), QStringLiteral("isPhotoRenamingColonReplace")), row, 0);
-    QLineEdit* colon = textField(QStringLiteral("photoRenamingColonReplace"));
-    enableWhen(colon, QStringLiteral("isPhotoRenamingColonReplace"));
+    grid->addWidget(check(tr("Replace \":\" with:"), OptionKey::isPhotoRenamingColonReplace), row, 0);
+    QLineEdit* colon = textField(OptionKey::photoRenamingColonReplace);
+    enableWhen(colon, OptionKey::isPhotoRenamingColonReplace);
     grid->addWidget(colon, row++, 1);
 
-    QHBoxLayout* dateRow = patternRow(QStringLiteral("photoDatePart1"), QStringLiteral("photoDateSeperator1"),
-                                      QStringLiteral("photoDatePart2"), QStringLiteral("photoDateSeperator2"),
-                                      QStringLiteral("photoDatePart3"), datePatterns());
+    QHBoxLayout* dateRow
+        = patternRow(OptionKey::photoDatePart1, OptionKey::photoDateSeperator1, OptionKey::photoDatePart2,
+                     OptionKey::photoDateSeperator2, OptionKey::photoDatePart3, datePatterns());
     grid->addWidget(label(tr("Date:")), row, 0);
     grid->addLayout(dateRow, row++, 1, 1, 4);
-    QHBoxLayout* timeRow = patternRow(QStringLiteral("photoTimePart1"), QStringLiteral("photoTimeSeperator1"),
-                                      QStringLiteral("photoTimePart2"), QStringLiteral("photoTimeSeperator2"),
-                                      QStringLiteral("photoTimePart3"), timePatterns());
+    QHBoxLayout* timeRow
+        = patternRow(OptionKey::photoTimePart1, OptionKey::photoTimeSeperator1, OptionKey::photoTimePart2,
+                     OptionKey::photoTimeSeperator2, OptionKey::photoTimePart3, timePatterns());
     grid->addWidget(label(tr("Time:")), row, 0);
     grid->addLayout(timeRow, row++, 1, 1, 4);
 
     grid->addWidget(label(tr("Number padding mask:")), row, 0);
-    grid->addWidget(textField(QStringLiteral("photoPaddingMask")), row++, 1);
+    grid->addWidget(textField(OptionKey::photoPaddingMask), row++, 1);
     grid->addWidget(check(tr("Restart the number sequence in each folder"),
-                          QStringLiteral("isPhotoResetSequenceOnEachFolder")),
+                          OptionKey::isPhotoResetSequenceOnEachFolder),
                     row++, 0, 1, 3);
     grid->addWidget(label(tr("Extensions:")), row, 0);
     auto* extensions = new QPlainTextEdit(this);
     extensions->setObjectName(QStringLiteral("photoExtensionView"));
     extensions->setMaximumHeight(50);
-    OptionBinder::bindListText(m_store, extensions, QStringLiteral("photoExtensions"));
+    OptionBinder::bindListText(m_store, extensions, OptionKey::photoExtensions);
     grid->addWidget(extensions, row, 1, 1, 3);
     auto* editExtensions = new QPushButton(tr("Edit..."), this);
     editExtensions->setObjectName(QStringLiteral("photoExtensionEditorButton"));

@@ -14,7 +14,7 @@ PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, OptionHandlers& han
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
-    QButtonGroup* mode = radioGroup(QStringLiteral("prefixSuffixIndex"), {{tr("Text"), 0}, {tr("Date"), 1}},
+    QButtonGroup* mode = radioGroup(OptionKey::prefixSuffixIndex, {{tr("Text"), 0}, {tr("Date"), 1}},
                                     &OptionHandlers::prefixSuffixChanged);
 
     grid->addWidget(mode->button(0), row++, 0);
@@ -22,41 +22,39 @@ PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, OptionHandlers& han
     auto* tg = new QGridLayout(textBox);
     tg->setContentsMargins(20, 0, 0, 0);
     tg->addWidget(label(tr("Prefix:")), 0, 0);
-    tg->addWidget(textField(QStringLiteral("prefixSuffixPrefix")), 0, 1);
+    tg->addWidget(textField(OptionKey::prefixSuffixPrefix), 0, 1);
     tg->addWidget(label(tr("Suffix:")), 1, 0);
-    tg->addWidget(textField(QStringLiteral("prefixSuffixSuffix")), 1, 1);
+    tg->addWidget(textField(OptionKey::prefixSuffixSuffix), 1, 1);
     grid->addWidget(textBox, row++, 0, 1, 4);
-    enableWhen(textBox, QStringLiteral("isPrefixSuffixString"));
+    enableWhen(textBox, OptionKey::isPrefixSuffixString);
 
     grid->addWidget(mode->button(1), row++, 0);
     QWidget* dateBox = new QWidget(this);
     auto* dg = new QGridLayout(dateBox);
     dg->setContentsMargins(20, 0, 0, 0);
     int r = 0;
-    dg->addWidget(check(tr("Before the name"), QStringLiteral("isPrefixSuffixDatePrefix")), r, 0);
-    dg->addWidget(check(tr("After the name"), QStringLiteral("isPrefixSuffixDateSuffix")), r++, 1);
+    dg->addWidget(check(tr("Before the name"), OptionKey::isPrefixSuffixDatePrefix), r, 0);
+    dg->addWidget(check(tr("After the name"), OptionKey::isPrefixSuffixDateSuffix), r++, 1);
     dg->addWidget(label(tr("Date of:")), r, 0);
-    dg->addWidget(popup(QStringLiteral("prefixSuffixFileDateAttribute"),
+    dg->addWidget(popup(OptionKey::prefixSuffixFileDateAttribute,
                         {{tr("now"), 0}, {tr("creation"), 1}, {tr("modification"), 2}}),
                   r++, 1);
-    QHBoxLayout* dateRow
-        = patternRow(QStringLiteral("prefixSuffixDatePart1"), QStringLiteral("prefixSuffixDateSeperator1"),
-                     QStringLiteral("prefixSuffixDatePart2"), QStringLiteral("prefixSuffixDateSeperator2"),
-                     QStringLiteral("prefixSuffixDatePart3"), datePatterns());
+    QHBoxLayout* dateRow = patternRow(OptionKey::prefixSuffixDatePart1, OptionKey::prefixSuffixDateSeperator1,
+                                      OptionKey::prefixSuffixDatePart2, OptionKey::prefixSuffixDateSeperator2,
+                                      OptionKey::prefixSuffixDatePart3, datePatterns());
     dg->addWidget(label(tr("Date:")), r, 0);
     dg->addLayout(dateRow, r++, 1, 1, 3);
-    QHBoxLayout* timeRow
-        = patternRow(QStringLiteral("prefixSuffixTimePart1"), QStringLiteral("prefixSuffixTimeSeperator1"),
-                     QStringLiteral("prefixSuffixTimePart2"), QStringLiteral("prefixSuffixTimeSeperator2"),
-                     QStringLiteral("prefixSuffixTimePart3"), timePatterns());
+    QHBoxLayout* timeRow = patternRow(OptionKey::prefixSuffixTimePart1, OptionKey::prefixSuffixTimeSeperator1,
+                                      OptionKey::prefixSuffixTimePart2, OptionKey::prefixSuffixTimeSeperator2,
+                                      OptionKey::prefixSuffixTimePart3, timePatterns());
     dg->addWidget(label(tr("Time:")), r, 0);
     dg->addLayout(timeRow, r++, 1, 1, 3);
     dg->addWidget(label(tr("Text before the date:")), r, 0);
-    dg->addWidget(textField(QStringLiteral("prefixSuffixDatePrefix")), r++, 1);
+    dg->addWidget(textField(OptionKey::prefixSuffixDatePrefix), r++, 1);
     dg->addWidget(label(tr("Text after the date:")), r, 0);
-    dg->addWidget(textField(QStringLiteral("prefixSuffixDateSuffix")), r++, 1);
+    dg->addWidget(textField(OptionKey::prefixSuffixDateSuffix), r++, 1);
     grid->addWidget(dateBox, row++, 0, 1, 4);
-    enableWhen(dateBox, QStringLiteral("isPrefixSuffixDate"));
+    enableWhen(dateBox, OptionKey::isPrefixSuffixDate);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
 }

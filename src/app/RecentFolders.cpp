@@ -94,7 +94,7 @@ void RecentFolders::recentFolderChanged(int index)
     RenameSession& session = m_app.session();
     session.files = {};
     session.isHasFilesForRenaming = false;
-    m_app.store().setValue(QStringLiteral("isIncludeSubFolders"), true);
+    m_app.store().setValue(OptionKey::isIncludeSubFolders, true);
     session.resetFilesDic();
     m_app.model()->reload();
     m_app.window()->filesList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

@@ -18,7 +18,7 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(label(tr("Rename list file:")), row, 0);
     auto* file = new QLineEdit(this);
     file->setObjectName(QStringLiteral("renameFileView"));
-    OptionBinder::bindDisplay(m_store, file, QStringLiteral("renameFile"));
+    OptionBinder::bindDisplay(m_store, file, OptionKey::renameFile);
     grid->addWidget(file, row, 1);
     auto* choose = new QPushButton(tr("Choose..."), this);
     choose->setObjectName(QStringLiteral("browseRenameFileButton"));
@@ -30,7 +30,7 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
     grid->addWidget(choose, row, 2);
     grid->addWidget(load, row++, 3);
     OptionStore* s = &m_store;
-    OptionBinder::bindEnabled(m_store, load, [s] { return !s->text(QStringLiteral("renameFile")).isEmpty(); });
+    OptionBinder::bindEnabled(m_store, load, [s] { return !s->text(OptionKey::renameFile).isEmpty(); });
 
     // The import type is run state of the import, not an option: it is kept
     // by the controller and told to no observer.

@@ -14,7 +14,7 @@ ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, OptionHandlers& h
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
-    QButtonGroup* mode = radioGroup(QStringLiteral("removeReplaceIndex"),
+    QButtonGroup* mode = radioGroup(OptionKey::removeReplaceIndex,
                                     {{tr("Replace"), 0}, {tr("Remove"), 1}, {tr("Remove characters"), 2}},
                                     &OptionHandlers::replaceRemoveChanged);
     grid->addWidget(mode->button(0), row, 0);
@@ -22,36 +22,36 @@ ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, OptionHandlers& h
     grid->addWidget(mode->button(2), row++, 2);
 
     grid->addWidget(label(tr("Find:")), row, 0);
-    grid->addWidget(textField(QStringLiteral("replaceRemoveThis"), 0, QStringLiteral("replaceRemoveThisField")), row++,
-                    1, 1, 3);
+    grid->addWidget(textField(OptionKey::replaceRemoveThis, 0, QStringLiteral("replaceRemoveThisField")), row++, 1, 1,
+                    3);
     grid->addWidget(label(tr("Replace with:")), row, 0);
-    QLineEdit* with = textField(QStringLiteral("replaceRemoveWith"));
-    enableWhen(with, QStringLiteral("isReplaceRemoveReplace"));
+    QLineEdit* with = textField(OptionKey::replaceRemoveWith);
+    enableWhen(with, OptionKey::isReplaceRemoveReplace);
     grid->addWidget(with, row++, 1, 1, 3);
 
     grid->addWidget(label(tr("Remove:")), row, 0);
     QComboBox* types
-        = popup(QStringLiteral("replaceRemoveRemoveType"),
+        = popup(OptionKey::replaceRemoveRemoveType,
                 {{tr("every character of the set"), 0},
                  {tr("the text between two occurrences"), 1},
                  {tr("two occurrences and the text between them"), 2}},
                 QStringLiteral("replaceRemoveRemoveTypesPopup"), &OptionHandlers::replaceRemoveRemoveTypeChanged);
-    enableWhen(types, QStringLiteral("isReplaceRemoveRemoveCharacters"));
+    enableWhen(types, OptionKey::isReplaceRemoveRemoveCharacters);
     grid->addWidget(types, row++, 1, 1, 3);
 
-    grid->addWidget(check(tr("Case sensitive"), QStringLiteral("isReplaceRemoveCaseSensitive")), row++, 0, 1, 2);
+    grid->addWidget(check(tr("Case sensitive"), OptionKey::isReplaceRemoveCaseSensitive), row++, 0, 1, 2);
     grid->addWidget(label(tr("Count:")), row, 0);
-    grid->addWidget(directionPopup(QStringLiteral("replaceRemovePositionDirection")), row++, 1);
+    grid->addWidget(directionPopup(OptionKey::replaceRemovePositionDirection), row++, 1);
     grid->addWidget(label(tr("Start from character:")), row, 0);
-    grid->addWidget(numberField(QStringLiteral("replaceRemoveStartFromCharacter")), row++, 1);
-    grid->addWidget(check(tr("All occurrences"), QStringLiteral("isReplaceRemoveAllOccurrence")), row++, 0, 1, 2);
+    grid->addWidget(numberField(OptionKey::replaceRemoveStartFromCharacter), row++, 1);
+    grid->addWidget(check(tr("All occurrences"), OptionKey::isReplaceRemoveAllOccurrence), row++, 0, 1, 2);
     grid->addWidget(label(tr("Start on occurrence:")), row, 0);
-    grid->addWidget(numberField(QStringLiteral("replaceRemoveStartOnOccurrence"), nullptr,
+    grid->addWidget(numberField(OptionKey::replaceRemoveStartOnOccurrence, nullptr,
                                 QStringLiteral("replaceRemoveStartOnOccurrenceTextField"),
                                 QStringLiteral("replaceRemoveStartOnOccurrenceStepper")),
                     row++, 1);
     grid->addWidget(label(tr("Number of occurrences:")), row, 0);
-    grid->addWidget(numberField(QStringLiteral("replaceRemoveOccuranceCount"), nullptr,
+    grid->addWidget(numberField(OptionKey::replaceRemoveOccuranceCount, nullptr,
                                 QStringLiteral("replaceRemoveOccuranceCountTextField"),
                                 QStringLiteral("replaceRemoveOccuranceCountStepper")),
                     row++, 1);

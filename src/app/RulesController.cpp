@@ -344,10 +344,10 @@ void RulesController::setRule()
     RuleLoader::setRule(next, &rule);
     const RenameOptions before = app.options();
     for (const OptionInfo& info : RenameOptions::allOptions()) {
-        if (info.key != u"selectedTab" && before.value(info.key) != next.value(info.key))
+        if (info.key != OptionKey::selectedTab && before.value(info.key) != next.value(info.key))
             app.store().setValue(info.key, next.value(info.key));
     }
-    app.store().setValue(QStringLiteral("selectedTab"), next.selectedTab);
+    app.store().setValue(OptionKey::selectedTab, next.selectedTab);
     if (next.selectedTab == TabReplaceRemove)
         app.replaceRemoveRemoveTypeChanged();
     m_table->setFocus(Qt::OtherFocusReason);

@@ -20,37 +20,37 @@ SequenceTabPage::SequenceTabPage(OptionStore& store, OptionHandlers& handlers, Q
     int row = 0;
 
     QButtonGroup* kind
-        = radioGroup(QStringLiteral("alphaNumericNumericAlphabeticIndex"), {{tr("Numeric"), 0}, {tr("Alphabetic"), 1}},
+        = radioGroup(OptionKey::alphaNumericNumericAlphabeticIndex, {{tr("Numeric"), 0}, {tr("Alphabetic"), 1}},
                      &OptionHandlers::alphaNumericNumericAlphabeticChanged);
-    QButtonGroup* direction = radioGroup(QStringLiteral("alphaNumericIncrementDecrementIndex"),
-                                         {{tr("Increment"), 0}, {tr("Decrement"), 1}},
-                                         &OptionHandlers::alphaNumericIncrementDecrementChanged);
+    QButtonGroup* direction
+        = radioGroup(OptionKey::alphaNumericIncrementDecrementIndex, {{tr("Increment"), 0}, {tr("Decrement"), 1}},
+                     &OptionHandlers::alphaNumericIncrementDecrementChanged);
 
     // Start values: whole numbers or letters, filtered as typed.
     grid->addWidget(kind->button(0), row, 0);
     grid->addWidget(label(tr("Start with:")), row, 1);
-    QLineEdit* numericStart = textField(QStringLiteral("alphaNumericNumericStartWith"), NumericStartTag);
+    QLineEdit* numericStart = textField(OptionKey::alphaNumericNumericStartWith, NumericStartTag);
     grid->addWidget(numericStart, row++, 2);
     grid->addWidget(kind->button(1), row, 0);
     grid->addWidget(label(tr("Start with:")), row, 1);
-    QLineEdit* alphaStart = textField(QStringLiteral("alphaNumericAlphabeticStartWith"), AlphabeticStartTag);
+    QLineEdit* alphaStart = textField(OptionKey::alphaNumericAlphabeticStartWith, AlphabeticStartTag);
     grid->addWidget(alphaStart, row++, 2);
-    enableWhen(numericStart, QStringLiteral("isAlphaNumericNumeric"));
-    enableWhen(alphaStart, QStringLiteral("isAlphaNumericAlphabetic"));
+    enableWhen(numericStart, OptionKey::isAlphaNumericNumeric);
+    enableWhen(alphaStart, OptionKey::isAlphaNumericAlphabetic);
 
     grid->addWidget(direction->button(0), row, 0);
     grid->addWidget(label(tr("By:")), row, 1);
-    QLineEdit* incrementBy = textField(QStringLiteral("alphaNumericIncrementBy"), WholeNumberTag2);
+    QLineEdit* incrementBy = textField(OptionKey::alphaNumericIncrementBy, WholeNumberTag2);
     grid->addWidget(incrementBy, row++, 2);
     grid->addWidget(direction->button(1), row, 0);
     grid->addWidget(label(tr("By:")), row, 1);
-    QLineEdit* decrementBy = textField(QStringLiteral("alphaNumericDecrementBy"), WholeNumberTag3);
+    QLineEdit* decrementBy = textField(OptionKey::alphaNumericDecrementBy, WholeNumberTag3);
     grid->addWidget(decrementBy, row++, 2);
-    enableWhen(incrementBy, QStringLiteral("isAlphaNumericIncrement"));
-    enableWhen(decrementBy, QStringLiteral("isAlphaNumericDecrement"));
+    enableWhen(incrementBy, OptionKey::isAlphaNumericIncrement);
+    enableWhen(decrementBy, OptionKey::isAlphaNumericDecrement);
 
     grid->addWidget(label(tr("Padding mask:")), row, 0);
-    grid->addWidget(textField(QStringLiteral("alphaNumericPaddingMask"), PaddingMaskTag), row, 2);
+    grid->addWidget(textField(OptionKey::alphaNumericPaddingMask, PaddingMaskTag), row, 2);
     auto* warning = new QLabel(this);
     warning->setObjectName(QStringLiteral("paddingMaskWarningImage"));
     warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
@@ -59,14 +59,14 @@ SequenceTabPage::SequenceTabPage(OptionStore& store, OptionHandlers& handlers, Q
     warning->hide();
     grid->addWidget(warning, row++, 3);
 
-    grid->addWidget(check(tr("Add as prefix"), QStringLiteral("isAlphaNumericPrefix")), row++, 0, 1, 3);
-    grid->addWidget(check(tr("Add as suffix"), QStringLiteral("isAlphaNumericSufix")), row++, 0, 1, 3);
-    grid->addWidget(check(tr("Separator:"), QStringLiteral("isAlphaNumericSeperator")), row, 0);
-    QLineEdit* separator = textField(QStringLiteral("alphaNumericSeperator"));
-    enableWhen(separator, QStringLiteral("isAlphaNumericSeperator"));
+    grid->addWidget(check(tr("Add as prefix"), OptionKey::isAlphaNumericPrefix), row++, 0, 1, 3);
+    grid->addWidget(check(tr("Add as suffix"), OptionKey::isAlphaNumericSufix), row++, 0, 1, 3);
+    grid->addWidget(check(tr("Separator:"), OptionKey::isAlphaNumericSeperator), row, 0);
+    QLineEdit* separator = textField(OptionKey::alphaNumericSeperator);
+    enableWhen(separator, OptionKey::isAlphaNumericSeperator);
     grid->addWidget(separator, row++, 2);
     grid->addWidget(check(tr("Restart the sequence in each folder"),
-                          QStringLiteral("isAlphaNumericResetSequenceOnEachFolder")),
+                          OptionKey::isAlphaNumericResetSequenceOnEachFolder),
                     row++, 0, 1, 3);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);

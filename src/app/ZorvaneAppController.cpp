@@ -79,16 +79,18 @@ double nowSeconds()
 // The options whose change rebuilds a mask text.
 bool rebuildsPhotoMask(const QString& key)
 {
-    return key == u"isPhotoRenamingSeperator" || key == u"photoRenamingSeperator" || key == u"photoMetaDataList";
+    return key == OptionKey::isPhotoRenamingSeperator || key == OptionKey::photoRenamingSeperator
+        || key == OptionKey::photoMetaDataList;
 }
 bool rebuildsAudioMask(const QString& key)
 {
-    return key == u"isID3RenamingSeperator" || key == u"id3RenamingSeperator" || key == u"id3RenamingTagsList";
+    return key == OptionKey::isID3RenamingSeperator || key == OptionKey::id3RenamingSeperator
+        || key == OptionKey::id3RenamingTagsList;
 }
 bool affectsPaddingWarning(const QString& key)
 {
-    return key == u"alphaNumericPaddingMask" || key == u"alphaNumericNumericStartWith"
-        || key == u"alphaNumericAlphabeticStartWith" || key == u"isAlphaNumericNumeric";
+    return key == OptionKey::alphaNumericPaddingMask || key == OptionKey::alphaNumericNumericStartWith
+        || key == OptionKey::alphaNumericAlphabeticStartWith || key == OptionKey::isAlphaNumericNumeric;
 }
 
 } // namespace
@@ -211,9 +213,9 @@ void ZorvaneAppController::connectWindow()
     connect(m_store, &OptionStore::optionChanged, this, &ZorvaneAppController::onOptionChanged);
 
     // The list mode.
-    OptionBinder::bindGroup(*m_store, w->filesFoldersGroup, QStringLiteral("fileFolderIndex"),
+    OptionBinder::bindGroup(*m_store, w->filesFoldersGroup, OptionKey::fileFolderIndex,
                             [this](int id) { filesFoldersOptionChanged(id); });
-    OptionBinder::bindFlag(*m_store, w->includeSubFoldersCheck, QStringLiteral("isIncludeSubFolders"));
+    OptionBinder::bindFlag(*m_store, w->includeSubFoldersCheck, OptionKey::isIncludeSubFolders);
     OptionBinder::bindEnabled(*m_store, w->includeSubFoldersCheck,
                               [this] { return m_options.isFiles && !m_isExecuting; });
 
@@ -224,12 +226,12 @@ void ZorvaneAppController::connectWindow()
     };
     showTab();
     connect(m_store, &OptionStore::optionChanged, w->actionTabs, [showTab](const QString& key) {
-        if (key == u"selectedTab")
+        if (key == OptionKey::selectedTab)
             showTab();
     });
     connect(m_store, &OptionStore::optionsReloaded, w->actionTabs, showTab);
     connect(w->actionTabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        m_store->setValue(QStringLiteral("selectedTab"), tab);
+        m_store->setValue(OptionKey::selectedTab, tab);
         actionChanged(tab);
     });
 
@@ -301,9 +303,9 @@ void ZorvaneAppController::connectWindow()
 void ZorvaneAppController::onOptionChanged(const QString& key)
 {
     if (rebuildsPhotoMask(key))
-        m_store->setValue(QStringLiteral("photoRenamingMask"), MaskText::photoMask(m_options));
+        m_store->setValue(OptionKey::photoRenamingMask, MaskText::photoMask(m_options));
     if (rebuildsAudioMask(key))
-        m_store->setValue(QStringLiteral("id3RenamingMask"), MaskText::id3Mask(m_options));
+        m_store->setValue(OptionKey::id3RenamingMask, MaskText::id3Mask(m_options));
     if (affectsPaddingWarning(key))
         validatePaddingMask();
     if (RenameOptions::isPulseKey(key))
@@ -993,7 +995,7 @@ void ZorvaneAppController::moveDown()
 void ZorvaneAppController::actionChanged(int tab)
 {
     m_window->actionTabs->setCurrentIndex(tab);
-    m_store->setValue(QStringLiteral("renameFile"), QString());
+    m_store->setValue(OptionKey::renameFile, QString());
     // The worker owns the list and the pending flag: the names a run makes
     // are for the tab that was shown, so they are dropped once it ends.
     if (m_isExecuting) {
@@ -1350,7 +1352,7 @@ void ZorvaneAppController::browseRenameFile()
     endEditing();
     const QString path = m_panels.openFile(m_window.get(), zvText("CHOOSETABDELIMITEDTEXTFILE"), QString(),
                                            tr("Text files (*.txt);;All files (*)"));
-    m_store->setValue(QStringLiteral("renameFile"), path.isEmpty() ? QString() : path);
+    m_store->setValue(OptionKey::renameFile, path.isEmpty() ? QString() : path);
     updatePreviewEnabledForTab();
 }
 
@@ -1361,7 +1363,7 @@ void ZorvaneAppController::loadRenameFile()
     endEditing();
     const QString title = zvText("RENAMEFROMFILETITLE");
     auto refuse = [this, &title](const char* key) {
-        m_store->setValue(QStringLiteral("renameFile"), QString());
+        m_store->setValue(OptionKey::renameFile, QString());
         m_prompter->alert(title, zvText(key), Prompter::Style::Critical);
     };
     QFile file(m_options.renameFile);

@@ -47,16 +47,16 @@ void ZorvaneAppController::photoRenamingMaskEditor()
 void ZorvaneAppController::PhotoRenamingMaskEditorControllerDidFinish(PhotoRenamingMaskEditorController& editor)
 {
     endEditing();
-    m_store->setValue(QStringLiteral("photoMetaDataList"), QVariant::fromValue(editor.metadataFields()));
+    m_store->setValue(OptionKey::photoMetaDataList, QVariant::fromValue(editor.metadataFields()));
     // Also when the list is unchanged: the text always follows the list.
-    m_store->setValue(QStringLiteral("photoRenamingMask"), maskValue(MaskText::photoMask(m_options)));
+    m_store->setValue(OptionKey::photoRenamingMask, maskValue(MaskText::photoMask(m_options)));
 }
 
 void ZorvaneAppController::photoRenamingMaskClear()
 {
     endEditing();
-    m_store->setValue(QStringLiteral("photoMetaDataList"), QVariant::fromValue(QList<MetaDataField>()));
-    m_store->setValue(QStringLiteral("photoRenamingMask"), zvEmptyText());
+    m_store->setValue(OptionKey::photoMetaDataList, QVariant::fromValue(QList<MetaDataField>()));
+    m_store->setValue(OptionKey::photoRenamingMask, zvEmptyText());
 }
 
 void ZorvaneAppController::id3RenamingMaskActions(int tag)
@@ -75,9 +75,9 @@ void ZorvaneAppController::id3RenamingMaskActions(int tag)
     if (!added.isEmpty()) {
         QStringList tags = m_options.id3RenamingTagsList;
         tags.append(added);
-        m_store->setValue(QStringLiteral("id3RenamingTagsList"), tags);
+        m_store->setValue(OptionKey::id3RenamingTagsList, tags);
     }
-    m_store->setValue(QStringLiteral("id3RenamingMask"), maskValue(MaskText::id3Mask(m_options)));
+    m_store->setValue(OptionKey::id3RenamingMask, maskValue(MaskText::id3Mask(m_options)));
 }
 
 void ZorvaneAppController::id3RenamingMaskRemoveLast()
@@ -87,15 +87,15 @@ void ZorvaneAppController::id3RenamingMaskRemoveLast()
         return;
     QStringList tags = m_options.id3RenamingTagsList;
     tags.removeLast();
-    m_store->setValue(QStringLiteral("id3RenamingTagsList"), tags);
-    m_store->setValue(QStringLiteral("id3RenamingMask"), maskValue(MaskText::id3Mask(m_options)));
+    m_store->setValue(OptionKey::id3RenamingTagsList, tags);
+    m_store->setValue(OptionKey::id3RenamingMask, maskValue(MaskText::id3Mask(m_options)));
 }
 
 void ZorvaneAppController::id3RenamingMaskClear()
 {
     endEditing();
-    m_store->setValue(QStringLiteral("id3RenamingTagsList"), QStringList());
-    m_store->setValue(QStringLiteral("id3RenamingMask"), zvEmptyText());
+    m_store->setValue(OptionKey::id3RenamingTagsList, QStringList());
+    m_store->setValue(OptionKey::id3RenamingMask, zvEmptyText());
 }
 
 void ZorvaneAppController::photoExtensionEditor()
@@ -123,8 +123,7 @@ void ZorvaneAppController::openExtensionEditor(int itemType)
 void ZorvaneAppController::ExtensionsEditorControllerDidFinish(ExtensionsEditorController& editor)
 {
     // The tab's view shows the list joined by "; " through its binding.
-    const QString key = editor.itemType() == ExtensionsEditorController::PhotoExtensions
-        ? QStringLiteral("photoExtensions")
-        : QStringLiteral("id3Extensions");
+    const QString key = editor.itemType() == ExtensionsEditorController::PhotoExtensions ? OptionKey::photoExtensions
+                                                                                         : OptionKey::id3Extensions;
     m_store->setValue(key, editor.extensions());
 }

@@ -202,7 +202,7 @@ QStringList reportedFeatures(const RenameOptions& o, int previewType, const QLis
                 continue;
             const QString name
                 = featureNameForRule(rule.value(QStringLiteral("rule")).toString(),
-                                     TextReaders::readInteger(rule.value(QStringLiteral("generalOptionIndex"))));
+                                     TextReaders::readInteger(rule.value(OptionKey::generalOptionIndex)));
             if (!name.isEmpty())
                 names.append(name);
         }

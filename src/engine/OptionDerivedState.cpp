@@ -160,19 +160,19 @@ void syncDerivedFlags(RenameOptions& o)
 std::optional<IndexRange> indexRange(QStringView key)
 {
     static const QHash<QString, IndexRange> ranges = {
-        {u"selectedTab"_qs, {0, 9}},
-        {u"insertDeleteInsertOptionIndex"_qs, {0, 4}},
-        {u"dateTimeOptionsIndex"_qs, {0, 4}},
-        {u"pathComponentsOptionsIndex"_qs, {0, 4}},
-        {u"dateTimeDateOptionIndex"_qs, {0, 2}},
-        {u"generalOptionIndex"_qs, {0, 11}},
-        {u"fileFolderIndex"_qs, {0, 1}},
-        {u"alphaNumericIncrementDecrementIndex"_qs, {0, 1}},
-        {u"alphaNumericNumericAlphabeticIndex"_qs, {0, 1}},
-        {u"insertDeleteIndex"_qs, {0, 1}},
-        {u"removeReplaceIndex"_qs, {0, 2}},
-        {u"prefixSuffixIndex"_qs, {0, 1}},
-        {u"generalOptionsIndex"_qs, {0, 11}},
+        {OptionKey::selectedTab, {0, 9}},
+        {OptionKey::insertDeleteInsertOptionIndex, {0, 4}},
+        {OptionKey::dateTimeOptionsIndex, {0, 4}},
+        {OptionKey::pathComponentsOptionsIndex, {0, 4}},
+        {OptionKey::dateTimeDateOptionIndex, {0, 2}},
+        {OptionKey::generalOptionIndex, {0, 11}},
+        {OptionKey::fileFolderIndex, {0, 1}},
+        {OptionKey::alphaNumericIncrementDecrementIndex, {0, 1}},
+        {OptionKey::alphaNumericNumericAlphabeticIndex, {0, 1}},
+        {OptionKey::insertDeleteIndex, {0, 1}},
+        {OptionKey::removeReplaceIndex, {0, 2}},
+        {OptionKey::prefixSuffixIndex, {0, 1}},
+        {OptionKey::generalOptionsIndex, {0, 11}},
     };
     const auto it = ranges.constFind(key.toString());
     if (it == ranges.constEnd())

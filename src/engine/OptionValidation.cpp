@@ -22,10 +22,10 @@ void fillMissing(std::initializer_list<QString*> texts, const QString& value = z
 }
 
 ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
-                          const char* optionKey)
+                          const QString& optionKey)
 {
     return ValidationFailure{QString::fromLatin1(title), QString::fromLatin1(message), QString::fromLatin1(outlet),
-                             viewTag, QString::fromLatin1(optionKey)};
+                             viewTag, optionKey};
 }
 
 // Corrections that always come before the checks (tabs 0, 3 and 5).
@@ -111,44 +111,49 @@ std::optional<ValidationFailure> check(const RenameOptions& o, int tab)
         if (!o.isInsertDeleteInsert)
             return std::nullopt;
         if (isEmpty(o.insertDeleteInsert))
-            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0, "insertDeleteInsert");
+            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0,
+                           OptionKey::insertDeleteInsert);
         if (o.insertDeleteInsertOptionIndex == InsertBeforeText && isEmpty(o.insertDeleteInsertAtBeforeText))
-            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001, "insertDeleteInsertAtBeforeText");
+            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001,
+                           OptionKey::insertDeleteInsertAtBeforeText);
         if (o.insertDeleteInsertOptionIndex == InsertAfterText && isEmpty(o.insertDeleteInsertAtAfterText))
-            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002, "insertDeleteInsertAtAfterText");
+            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002,
+                           OptionKey::insertDeleteInsertAtAfterText);
         return std::nullopt;
     case TabReplaceRemove:
         if (isEmpty(o.replaceRemoveThis))
             return failure("REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThisField", 0,
-                           "replaceRemoveThis");
+                           OptionKey::replaceRemoveThis);
         return std::nullopt;
     case TabDateTime:
         if (o.dateTimeOptionsIndex == InsertBeforeText && isEmpty(o.dateTimeAtBeforeText))
-            return failure("DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840001, "dateTimeAtBeforeText");
+            return failure("DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840001,
+                           OptionKey::dateTimeAtBeforeText);
         if (o.dateTimeOptionsIndex == InsertAfterText && isEmpty(o.dateTimeAtAfterText))
-            return failure("DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840002, "dateTimeAtAfterText");
+            return failure("DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840002,
+                           OptionKey::dateTimeAtAfterText);
         return std::nullopt;
     case TabGeneral:
         if (o.generalOptionIndex == 8 && isEmpty(o.generalRemoveAfterString))
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640001, "generalRemoveAfterString");
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640001, OptionKey::generalRemoveAfterString);
         if (o.generalOptionIndex == 9 && isEmpty(o.generalRemoveFromString))
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640002, "generalRemoveFromString");
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640002, OptionKey::generalRemoveFromString);
         if (o.generalOptionIndex == 10 && isEmpty(o.generalFilenameMask))
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640003, "generalFilenameMask");
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640003, OptionKey::generalFilenameMask);
         return std::nullopt;
     case TabAudio:
         if (isEmpty(o.id3RenamingMask))
-            return failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0, "id3RenamingMask");
+            return failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0, OptionKey::id3RenamingMask);
         return std::nullopt;
     case TabPhoto:
         if (isEmpty(o.photoRenamingMask))
-            return failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0, "photoRenamingMask");
+            return failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0, OptionKey::photoRenamingMask);
         return std::nullopt;
     case TabPathComponents:
         if (o.pathComponentsOptionsIndex == InsertBeforeText && isEmpty(o.pathComponentsAtBeforeText))
-            return failure("PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 940001, "pathComponentsAtBeforeText");
+            return failure("PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 940001, OptionKey::pathComponentsAtBeforeText);
         if (o.pathComponentsOptionsIndex == InsertAfterText && isEmpty(o.pathComponentsAtAfterText))
-            return failure("PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 940002, "pathComponentsAtAfterText");
+            return failure("PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 940002, OptionKey::pathComponentsAtAfterText);
         return std::nullopt;
     default:
         return std::nullopt;

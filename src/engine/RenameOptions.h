@@ -237,6 +237,13 @@ inline QString zvEmptyText()
     X(Int,  generalOptionsIndex, 0)
 // clang-format on
 
+// Every option's key as a constant, so that a misspelt key fails to compile.
+namespace OptionKey {
+#define ZV_OPTION_KEY(kind, name, def) inline const QString name = QStringLiteral(#name);
+ZV_OPTION_LIST(ZV_OPTION_KEY)
+#undef ZV_OPTION_KEY
+} // namespace OptionKey
+
 #define ZV_OPTION_CPPTYPE_Flag bool
 #define ZV_OPTION_CPPTYPE_Int int
 #define ZV_OPTION_CPPTYPE_Text QString

@@ -19,17 +19,17 @@ namespace {
 bool isMatchedText(QStringView key)
 {
     static const QStringList keys = {
-        u"replaceRemoveThis"_qs,
-        u"insertDeleteInsertAtBeforeText"_qs,
-        u"insertDeleteInsertAtAfterText"_qs,
-        u"dateTimeAtBeforeText"_qs,
-        u"dateTimeAtAfterText"_qs,
-        u"pathComponentsAtBeforeText"_qs,
-        u"pathComponentsAtAfterText"_qs,
-        u"generalRemoveAfterString"_qs,
-        u"generalRemoveFromString"_qs,
-        u"generalSwapSeperator"_qs,
-        u"renameFile"_qs,
+        OptionKey::replaceRemoveThis,
+        OptionKey::insertDeleteInsertAtBeforeText,
+        OptionKey::insertDeleteInsertAtAfterText,
+        OptionKey::dateTimeAtBeforeText,
+        OptionKey::dateTimeAtAfterText,
+        OptionKey::pathComponentsAtBeforeText,
+        OptionKey::pathComponentsAtAfterText,
+        OptionKey::generalRemoveAfterString,
+        OptionKey::generalRemoveFromString,
+        OptionKey::generalSwapSeperator,
+        OptionKey::renameFile,
     };
     return keys.contains(key);
 }

@@ -96,7 +96,7 @@ QVariantList toArray(const QStringList& list)
 // One option in its rule form.
 QVariant encode(const RenameOptions& o, const QString& key)
 {
-    if (key == u"photoMetaDataList") // a rule holds the fields' tag codes under this key
+    if (key == OptionKey::photoMetaDataList) // a rule holds the fields' tag codes under this key
         return toArray(MetaDataField::getTagsList(o.photoMetaDataList));
     const OptionInfo* info = RenameOptions::info(key);
     const QVariant v = o.value(key);
@@ -137,8 +137,8 @@ RuleDictionary buildDictionary(const RenameOptions& o, const Kind& kind)
     if (kind.rule == RuleKind::ReplaceRemove && kind.type != RuleKind::RemoveCharacters
         && o.isReplaceRemoveAllOccurrence) {
         // The range that the replace transform reads as every occurrence.
-        rule.insert(u"replaceRemoveStartOnOccurrence"_qs, u"1"_qs);
-        rule.insert(u"replaceRemoveOccuranceCount"_qs, u"-1"_qs);
+        rule.insert(OptionKey::replaceRemoveStartOnOccurrence, u"1"_qs);
+        rule.insert(OptionKey::replaceRemoveOccuranceCount, u"-1"_qs);
     }
     if (kind.rule == RuleKind::Photo)
         rule.insert(RuleKey::MetaDataList, MetaDataFieldArchive::archive(o.photoMetaDataList));

@@ -128,7 +128,7 @@ std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
         p.isNumeric = type == Numeric;
         o.isAlphaNumericNumeric = p.isNumeric;
         o.isAlphaNumericAlphabetic = !p.isNumeric;
-        p.numericStart = readCounter(rule.value(u"alphaNumericNumericStartWith"_qs));
+        p.numericStart = readCounter(rule.value(OptionKey::alphaNumericNumericStartWith));
         p.alphabeticStart = o.alphaNumericAlphabeticStartWith;
         const QVariant sequence = rule.value(RuleKey::Sequence);
         if (p.isNumeric) {
@@ -151,7 +151,7 @@ std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
             o.isReplaceRemoveRemoveCharacters = false;
     } else if (kind == Photo) {
         // A photo rule holds the tag codes of its mask; the transform reads nothing else of a field.
-        for (const QString& code : RuleValues::textList(rule, u"photoMetaDataList"_qs).value_or(QStringList())) {
+        for (const QString& code : RuleValues::textList(rule, OptionKey::photoMetaDataList).value_or(QStringList())) {
             MetaDataField field;
             field.tagCode = code;
             o.photoMetaDataList.append(field);
@@ -165,8 +165,8 @@ bool restartsInEachFolder(const RuleDictionary& rule)
     if (!RuleValues::isActive(rule))
         return false;
     const QString kind = RuleValues::kind(rule);
-    return (kind == AlphaNumeric && RuleValues::flag(rule, u"isAlphaNumericResetSequenceOnEachFolder"_qs))
-        || (kind == Photo && RuleValues::flag(rule, u"isPhotoResetSequenceOnEachFolder"_qs));
+    return (kind == AlphaNumeric && RuleValues::flag(rule, OptionKey::isAlphaNumericResetSequenceOnEachFolder))
+        || (kind == Photo && RuleValues::flag(rule, OptionKey::isPhotoResetSequenceOnEachFolder));
 }
 
 std::optional<bool> applyRule(PreparedRule& p, FileSystemItem& item, TransformPassState& state, bool folderChanged,

@@ -80,30 +80,30 @@ namespace {
 
 QStringList sequenceKeys(const QString& startKey)
 {
-    return {u"isAlphaNumericIncrement"_qs,
-            u"isAlphaNumericDecrement"_qs,
-            u"isAlphaNumericPrefix"_qs,
-            u"isAlphaNumericSufix"_qs,
-            u"isAlphaNumericSeperator"_qs,
-            u"alphaNumericSeperator"_qs,
-            u"alphaNumericPaddingMask"_qs,
+    return {OptionKey::isAlphaNumericIncrement,
+            OptionKey::isAlphaNumericDecrement,
+            OptionKey::isAlphaNumericPrefix,
+            OptionKey::isAlphaNumericSufix,
+            OptionKey::isAlphaNumericSeperator,
+            OptionKey::alphaNumericSeperator,
+            OptionKey::alphaNumericPaddingMask,
             startKey,
-            u"alphaNumericIncrementBy"_qs,
-            u"alphaNumericDecrementBy"_qs,
-            u"isAlphaNumericResetSequenceOnEachFolder"_qs};
+            OptionKey::alphaNumericIncrementBy,
+            OptionKey::alphaNumericDecrementBy,
+            OptionKey::isAlphaNumericResetSequenceOnEachFolder};
 }
 
 QStringList replaceRemoveKeys(const QString& secondKey)
 {
-    return {u"replaceRemoveThis"_qs,
+    return {OptionKey::replaceRemoveThis,
             secondKey,
-            u"isReplaceRemoveCaseSensitive"_qs,
-            u"isReplaceRemoveAllOccurrence"_qs,
-            u"replaceRemoveStartFromCharacter"_qs,
-            u"replaceRemoveStartOnOccurrence"_qs,
-            u"replaceRemoveOccuranceCount"_qs,
-            u"replaceRemovePositionDirection"_qs,
-            u"replaceRemoveRemoveType"_qs};
+            OptionKey::isReplaceRemoveCaseSensitive,
+            OptionKey::isReplaceRemoveAllOccurrence,
+            OptionKey::replaceRemoveStartFromCharacter,
+            OptionKey::replaceRemoveStartOnOccurrence,
+            OptionKey::replaceRemoveOccuranceCount,
+            OptionKey::replaceRemovePositionDirection,
+            OptionKey::replaceRemoveRemoveType};
 }
 
 struct KindTable {
@@ -120,92 +120,96 @@ const KindTable& kindTable()
     using namespace RuleKind;
     static const KindTable t = [] {
         KindTable t;
-        t.keys.insert(tableKey(AlphaNumeric, Numeric), sequenceKeys(u"alphaNumericNumericStartWith"_qs));
-        t.keys.insert(tableKey(AlphaNumeric, Alphabetic), sequenceKeys(u"alphaNumericAlphabeticStartWith"_qs));
+        t.keys.insert(tableKey(AlphaNumeric, Numeric), sequenceKeys(OptionKey::alphaNumericNumericStartWith));
+        t.keys.insert(tableKey(AlphaNumeric, Alphabetic), sequenceKeys(OptionKey::alphaNumericAlphabeticStartWith));
         t.keys.insert(tableKey(InsertDelete, Insert),
-                      {u"insertDeleteInsert"_qs, u"insertDeleteInsertOptionIndex"_qs,
-                       u"insertDeleteAtCharacterPositions"_qs, u"insertDeleteInsertAtPostionDirection"_qs,
-                       u"insertDeleteInsertAtBeforeText"_qs, u"insertDeleteInsertAtBeforeOccurrence"_qs,
-                       u"insertDeleteInsertAtAfterText"_qs, u"insertDeleteInsertAtAfterOccurrence"_qs});
+                      {OptionKey::insertDeleteInsert, OptionKey::insertDeleteInsertOptionIndex,
+                       OptionKey::insertDeleteAtCharacterPositions, OptionKey::insertDeleteInsertAtPostionDirection,
+                       OptionKey::insertDeleteInsertAtBeforeText, OptionKey::insertDeleteInsertAtBeforeOccurrence,
+                       OptionKey::insertDeleteInsertAtAfterText, OptionKey::insertDeleteInsertAtAfterOccurrence});
         t.keys.insert(tableKey(InsertDelete, Delete),
-                      {u"isInsertDeleteDeleteFromBackWard"_qs, u"insertDeleteFromCharacterPosition"_qs,
-                       u"insertDeleteNumberOfCharacters"_qs});
-        t.keys.insert(tableKey(ReplaceRemove, Replace), replaceRemoveKeys(u"replaceRemoveWith"_qs));
-        t.keys.insert(tableKey(ReplaceRemove, Remove), replaceRemoveKeys(u"isReplaceRemoveRemoveCharacters"_qs));
+                      {OptionKey::isInsertDeleteDeleteFromBackWard, OptionKey::insertDeleteFromCharacterPosition,
+                       OptionKey::insertDeleteNumberOfCharacters});
+        t.keys.insert(tableKey(ReplaceRemove, Replace), replaceRemoveKeys(OptionKey::replaceRemoveWith));
+        t.keys.insert(tableKey(ReplaceRemove, Remove), replaceRemoveKeys(OptionKey::isReplaceRemoveRemoveCharacters));
         t.keys.insert(tableKey(ReplaceRemove, RemoveCharacters),
-                      replaceRemoveKeys(u"isReplaceRemoveRemoveCharacters"_qs));
-        const QStringList prefixSuffix = {u"isPrefixSuffixString"_qs,
-                                          u"isPrefixSuffixDate"_qs,
-                                          u"prefixSuffixPrefix"_qs,
-                                          u"prefixSuffixSuffix"_qs,
-                                          u"isPrefixSuffixDatePrefix"_qs,
-                                          u"isPrefixSuffixDateSuffix"_qs,
-                                          u"prefixSuffixFileDateAttribute"_qs,
-                                          u"prefixSuffixDatePart1"_qs,
-                                          u"prefixSuffixDateSeperator1"_qs,
-                                          u"prefixSuffixDatePart2"_qs,
-                                          u"prefixSuffixDateSeperator2"_qs,
-                                          u"prefixSuffixDatePart3"_qs,
-                                          u"prefixSuffixTimePart1"_qs,
-                                          u"prefixSuffixTimeSeperator1"_qs,
-                                          u"prefixSuffixTimePart2"_qs,
-                                          u"prefixSuffixTimeSeperator2"_qs,
-                                          u"prefixSuffixTimePart3"_qs,
-                                          u"prefixSuffixDatePrefix"_qs,
-                                          u"prefixSuffixDateSuffix"_qs};
+                      replaceRemoveKeys(OptionKey::isReplaceRemoveRemoveCharacters));
+        const QStringList prefixSuffix = {OptionKey::isPrefixSuffixString,
+                                          OptionKey::isPrefixSuffixDate,
+                                          OptionKey::prefixSuffixPrefix,
+                                          OptionKey::prefixSuffixSuffix,
+                                          OptionKey::isPrefixSuffixDatePrefix,
+                                          OptionKey::isPrefixSuffixDateSuffix,
+                                          OptionKey::prefixSuffixFileDateAttribute,
+                                          OptionKey::prefixSuffixDatePart1,
+                                          OptionKey::prefixSuffixDateSeperator1,
+                                          OptionKey::prefixSuffixDatePart2,
+                                          OptionKey::prefixSuffixDateSeperator2,
+                                          OptionKey::prefixSuffixDatePart3,
+                                          OptionKey::prefixSuffixTimePart1,
+                                          OptionKey::prefixSuffixTimeSeperator1,
+                                          OptionKey::prefixSuffixTimePart2,
+                                          OptionKey::prefixSuffixTimeSeperator2,
+                                          OptionKey::prefixSuffixTimePart3,
+                                          OptionKey::prefixSuffixDatePrefix,
+                                          OptionKey::prefixSuffixDateSuffix};
         t.keys.insert(tableKey(PrefixSuffix, AsString), prefixSuffix);
         t.keys.insert(tableKey(PrefixSuffix, AsDate), prefixSuffix);
         t.keys.insert(tableKey(DateTime, DateTimeType),
-                      {u"dateTimeDateOptionIndex"_qs,
-                       u"hasDateTimeCustomDate"_qs,
-                       u"dateTimeCustomDate"_qs,
-                       u"dateTimeOptionsIndex"_qs,
-                       u"dateTimeAtPositionNo"_qs,
-                       u"dateTimeAtPositionDirection"_qs,
-                       u"dateTimeAtBeforeText"_qs,
-                       u"dateTimeAtBeforeTextOccurrence"_qs,
-                       u"dateTimeAtAfterText"_qs,
-                       u"dateTimeAtAfterTextOccurrence"_qs,
-                       u"hasDateFormat"_qs,
-                       u"hasTimeFormat"_qs,
-                       u"dateTimeFormatDatePart1"_qs,
-                       u"dateTimeFormatDateSeperator1"_qs,
-                       u"dateTimeFormatDatePart2"_qs,
-                       u"dateTimeFormatDateSeperator2"_qs,
-                       u"dateTimeFormatDatePart3"_qs,
-                       u"dateTimeFormatTimePart1"_qs,
-                       u"dateTimeFormatTimeSeperator1"_qs,
-                       u"dateTimeFormatTimePart2"_qs,
-                       u"dateTimeFormatTimeSeperator2"_qs,
-                       u"dateTimeFormatTimePart3"_qs,
-                       u"isDateTimeColonReplace"_qs,
-                       u"dateTimeColonReplace"_qs,
-                       u"dateTimeSeparator"_qs,
-                       u"dateTimePrefix"_qs,
-                       u"dateTimeSuffix"_qs});
+                      {OptionKey::dateTimeDateOptionIndex,
+                       OptionKey::hasDateTimeCustomDate,
+                       OptionKey::dateTimeCustomDate,
+                       OptionKey::dateTimeOptionsIndex,
+                       OptionKey::dateTimeAtPositionNo,
+                       OptionKey::dateTimeAtPositionDirection,
+                       OptionKey::dateTimeAtBeforeText,
+                       OptionKey::dateTimeAtBeforeTextOccurrence,
+                       OptionKey::dateTimeAtAfterText,
+                       OptionKey::dateTimeAtAfterTextOccurrence,
+                       OptionKey::hasDateFormat,
+                       OptionKey::hasTimeFormat,
+                       OptionKey::dateTimeFormatDatePart1,
+                       OptionKey::dateTimeFormatDateSeperator1,
+                       OptionKey::dateTimeFormatDatePart2,
+                       OptionKey::dateTimeFormatDateSeperator2,
+                       OptionKey::dateTimeFormatDatePart3,
+                       OptionKey::dateTimeFormatTimePart1,
+                       OptionKey::dateTimeFormatTimeSeperator1,
+                       OptionKey::dateTimeFormatTimePart2,
+                       OptionKey::dateTimeFormatTimeSeperator2,
+                       OptionKey::dateTimeFormatTimePart3,
+                       OptionKey::isDateTimeColonReplace,
+                       OptionKey::dateTimeColonReplace,
+                       OptionKey::dateTimeSeparator,
+                       OptionKey::dateTimePrefix,
+                       OptionKey::dateTimeSuffix});
         t.keys.insert(tableKey(General, GeneralType),
-                      {u"generalOptionIndex"_qs, u"generalFileNameCase"_qs, u"generalExtensionCase"_qs,
-                       u"generalChangeExtension"_qs, u"generalSwapSeperator"_qs, u"generalSwapPosition"_qs,
-                       u"generalRemoveAfterString"_qs, u"generalRemoveFromString"_qs,
-                       u"generalRemoveAfterStringOccurrence"_qs, u"generalRemoveFromStringOccurrence"_qs,
-                       u"generalConvertWindowsCompatibleString"_qs, u"generalFilenameMask"_qs});
+                      {OptionKey::generalOptionIndex, OptionKey::generalFileNameCase, OptionKey::generalExtensionCase,
+                       OptionKey::generalChangeExtension, OptionKey::generalSwapSeperator,
+                       OptionKey::generalSwapPosition, OptionKey::generalRemoveAfterString,
+                       OptionKey::generalRemoveFromString, OptionKey::generalRemoveAfterStringOccurrence,
+                       OptionKey::generalRemoveFromStringOccurrence, OptionKey::generalConvertWindowsCompatibleString,
+                       OptionKey::generalFilenameMask});
         t.keys.insert(tableKey(ID3, ID3Tag),
-                      {u"isID3RenamingSeperator"_qs, u"isID3RenamingColonReplace"_qs, u"id3RenamingSeperator"_qs,
-                       u"id3RenamingColonReplace"_qs, u"id3RenamingMask"_qs, u"id3Extensions"_qs,
-                       u"id3RenamingTagsList"_qs});
+                      {OptionKey::isID3RenamingSeperator, OptionKey::isID3RenamingColonReplace,
+                       OptionKey::id3RenamingSeperator, OptionKey::id3RenamingColonReplace, OptionKey::id3RenamingMask,
+                       OptionKey::id3Extensions, OptionKey::id3RenamingTagsList});
         t.keys.insert(tableKey(Photo, PhotoType),
-                      {u"isPhotoRenamingSeperator"_qs, u"isPhotoRenamingColonReplace"_qs, u"photoRenamingSeperator"_qs,
-                       u"photoRenamingColonReplace"_qs, u"photoRenamingMask"_qs, u"photoDatePart1"_qs,
-                       u"photoDateSeperator1"_qs, u"photoDatePart2"_qs, u"photoDateSeperator2"_qs, u"photoDatePart3"_qs,
-                       u"photoTimePart1"_qs, u"photoTimeSeperator1"_qs, u"photoTimePart2"_qs, u"photoTimeSeperator2"_qs,
-                       u"photoTimePart3"_qs, u"photoPaddingMask"_qs, u"photoExtensions"_qs, u"photoMetaDataList"_qs,
-                       u"isPhotoResetSequenceOnEachFolder"_qs});
+                      {OptionKey::isPhotoRenamingSeperator, OptionKey::isPhotoRenamingColonReplace,
+                       OptionKey::photoRenamingSeperator, OptionKey::photoRenamingColonReplace,
+                       OptionKey::photoRenamingMask, OptionKey::photoDatePart1, OptionKey::photoDateSeperator1,
+                       OptionKey::photoDatePart2, OptionKey::photoDateSeperator2, OptionKey::photoDatePart3,
+                       OptionKey::photoTimePart1, OptionKey::photoTimeSeperator1, OptionKey::photoTimePart2,
+                       OptionKey::photoTimeSeperator2, OptionKey::photoTimePart3, OptionKey::photoPaddingMask,
+                       OptionKey::photoExtensions, OptionKey::photoMetaDataList,
+                       OptionKey::isPhotoResetSequenceOnEachFolder});
         t.keys.insert(tableKey(PathComponents, PathComponentsType),
-                      {u"pathComponentsLevelNo"_qs, u"pathComponentsOptionsIndex"_qs, u"pathComponentsAtPositionNo"_qs,
-                       u"pathComponentsAtPositionDirection"_qs, u"pathComponentsAtBeforeText"_qs,
-                       u"pathComponentsAtBeforeOccurrence"_qs, u"pathComponentsAtAfterText"_qs,
-                       u"pathComponentsAtAfterOccurrence"_qs, u"pathComponentsSeparator"_qs, u"pathComponentsPrefix"_qs,
-                       u"pathComponentsSuffix"_qs});
+                      {OptionKey::pathComponentsLevelNo, OptionKey::pathComponentsOptionsIndex,
+                       OptionKey::pathComponentsAtPositionNo, OptionKey::pathComponentsAtPositionDirection,
+                       OptionKey::pathComponentsAtBeforeText, OptionKey::pathComponentsAtBeforeOccurrence,
+                       OptionKey::pathComponentsAtAfterText, OptionKey::pathComponentsAtAfterOccurrence,
+                       OptionKey::pathComponentsSeparator, OptionKey::pathComponentsPrefix,
+                       OptionKey::pathComponentsSuffix});
         return t;
     }();
     return t;

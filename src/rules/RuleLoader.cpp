@@ -51,7 +51,7 @@ void loadPhotoFields(RenameOptions& o, const RuleDictionary& rule)
             qWarning().noquote() << "Error in parsing Photo rule :" << error;
         return;
     }
-    const auto codes = RuleValues::textList(rule, u"photoMetaDataList"_qs);
+    const auto codes = RuleValues::textList(rule, OptionKey::photoMetaDataList);
     if (!codes)
         return;
     for (const QString& code : *codes) {
@@ -116,7 +116,7 @@ LoadResult setRule(RenameOptions& o, const RuleDictionary* rule)
         // Of a rule of another sub-kind, everything but the start value.
         const QStringList& common = RuleKeys::optionKeys(kind, Numeric);
         load.keys(keys.isEmpty() ? common : keys,
-                  keys.isEmpty() ? QStringList{u"alphaNumericNumericStartWith"_qs} : QStringList{});
+                  keys.isEmpty() ? QStringList{OptionKey::alphaNumericNumericStartWith} : QStringList{});
     } else if (kind == InsertDelete) {
         if (type == Insert)
             OptionDerivedState::chooseInsertDelete(o, 0);
@@ -126,26 +126,26 @@ LoadResult setRule(RenameOptions& o, const RuleDictionary* rule)
     } else if (kind == ReplaceRemove) {
         if (type == Replace) {
             OptionDerivedState::chooseReplaceRemove(o, 0);
-            load.key(u"replaceRemoveWith"_qs);
+            load.key(OptionKey::replaceRemoveWith);
         } else if (type == Remove) {
             OptionDerivedState::chooseReplaceRemove(o, 1);
         } else if (type == RemoveCharacters) {
             OptionDerivedState::chooseReplaceRemove(o, 2);
         }
-        load.keys({u"replaceRemoveThis"_qs, u"isReplaceRemoveCaseSensitive"_qs, u"isReplaceRemoveAllOccurrence"_qs,
-                   u"replaceRemoveRemoveType"_qs, u"replaceRemovePositionDirection"_qs,
-                   u"replaceRemoveStartFromCharacter"_qs});
+        load.keys({OptionKey::replaceRemoveThis, OptionKey::isReplaceRemoveCaseSensitive,
+                   OptionKey::isReplaceRemoveAllOccurrence, OptionKey::replaceRemoveRemoveType,
+                   OptionKey::replaceRemovePositionDirection, OptionKey::replaceRemoveStartFromCharacter});
         // With all occurrences the rule holds the range 1 / -1 there, not the user's fields.
         if (!o.isReplaceRemoveAllOccurrence) {
-            load.key(u"replaceRemoveStartOnOccurrence"_qs);
+            load.key(OptionKey::replaceRemoveStartOnOccurrence);
             if (type != RemoveCharacters)
-                load.key(u"replaceRemoveOccuranceCount"_qs);
+                load.key(OptionKey::replaceRemoveOccuranceCount);
         }
     } else if (kind == PrefixSuffix) {
         load.keys(RuleKeys::optionKeys(kind, AsString)); // whatever its sub-kind
     } else if (kind == Photo) {
         if (!keys.isEmpty()) {
-            load.keys(keys, {u"photoMetaDataList"_qs});
+            load.keys(keys, {OptionKey::photoMetaDataList});
             loadPhotoFields(o, *rule);
         }
     } else {
