@@ -23,8 +23,13 @@ zv_install_missing() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# zv_build <root> [build folder] [cmake arguments...]: configures and builds;
+# ZV_TARGETS, when set, names the only targets to build. Warnings are errors
+# when ZV_WERROR=ON (CI sets it).
 zv_build() {
-  local root="$1"
-  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" --parallel "$(nproc)"
+  local root="$1" dir="${2:-$1/build}"
+  shift $(($# < 2 ? $# : 2))
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR="${ZV_WERROR:-OFF}" "$@" >/dev/null
+  # shellcheck disable=SC2086
+  cmake --build "$dir" --parallel "$(nproc)" ${ZV_TARGETS:+--target $ZV_TARGETS}
 }

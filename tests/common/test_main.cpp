@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#ifdef ZV_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -38,7 +42,11 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     ::testing::InitGoogleMock(&argc, argv);
+#ifdef ZV_TEST_WIDGETS
     QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("Talverin"));
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane4"));
     return RUN_ALL_TESTS();

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <exiv2/exiv2.hpp>
@@ -277,7 +276,13 @@ TEST_F(FileSystemItemTest, PhotoData)
 {
     zvtest::ScopedTimeZone tz("Europe/Berlin");
     const QByteArray jpeg = makeJpeg(3008, 2000);
-    ASSERT_EQ(QImage::fromData(jpeg, "JPEG").size(), QSize(3008, 2000)); // the fixture is a real JPEG
+    { // the fixture is a real JPEG
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), jpeg.size());
+        image->readMetadata();
+        ASSERT_EQ(image->mimeType(), "image/jpeg");
+        ASSERT_EQ(image->pixelWidth(), 3008);
+        ASSERT_EQ(image->pixelHeight(), 2000);
+    }
 
     struct Case {
         QString name;
