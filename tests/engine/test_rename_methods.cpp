@@ -1,11 +1,15 @@
 // The registry of renaming methods: one method per tab, each rule kind found
 // from its text and back, and rule keys that are all option keys.
 #include "engine/RenameOptions.h"
+#include "engine/TabTransform.h"
 #include "engine/methods/RenameMethods.h"
+#include "TransformTestSupport.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -29,6 +33,11 @@ const MethodRow kMethods[] = {
     {"PathComponents", TabPathComponents, "PathComponents", "Path Components"},
     {"RenameFromList", TabRenameFromList, "", "Rename from list"},
 };
+
+void PrintTo(const MethodRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class RenameMethodsByTab : public ::testing::TestWithParam<MethodRow> { };
 
@@ -103,3 +112,179 @@ TEST(RenameMethods, OnlyTheSequenceAndPhotoMethodsCanRunPerFolder)
     for (const RenameMethod* method : RenameMethods::all())
         EXPECT_EQ(method->isPerFolder(o), method->tab() == TabSequence || method->tab() == TabPhoto) << method->tab();
 }
+
+// Each method reads its options from the option set: the leading numbers of
+// its texts, the right one of two look-alike options, and the replace/remove
+// "all occurrences" box as the range it stands for (but not for removing characters).
+namespace {
+
+struct ReadRow {
+    const char* name;
+    std::function<void(RenameOptions&)> set;
+    QStringList paths;
+    QStringList expected; // the new names in order; empty: nothing is called
+};
+
+void PrintTo(const ReadRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TabTransformReads : public ::testing::TestWithParam<ReadRow> { };
+
+TEST_P(TabTransformReads, TheOptionsOfItsMethod)
+{
+    const ReadRow& row = GetParam();
+    RenameOptions o;
+    row.set(o);
+    TransformPassState state;
+    state.resetCounters(o);
+    QStringList got;
+    for (const QString& path : row.paths) {
+        FileSystemItem item = transformtest::itemAt(path);
+        QString error;
+        const std::optional<bool> ran = applyTabTransform(item, o, state, error);
+        if (!ran)
+            continue;
+        EXPECT_TRUE(*ran) << error.toStdString();
+        got << item.newFilename();
+    }
+    EXPECT_EQ(got, row.expected);
+}
+
+const QString kIn = QStringLiteral("/nonexistent-zv-folder/");
+
+const ReadRow kReads[] = {
+    {"NumericSequence",
+     [](RenameOptions& o) {
+         o.selectedTab = TabSequence;
+         o.isAlphaNumericSufix = o.isAlphaNumericSeperator = true;
+         o.alphaNumericSeperator = u"_"_qs;
+         o.alphaNumericPaddingMask = u"000"_qs;
+         o.alphaNumericNumericStartWith = u"7"_qs;
+         o.alphaNumericIncrementBy = u"5 steps"_qs;
+     },
+     {kIn + "a.txt", kIn + "b.txt"},
+     {"a_007.txt", "b_012.txt"}},
+    {"AlphabeticSequence",
+     [](RenameOptions& o) {
+         o.selectedTab = TabSequence;
+         o.isAlphaNumericNumeric = false;
+         o.isAlphaNumericAlphabetic = o.isAlphaNumericPrefix = true;
+         o.alphaNumericAlphabeticStartWith = u"y"_qs;
+     },
+     {kIn + "a.txt", kIn + "b.txt"},
+     {"ya.txt", "zb.txt"}},
+    {"SequenceWithoutACounterKind",
+     [](RenameOptions& o) {
+         o.selectedTab = TabSequence;
+         o.isAlphaNumericNumeric = false;
+     },
+     {kIn + "a.txt"},
+     {}},
+    {"InsertBeforeTheSecondOccurrence",
+     [](RenameOptions& o) {
+         o.selectedTab = TabInsertDelete;
+         o.insertDeleteInsert = u"X"_qs;
+         o.insertDeleteInsertOptionIndex = InsertBeforeText;
+         o.insertDeleteInsertAtBeforeText = u"-"_qs;
+         o.insertDeleteInsertAtBeforeOccurrence = u"2nd"_qs;
+     },
+     {kIn + "a-b-c.txt"},
+     {"a-bX-c.txt"}},
+    {"DeleteFromTheEnd",
+     [](RenameOptions& o) {
+         o.selectedTab = TabInsertDelete;
+         o.isInsertDeleteInsert = false;
+         o.isInsertDeleteDelete = o.isInsertDeleteDeleteFromBackWard = true;
+         o.insertDeleteFromCharacterPosition = u"2"_qs;
+         o.insertDeleteNumberOfCharacters = u"3"_qs;
+     },
+     {kIn + "abcdef.txt"},
+     {"abf.txt"}},
+    {"ReplaceEveryOccurrence",
+     [](RenameOptions& o) {
+         o.selectedTab = TabReplaceRemove;
+         o.replaceRemoveThis = u"-"_qs;
+         o.replaceRemoveWith = u"+"_qs;
+         o.isReplaceRemoveAllOccurrence = true;
+         o.replaceRemoveStartOnOccurrence = u"2"_qs;
+     },
+     {kIn + "a-b-c.txt"},
+     {"a+b+c.txt"}},
+    {"ReplaceFromTheSecondOccurrence",
+     [](RenameOptions& o) {
+         o.selectedTab = TabReplaceRemove;
+         o.replaceRemoveThis = u"-"_qs;
+         o.replaceRemoveWith = u"+"_qs;
+         o.replaceRemoveStartOnOccurrence = u"2"_qs;
+     },
+     {kIn + "a-b-c.txt"},
+     {"a-b+c.txt"}},
+    {"RemoveEveryOccurrenceWithoutTheReplacement",
+     [](RenameOptions& o) {
+         o.selectedTab = TabReplaceRemove;
+         o.isReplaceRemoveReplace = false;
+         o.isReplaceRemoveRemove = o.isReplaceRemoveAllOccurrence = true;
+         o.replaceRemoveThis = u"-"_qs;
+         o.replaceRemoveWith = u"+"_qs;
+     },
+     {kIn + "a-b-c.txt"},
+     {"abc.txt"}},
+    {"RemoveCharactersKeepsItsOccurrences",
+     [](RenameOptions& o) {
+         o.selectedTab = TabReplaceRemove;
+         o.isReplaceRemoveReplace = false;
+         o.isReplaceRemoveRemoveCharacters = o.isReplaceRemoveAllOccurrence = true;
+         o.replaceRemoveRemoveType = 1; // between two occurrences, keeping them
+         o.replaceRemoveThis = u"-"_qs;
+     },
+     {kIn + "a-b-c.txt"},
+     {"a--c.txt"}},
+    {"PrefixAndSuffix",
+     [](RenameOptions& o) {
+         o.selectedTab = TabPrefixSuffix;
+         o.prefixSuffixPrefix = u"["_qs;
+         o.prefixSuffixSuffix = u"]"_qs;
+     },
+     {kIn + "a.txt"},
+     {"[a].txt"}},
+    {"CustomDateAfterAText",
+     [](RenameOptions& o) {
+         o.selectedTab = TabDateTime;
+         o.dateTimeDateOptionIndex = 2;
+         o.dateTimeCustomDate = QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10));
+         o.hasTimeFormat = false;
+         o.dateTimeFormatDateSeperator1 = o.dateTimeFormatDateSeperator2 = u"."_qs;
+         o.dateTimeOptionsIndex = InsertAfterText;
+         o.dateTimeAtAfterText = u"_"_qs;
+         o.dateTimeAtAfterTextOccurrence = u"2"_qs;
+     },
+     {kIn + "a_b_c.txt"},
+     {"a_b_17.05.2010c.txt"}},
+    {"GeneralExtensionCase",
+     [](RenameOptions& o) {
+         o.selectedTab = TabGeneral;
+         o.generalOptionIndex = 1;
+         o.generalFileNameCase = 1;
+         o.generalExtensionCase = 2;
+     },
+     {kIn + "Abc.TXT"},
+     {"Abc.txt"}},
+    {"PathComponentsAtAPosition",
+     [](RenameOptions& o) {
+         o.selectedTab = TabPathComponents;
+         o.pathComponentsOptionsIndex = InsertAtPosition;
+         o.pathComponentsAtPositionNo = u"2"_qs;
+         o.pathComponentsPrefix = u"("_qs;
+         o.pathComponentsSuffix = u")"_qs;
+     },
+     {"/x/2010/img.jpg"},
+     {"i(2010)mg.jpg"}},
+    {"RenameFromListHasNoTransform", [](RenameOptions& o) { o.selectedTab = TabRenameFromList; }, {kIn + "a.txt"}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(AllMethods, TabTransformReads, ::testing::ValuesIn(kReads),
+                         [](const ::testing::TestParamInfo<ReadRow>& info) { return std::string(info.param.name); });
+
+} // namespace
