@@ -7,8 +7,7 @@
 #include "engine/MaskText.h"
 #include "engine/MetadataCache.h"
 #include "engine/MetadataCatalogue.h"
-#include "engine/MetadataTransforms.h"
-#include "engine/Transforms.h"
+#include "engine/TabTransform.h"
 
 #include "../tests/engine/test_metadata_fixtures.h"
 

@@ -5,7 +5,13 @@
 // The date methods are measured twice: with dates that need no file (now, a
 // custom date) and with the file's own dates, read from files made here.
 #include "engine/FileSystemItem.h"
-#include "engine/Transforms.h"
+#include "engine/methods/datetime/DateTimeMethod.h"
+#include "engine/methods/general/GeneralMethod.h"
+#include "engine/methods/insertdelete/InsertDeleteMethod.h"
+#include "engine/methods/pathcomponents/PathComponentsMethod.h"
+#include "engine/methods/prefixsuffix/PrefixSuffixMethod.h"
+#include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
+#include "engine/methods/sequence/SequenceMethod.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -154,32 +160,72 @@ void registerAll()
 {
     auto numeric = std::make_shared<int64_t>(1);
     reg("numeric", [numeric](FileSystemItem& i, QString& e) {
-        return renameByNumeric(i, true, false, false, true, true, kDash, kMask4, *numeric, 1, 1, e);
+        static const SequenceOptions o{.subffix = true,
+                                       .seperator = true,
+                                       .seperatorString = kDash,
+                                       .addingMask = kMask4};
+        return renameByNumeric(i, o, *numeric, e);
     });
     auto letters = std::make_shared<QString>(kA);
     reg("alphabetic", [letters](FileSystemItem& i, QString& e) {
-        return renameByAlphabetic(i, true, false, true, false, true, kUnderscore, kEmpty, *letters, 1, 1, e);
+        static const SequenceOptions o{.prefix = true, .seperator = true, .seperatorString = kUnderscore};
+        return renameByAlphabetic(i, o, *letters, e);
     });
-    reg("insert_at_position_from_end",
-        [](FileSystemItem& i, QString& e) { return renameByInsert(i, kEdited, 2, 3, 1, kEmpty, 1, kEmpty, 1, e); });
-    reg("insert_before_text",
-        [](FileSystemItem& i, QString& e) { return renameByInsert(i, kX, 3, 1, 0, kBlank, 2, kEmpty, 1, e); });
-    reg("delete", [](FileSystemItem& i, QString& e) { return renameByDelete(i, false, 2, 3, e); });
+    reg("insert_at_position_from_end", [](FileSystemItem& i, QString& e) {
+        static const InsertDeleteOptions o{.insertText = kEdited,
+                                           .at = {.insertPosition = InsertAtPosition,
+                                                  .characterPosition = 3,
+                                                  .direction = 1}};
+        return renameByInsert(i, o, e);
+    });
+    reg("insert_before_text", [](FileSystemItem& i, QString& e) {
+        static const InsertDeleteOptions o{.insertText = kX,
+                                           .at = {.insertPosition = InsertBeforeText,
+                                                  .beforeText = kBlank,
+                                                  .beforeOccurrence = 2}};
+        return renameByInsert(i, o, e);
+    });
+    reg("delete", [](FileSystemItem& i, QString& e) {
+        static const InsertDeleteOptions o{.fromCharacterPosition = 2, .numberOfCharacters = 3};
+        return renameByDelete(i, o, e);
+    });
     reg("replace_all_ignoring_case", [](FileSystemItem& i, QString& e) {
-        return renameByReplaceRemove(i, kA, kFour, false, false, 1, 1, -1, 0, 0, e);
+        static const ReplaceRemoveOptions o{.replaceThis = kA, .replaceWith = kFour, .occurrenceCount = -1};
+        return renameByReplaceRemove(i, o, e);
     });
     reg("replace_from_occurrence_from_end", [](FileSystemItem& i, QString& e) {
-        return renameByReplaceRemove(i, kBlank, kUnderscore, true, false, 2, 2, 1, 1, 0, e);
+        static const ReplaceRemoveOptions o{.replaceThis = kBlank,
+                                            .replaceWith = kUnderscore,
+                                            .caseSensitive = true,
+                                            .startFromCharacter = 2,
+                                            .startOnOccurrence = 2,
+                                            .replaceRemovePositionDirection = 1};
+        return renameByReplaceRemove(i, o, e);
     });
     reg("remove_character_set", [](FileSystemItem& i, QString& e) {
-        return renameByReplaceRemove(i, kVowelsBlankDash, kEmpty, false, true, 1, 1, 1, 0, 0, e);
+        static const ReplaceRemoveOptions o{.replaceThis = kVowelsBlankDash,
+                                            .replaceWith = kEmpty,
+                                            .removeCharacters = true};
+        return renameByReplaceRemove(i, o, e);
     });
     reg("remove_between_occurrences", [](FileSystemItem& i, QString& e) {
-        return renameByReplaceRemove(i, kBlank, kEmpty, true, true, 1, 1, 1, 0, 2, e);
+        static const ReplaceRemoveOptions o{.replaceThis = kBlank,
+                                            .replaceWith = kEmpty,
+                                            .caseSensitive = true,
+                                            .removeCharacters = true,
+                                            .replaceRemoveRemoveType = 2};
+        return renameByReplaceRemove(i, o, e);
     });
     reg("prefix_suffix_text", [](FileSystemItem& i, QString& e) {
-        return renameByPrefixSuffix(i, kYear, kCopy, true, false, 0, false, false, kDd, kEmpty, kMM, kEmpty, kYyyy, kHH,
-                                    kEmpty, kMm, kEmpty, kSs, kEmpty, kEmpty, QDateTime(), e);
+        static const PrefixSuffixOptions o{.prefix = kYear,
+                                           .suffix = kCopy,
+                                           .isString = true,
+                                           .fileDateAttribute = 0,
+                                           .date = {kDd, kEmpty, kMM, kEmpty, kYyyy},
+                                           .time = {kHH, kEmpty, kMm, kEmpty, kSs},
+                                           .datePrefix = kEmpty,
+                                           .dateSuffix = kEmpty};
+        return renameByPrefixSuffix(i, o, QDateTime(), e);
     });
     // Source 0 is "now", source 2 the modification date read from the file.
     const QDateTime now = QDateTime::currentDateTime();
@@ -187,8 +233,17 @@ void registerAll()
         reg(
             source == 0 ? "prefix_suffix_date_now" : "prefix_suffix_date_modified_file_read",
             [now, source](FileSystemItem& i, QString& e) {
-                return renameByPrefixSuffix(i, kEmpty, kEmpty, false, true, source, true, false, kYyyy, kDash, kMM,
-                                            kDash, kDd, kHH, kDot, kMm, kDot, kSs, kEmpty, kBlank, now, e);
+                const PrefixSuffixOptions o{.prefix = kEmpty,
+                                            .suffix = kEmpty,
+                                            .isString = false,
+                                            .isDate = true,
+                                            .fileDateAttribute = source,
+                                            .isDatePrefix = true,
+                                            .date = {kYyyy, kDash, kMM, kDash, kDd},
+                                            .time = {kHH, kDot, kMm, kDot, kSs},
+                                            .datePrefix = kEmpty,
+                                            .dateSuffix = kBlank};
+                return renameByPrefixSuffix(i, o, now, e);
             },
             source != 0);
     }
@@ -201,9 +256,15 @@ void registerAll()
         reg(
             name,
             [custom, source](FileSystemItem& i, QString& e) {
-                return renameByDateTime(i, source, custom, 0, 1, 0, kEmpty, 1, kEmpty, 1, true, true, kDd, kEmpty, kMM,
-                                        kEmpty, kYyyy, kHH, kEmpty, kMm, kEmpty, kSs, false, kEmpty, kUnderscore,
-                                        kEmpty, kBlank, e);
+                const DateTimeOptions o{.dateTimeDateOptionIndex = source,
+                                        .dateTimeCustomDate = custom,
+                                        .date = {kDd, kEmpty, kMM, kEmpty, kYyyy},
+                                        .time = {kHH, kEmpty, kMm, kEmpty, kSs},
+                                        .dateTimeColonReplace = kEmpty,
+                                        .dateTimeSeparator = kUnderscore,
+                                        .dateTimePrefix = kEmpty,
+                                        .dateTimeSuffix = kBlank};
+                return renameByDateTime(i, o, e);
             },
             source != 2);
     }
@@ -226,12 +287,27 @@ void registerAll()
         const int op = g.op;
         const int nameCase = g.nameCase;
         reg(g.name, [op, nameCase](FileSystemItem& i, QString& e) {
-            return renameByGeneral(i, op, nameCase, nameCase, kJpeg, kSpacedDash, kFour, kBlank, kBlank, kTwo, kOne,
-                                   kUnderscore, kMask30, e);
+            const GeneralOptions o{.generalOptionIndex = op,
+                                   .generalFileNameCase = nameCase,
+                                   .generalExtensionCase = nameCase,
+                                   .generalChangeExtension = kJpeg,
+                                   .generalSwapSeperator = kSpacedDash,
+                                   .generalSwapPosition = kFour,
+                                   .generalRemoveAfterString = kBlank,
+                                   .generalRemoveFromString = kBlank,
+                                   .generalRemoveAfterStringOccurrence = kTwo,
+                                   .generalRemoveFromStringOccurrence = kOne,
+                                   .generalConvertWindowsCompatibleString = kUnderscore,
+                                   .generalFilenameMask = kMask30};
+            return renameByGeneral(i, o, e);
         });
     }
     reg("path_components", [](FileSystemItem& i, QString& e) {
-        return renameByPathComponents(i, 2, 0, 1, 0, kEmpty, 1, kEmpty, 1, kDash, kEmpty, kBlank, e);
+        static const PathComponentsOptions o{.pathComponentsLevelNo = 2,
+                                             .pathComponentsSeparator = kDash,
+                                             .pathComponentsPrefix = kEmpty,
+                                             .pathComponentsSuffix = kBlank};
+        return renameByPathComponents(i, o, e);
     });
 }
 

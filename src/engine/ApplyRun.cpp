@@ -4,6 +4,7 @@
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameLog.h"
 #include "engine/StatusText.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
 #include "platform/Strings.h"
@@ -119,74 +120,14 @@ namespace ApplyRun {
 
 QString featureNameForTab(int tab, int generalOptionIndex)
 {
-    switch (tab) {
-    case TabSequence:
-        return QStringLiteral("Numeric And Alphabetic Sequence Renaming");
-    case TabInsertDelete:
-        return QStringLiteral("Insert/Delete");
-    case TabReplaceRemove:
-        return QStringLiteral("Remove/Replace");
-    case TabDateTime:
-        return QStringLiteral("Date & Time");
-    case TabAudio:
-        return QStringLiteral("MP3 Renaming using ID3 Tags");
-    case TabPhoto:
-        return QStringLiteral("Digital Photo Renaming using EXIF, IPTC");
-    case TabPathComponents:
-        return QStringLiteral("Path Components");
-    case TabRenameFromList:
-        return QStringLiteral("Rename from list");
-    case TabGeneral:
-        switch (generalOptionIndex) {
-        case 0:
-            return QStringLiteral("General:Convert Filename to");
-        case 1:
-            return QStringLiteral("General:Convert Extension to");
-        case 2:
-            return QStringLiteral("General:Remove Extension");
-        case 3:
-            return QStringLiteral("General:Add/Change Extension");
-        case 4:
-            return QStringLiteral("General:Reverse Filename");
-        case 5:
-            return QStringLiteral("General:Remove Spaces");
-        case 6:
-            return QStringLiteral("General:Swap Filename by separator");
-        case 7:
-            return QStringLiteral("General:Swap Filename by position");
-        case 10:
-            return QStringLiteral("General:Filename Padding Mask");
-        case 11:
-            return QStringLiteral("General:Convert filename to windows compatible");
-        default:
-            return QString();
-        }
-    default:
-        return QString(); // tab 3 and unknown tabs report nothing
-    }
+    const RenameMethod* method = RenameMethods::forTab(tab);
+    return method ? method->usageName(generalOptionIndex) : QString();
 }
 
 QString featureNameForRule(const QString& kind, int generalOptionIndex)
 {
-    static const struct {
-        const char* kind;
-        int tab;
-    } kinds[] = {
-        {"AlphaNumeric", TabSequence},
-        {"InsertDelete", TabInsertDelete},
-        {"ReplaceRemove", TabReplaceRemove},
-        {"PrefixSuffix", TabPrefixSuffix},
-        {"Date & Time", TabDateTime},
-        {"General", TabGeneral},
-        {"ID3", TabAudio},
-        {"Photo", TabPhoto},
-        {"PathComponents", TabPathComponents},
-    };
-    for (const auto& k : kinds) {
-        if (kind == QLatin1String(k.kind))
-            return featureNameForTab(k.tab, generalOptionIndex);
-    }
-    return QString();
+    const RenameMethod* method = RenameMethods::forRuleKind(kind);
+    return method ? method->usageName(generalOptionIndex) : QString();
 }
 
 QStringList reportedFeatures(const RenameOptions& o, int previewType, const QList<QVariantMap>& rules)

@@ -2,17 +2,10 @@
 // The checks that refuse a preview (and a new rule) with an alert, and the
 // silent corrections of the options that go with them.
 #include "engine/RenameOptions.h"
+#include "engine/ValidationFailure.h"
 
 #include <QString>
 #include <optional>
-
-struct ValidationFailure {
-    QString titleKey; // strings-table key of the alert's title
-    QString messageKey; // strings-table key of the alert's message
-    QString focusOutlet; // field to focus by its outlet name, or ""
-    int focusViewTag = 0; // field to focus by its view tag, or 0
-    QString optionKey; // the option found empty
-};
 
 namespace OptionValidation {
 

@@ -127,26 +127,32 @@ QString insertAtPosition(const QString& base, const QString& text, int position)
 
 } // namespace
 
-std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition, int characterPosition,
-                                 int direction, const QString& beforeText, int beforeOccurrence,
-                                 const QString& afterText, int afterOccurrence)
+TextPlacement userPlacement(const TextPlacement& typed)
 {
-    switch (insertPosition) {
+    TextPlacement at = typed;
+    at.beforeText = userText(typed.beforeText);
+    at.afterText = userText(typed.afterText);
+    return at;
+}
+
+std::optional<QString> placeText(const QString& base, const QString& text, const TextPlacement& at)
+{
+    switch (at.insertPosition) {
     case 0:
         return text + base;
     case 1:
         return base + text;
     case 2:
-        if (direction == 1) {
+        if (at.direction == 1) {
             // From the end: work on the mirrored name so the text still reads forwards.
             return Constants::reverseString(
-                insertAtPosition(Constants::reverseString(base), Constants::reverseString(text), characterPosition));
+                insertAtPosition(Constants::reverseString(base), Constants::reverseString(text), at.characterPosition));
         }
-        return insertAtPosition(base, text, characterPosition);
+        return insertAtPosition(base, text, at.characterPosition);
     case 3:
-        return Constants::insertString(base, beforeText, text, beforeOccurrence, true, true);
+        return Constants::insertString(base, at.beforeText, text, at.beforeOccurrence, true, true);
     case 4:
-        return Constants::insertString(base, afterText, text, afterOccurrence, false, true);
+        return Constants::insertString(base, at.afterText, text, at.afterOccurrence, false, true);
     default:
         return std::nullopt;
     }

@@ -92,13 +92,24 @@ qsizetype beforeSplitCharacter(QStringView text, qsizetype offset);
 // Where a text goes (the InsertPosition values): 0 before the base, 1 after it,
 // 2 at a 1-based character position (direction 1 counts from the end: 1 is the
 // very end; a position inside a two-unit character moves past it in the counting
-// direction), 3 before / 4 after the n-th exact occurrence of a text. nullopt for
-// an index outside 0 to 4; every other case gives the new base, the unchanged
-// base where the position or occurrence does not exist. The texts are expected
-// in file-system form already.
-std::optional<QString> placeText(const QString& base, const QString& text, int insertPosition, int characterPosition,
-                                 int direction, const QString& beforeText, int beforeOccurrence,
-                                 const QString& afterText, int afterOccurrence);
+// direction), 3 before / 4 after the n-th exact occurrence of a text.
+struct TextPlacement {
+    int insertPosition = 0;
+    int characterPosition = 1;
+    int direction = 0;
+    QString beforeText{};
+    int beforeOccurrence = 1;
+    QString afterText{};
+    int afterOccurrence = 1;
+};
+
+// The placement with its two texts as typed turned into file-system form.
+TextPlacement userPlacement(const TextPlacement& typed);
+
+// The new base with the text placed; nullopt for an index outside 0 to 4, the
+// unchanged base where the position or occurrence does not exist. The texts of
+// the placement are expected in file-system form already.
+std::optional<QString> placeText(const QString& base, const QString& text, const TextPlacement& at);
 
 namespace detail {
 void catchCurrent(QString& error); // turns the exception in flight into the error text

@@ -11,6 +11,7 @@
 // photo mask fields in keyed-archive form). Readers take flags and integers
 // with the program's text readers; a missing key reads as false, 0 or no text.
 #include "engine/RenameOptions.h"
+#include "engine/methods/RuleKinds.h"
 
 #include <QList>
 #include <QString>
@@ -24,41 +25,7 @@ using RuleDictionary = QVariantMap;
 // on the chain held by the application on the main thread.
 using RuleChain = QList<RuleDictionary>;
 
-namespace RuleKey {
-inline const QString Rule = QStringLiteral("rule");
-inline const QString Type = QStringLiteral("type");
-inline const QString IsActive = QStringLiteral("isActive");
-inline const QString Sequence = QStringLiteral("sequence");
-inline const QString MetaDataList = QStringLiteral("MetaDataList");
-} // namespace RuleKey
-
-// The kinds and sub-kinds, as stored under "rule" and "type".
 namespace RuleKind {
-inline const QString AlphaNumeric = QStringLiteral("AlphaNumeric");
-inline const QString InsertDelete = QStringLiteral("InsertDelete");
-inline const QString ReplaceRemove = QStringLiteral("ReplaceRemove");
-inline const QString PrefixSuffix = QStringLiteral("PrefixSuffix");
-inline const QString DateTime = QStringLiteral("Date & Time");
-inline const QString General = QStringLiteral("General");
-inline const QString ID3 = QStringLiteral("ID3");
-inline const QString Photo = QStringLiteral("Photo");
-inline const QString PathComponents = QStringLiteral("PathComponents");
-
-inline const QString Numeric = QStringLiteral("Numeric");
-inline const QString Alphabetic = QStringLiteral("Alphabetic");
-inline const QString Insert = QStringLiteral("Insert");
-inline const QString Delete = QStringLiteral("Delete");
-inline const QString Replace = QStringLiteral("Replace");
-inline const QString Remove = QStringLiteral("Remove");
-inline const QString RemoveCharacters = QStringLiteral("Remove Characters");
-inline const QString AsString = QStringLiteral("As String");
-inline const QString AsDate = QStringLiteral("As Date");
-inline const QString DateTimeType = QStringLiteral("DateTime");
-inline const QString GeneralType = QStringLiteral("General");
-inline const QString ID3Tag = QStringLiteral("ID3Tag");
-inline const QString PhotoType = QStringLiteral("Photo");
-inline const QString PathComponentsType = QStringLiteral("Path Components");
-
 // The tab of a kind; nullopt for a text that names no kind.
 std::optional<int> tabOfKind(const QString& kind);
 } // namespace RuleKind

@@ -1,7 +1,8 @@
 // Prefix or suffix (text or date block) and the date and time method, on files
 // made by the test with a known modification time.
 #include "engine/FileDates.h"
-#include "engine/Transforms.h"
+#include "engine/methods/datetime/DateTimeMethod.h"
+#include "engine/methods/prefixsuffix/PrefixSuffixMethod.h"
 #include "platform/DateFormat.h"
 #include "TestEnv.h"
 #include "TransformTestSupport.h"
@@ -49,10 +50,25 @@ struct DateTimeArgs {
 Outcome dateTime(FileSystemItem& item, const DateTimeArgs& a)
 {
     return transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-        return renameByDateTime(i, a.source, a.custom, a.index, a.position, a.direction, a.beforeText,
-                                a.beforeOccurrence, a.afterText, a.afterOccurrence, a.hasDate, a.hasTime, a.d1, a.ds1,
-                                a.d2, a.ds2, a.d3, a.t1, a.ts1, a.t2, a.ts2, a.t3, a.colonReplace, a.colonReplacement,
-                                a.separator, a.prefix, a.suffix, e);
+        const DateTimeOptions o{.dateTimeDateOptionIndex = a.source,
+                                .dateTimeCustomDate = a.custom,
+                                .at = {.insertPosition = a.index,
+                                       .characterPosition = a.position,
+                                       .direction = a.direction,
+                                       .beforeText = a.beforeText,
+                                       .beforeOccurrence = a.beforeOccurrence,
+                                       .afterText = a.afterText,
+                                       .afterOccurrence = a.afterOccurrence},
+                                .hasDateFormat = a.hasDate,
+                                .hasTimeFormat = a.hasTime,
+                                .date = {a.d1, a.ds1, a.d2, a.ds2, a.d3},
+                                .time = {a.t1, a.ts1, a.t2, a.ts2, a.t3},
+                                .isDateTimeColonReplace = a.colonReplace,
+                                .dateTimeColonReplace = a.colonReplacement,
+                                .dateTimeSeparator = a.separator,
+                                .dateTimePrefix = a.prefix,
+                                .dateTimeSuffix = a.suffix};
+        return renameByDateTime(i, o, e);
     });
 }
 
@@ -73,9 +89,18 @@ struct PrefixSuffixArgs {
 Outcome prefixSuffix(FileSystemItem& item, const PrefixSuffixArgs& a)
 {
     return transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-        return renameByPrefixSuffix(i, a.prefix, a.suffix, a.isString, !a.isString, a.source, a.before, a.after, a.d1,
-                                    a.ds1, a.d2, a.ds2, a.d3, a.t1, a.ts1, a.t2, a.ts2, a.t3, a.datePrefix,
-                                    a.dateSuffix, a.now, e);
+        const PrefixSuffixOptions o{.prefix = a.prefix,
+                                    .suffix = a.suffix,
+                                    .isString = a.isString,
+                                    .isDate = !a.isString,
+                                    .fileDateAttribute = a.source,
+                                    .isDatePrefix = a.before,
+                                    .isDateSuffix = a.after,
+                                    .date = {a.d1, a.ds1, a.d2, a.ds2, a.d3},
+                                    .time = {a.t1, a.ts1, a.t2, a.ts2, a.t3},
+                                    .datePrefix = a.datePrefix,
+                                    .dateSuffix = a.dateSuffix};
+        return renameByPrefixSuffix(i, o, a.now, e);
     });
 }
 

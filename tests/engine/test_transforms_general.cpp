@@ -1,5 +1,5 @@
 // The twelve operations of the general method.
-#include "engine/Transforms.h"
+#include "engine/methods/general/GeneralMethod.h"
 #include "TransformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,19 @@ struct GeneralArgs {
 transformtest::Outcome general(FileSystemItem& item, const GeneralArgs& a)
 {
     return transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-        return renameByGeneral(i, a.op, a.nameCase, a.extensionCase, a.newExtension, a.swapSeparator, a.swapPosition,
-                               a.removeAfter, a.removeFrom, a.removeAfterOccurrence, a.removeFromOccurrence,
-                               a.windowsReplacement, a.mask, e);
+        const GeneralOptions o{.generalOptionIndex = a.op,
+                               .generalFileNameCase = a.nameCase,
+                               .generalExtensionCase = a.extensionCase,
+                               .generalChangeExtension = a.newExtension,
+                               .generalSwapSeperator = a.swapSeparator,
+                               .generalSwapPosition = a.swapPosition,
+                               .generalRemoveAfterString = a.removeAfter,
+                               .generalRemoveFromString = a.removeFrom,
+                               .generalRemoveAfterStringOccurrence = a.removeAfterOccurrence,
+                               .generalRemoveFromStringOccurrence = a.removeFromOccurrence,
+                               .generalConvertWindowsCompatibleString = a.windowsReplacement,
+                               .generalFilenameMask = a.mask};
+        return renameByGeneral(i, o, e);
     });
 }
 

@@ -1,5 +1,6 @@
 // Insert, delete, replace, remove and remove characters.
-#include "engine/Transforms.h"
+#include "engine/methods/insertdelete/InsertDeleteMethod.h"
+#include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
 #include "TransformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,15 @@ TEST(InsertTransform, Positions)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name);
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByInsert(i, c.text, c.index, c.position, c.direction, c.beforeText, c.beforeOccurrence,
-                                  c.afterText, c.afterOccurrence, e);
+            const InsertDeleteOptions o{.insertText = c.text,
+                                        .at = {.insertPosition = c.index,
+                                               .characterPosition = c.position,
+                                               .direction = c.direction,
+                                               .beforeText = c.beforeText,
+                                               .beforeOccurrence = c.beforeOccurrence,
+                                               .afterText = c.afterText,
+                                               .afterOccurrence = c.afterOccurrence}};
+            return renameByInsert(i, o, e);
         });
         expectOutcome(got, c.ok, c.expected, c.what);
     }
@@ -108,7 +116,10 @@ TEST(DeleteTransform, Ranges)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name);
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByDelete(i, c.fromEnd, c.position, c.count, e);
+            const InsertDeleteOptions o{.deleteFromBackward = c.fromEnd,
+                                        .fromCharacterPosition = c.position,
+                                        .numberOfCharacters = c.count};
+            return renameByDelete(i, o, e);
         });
         expectOutcome(got, c.ok, c.expected, c.what);
     }
@@ -127,17 +138,34 @@ TEST(PositionalTransforms, APositionInsideATwoUnitCharacterMovesToItsEdge)
         QString expected;
     };
     const auto del = [](bool fromEnd, int position, int count) -> Call {
-        return [=](FileSystemItem& i, QString& e) { return renameByDelete(i, fromEnd, position, count, e); };
+        return [=](FileSystemItem& i, QString& e) {
+            const InsertDeleteOptions o{.deleteFromBackward = fromEnd,
+                                        .fromCharacterPosition = position,
+                                        .numberOfCharacters = count};
+            return renameByDelete(i, o, e);
+        };
     };
     const auto insertAt = [](int position, int direction) -> Call {
         return [=](FileSystemItem& i, QString& e) {
-            return renameByInsert(i, "X", 2, position, direction, "", 1, "", 1, e);
+            const InsertDeleteOptions o{.insertText = "X",
+                                        .at = {.insertPosition = InsertAtPosition,
+                                               .characterPosition = position,
+                                               .direction = direction}};
+            return renameByInsert(i, o, e);
         };
     };
     const auto replaceFrom = [](int start, int direction, bool removeCharacters) -> Call {
         return [=](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, "a", removeCharacters ? "" : "x", true, removeCharacters, start, 1, -1,
-                                         direction, 0, e);
+            const ReplaceRemoveOptions o{.replaceThis = "a",
+                                         .replaceWith = removeCharacters ? "" : "x",
+                                         .caseSensitive = true,
+                                         .removeCharacters = removeCharacters,
+                                         .startFromCharacter = start,
+                                         .startOnOccurrence = 1,
+                                         .occurrenceCount = -1,
+                                         .replaceRemovePositionDirection = direction,
+                                         .replaceRemoveRemoveType = 0};
+            return renameByReplaceRemove(i, o, e);
         };
     };
     const std::vector<Case> cases = {
@@ -198,8 +226,16 @@ TEST(ReplaceTransform, OccurrencesStartAndDirection)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, c.find, c.with, c.caseSensitive, false, c.start, c.occurrence, c.count,
-                                         c.direction, 0, e);
+            const ReplaceRemoveOptions o{.replaceThis = c.find,
+                                         .replaceWith = c.with,
+                                         .caseSensitive = c.caseSensitive,
+                                         .removeCharacters = false,
+                                         .startFromCharacter = c.start,
+                                         .startOnOccurrence = c.occurrence,
+                                         .occurrenceCount = c.count,
+                                         .replaceRemovePositionDirection = c.direction,
+                                         .replaceRemoveRemoveType = 0};
+            return renameByReplaceRemove(i, o, e);
         });
         expectOutcome(got, true, c.expected + ".txt", c.what);
     }
@@ -252,8 +288,16 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
     for (const Case& c : cases) {
         FileSystemItem item = named(c.name + ".txt");
         const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByReplaceRemove(i, c.find, QString(), c.caseSensitive, true, c.start, c.occurrence, c.count,
-                                         c.direction, c.type, e);
+            const ReplaceRemoveOptions o{.replaceThis = c.find,
+                                         .replaceWith = QString(),
+                                         .caseSensitive = c.caseSensitive,
+                                         .removeCharacters = true,
+                                         .startFromCharacter = c.start,
+                                         .startOnOccurrence = c.occurrence,
+                                         .occurrenceCount = c.count,
+                                         .replaceRemovePositionDirection = c.direction,
+                                         .replaceRemoveRemoveType = c.type};
+            return renameByReplaceRemove(i, o, e);
         });
         expectOutcome(got, c.ok, c.expected + ".txt", c.what);
     }
@@ -283,10 +327,22 @@ TEST(ReplaceTransform, ChainedNameAndFailureKeepThePreviousName)
     FileSystemItem item = named(QStringLiteral("y.doc"));
     item.setNewFilename(QStringLiteral("a-b-c.txt"));
     QString error;
-    EXPECT_TRUE(renameByReplaceRemove(item, "-", "+", true, false, 1, 1, -1, 0, 0, error));
+    const ReplaceRemoveOptions everyDash{.replaceThis = "-",
+                                         .replaceWith = "+",
+                                         .caseSensitive = true,
+                                         .startOnOccurrence = 1,
+                                         .occurrenceCount = -1};
+    EXPECT_TRUE(renameByReplaceRemove(item, everyDash, error));
     EXPECT_EQ(item.newFilename(), QStringLiteral("a+b+c.txt"));
     // A failing cut leaves the name the previous rule made.
-    EXPECT_FALSE(renameByReplaceRemove(item, "+", "", true, true, 1, 0, 1, 0, 1, error));
+    const ReplaceRemoveOptions cutFromOccurrence0{.replaceThis = "+",
+                                                  .replaceWith = "",
+                                                  .caseSensitive = true,
+                                                  .removeCharacters = true,
+                                                  .startOnOccurrence = 0,
+                                                  .occurrenceCount = 1,
+                                                  .replaceRemoveRemoveType = 1};
+    EXPECT_FALSE(renameByReplaceRemove(item, cutFromOccurrence0, error));
     EXPECT_EQ(item.newFilename(), QStringLiteral("a+b+c.txt"));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -1,5 +1,5 @@
 // Names of the folders that hold an item, placed into its name.
-#include "engine/Transforms.h"
+#include "engine/methods/pathcomponents/PathComponentsMethod.h"
 #include "TransformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +44,18 @@ TEST(PathComponentsTransform, LevelsSeparatorAndPlacement)
     for (const Case& c : cases) {
         FileSystemItem item = transformtest::itemAt(c.path);
         const transformtest::Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            return renameByPathComponents(i, c.levels, c.index, c.position, c.direction, c.beforeText, 1, c.afterText,
-                                          1, c.separator, c.prefix, c.suffix, e);
+            const PathComponentsOptions o{.pathComponentsLevelNo = c.levels,
+                                          .at = {.insertPosition = c.index,
+                                                 .characterPosition = c.position,
+                                                 .direction = c.direction,
+                                                 .beforeText = c.beforeText,
+                                                 .beforeOccurrence = 1,
+                                                 .afterText = c.afterText,
+                                                 .afterOccurrence = 1},
+                                          .pathComponentsSeparator = c.separator,
+                                          .pathComponentsPrefix = c.prefix,
+                                          .pathComponentsSuffix = c.suffix};
+            return renameByPathComponents(i, o, e);
         });
         EXPECT_TRUE(got.ok) << c.what << ": " << got;
         EXPECT_EQ(got.newName, c.expected) << c.what;

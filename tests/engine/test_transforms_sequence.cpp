@@ -1,6 +1,6 @@
 // The shared transform frame and the numeric and alphabetic sequences.
 #include "engine/TransformFrame.h"
-#include "engine/Transforms.h"
+#include "engine/methods/sequence/SequenceMethod.h"
 #include "TransformTestSupport.h"
 
 #include <QStringList>
@@ -18,18 +18,6 @@ namespace {
 
 const QString kEmoji = QStringLiteral("\U0001F600"); // a character outside the BMP (two UTF-16 units)
 
-struct SequenceOptions {
-    bool increment = true;
-    bool decrement = false;
-    bool prefix = false;
-    bool suffix = false;
-    bool separator = false;
-    QString separatorText;
-    QString mask;
-    int64_t incrementBy = 1;
-    int64_t decrementBy = 1;
-};
-
 // Runs a sequence over the names, as a pass does: one counter carried across
 // items (a number for the numeric sequence, letters for the alphabetic one).
 template <typename Counter>
@@ -41,11 +29,9 @@ QStringList sequenceRun(const SequenceOptions& o, Counter& counter, const QStrin
         QString error;
         bool ok = false;
         if constexpr (std::is_same_v<Counter, int64_t>)
-            ok = renameByNumeric(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator, o.separatorText,
-                                 o.mask, counter, o.incrementBy, o.decrementBy, error);
+            ok = renameByNumeric(item, o, counter, error);
         else
-            ok = renameByAlphabetic(item, o.increment, o.decrement, o.prefix, o.suffix, o.separator, o.separatorText,
-                                    o.mask, counter, o.incrementBy, o.decrementBy, error);
+            ok = renameByAlphabetic(item, o, counter, error);
         out << (ok ? item.newFilename() : QStringLiteral("ERROR"));
     }
     return out;
@@ -54,10 +40,10 @@ QStringList sequenceRun(const SequenceOptions& o, Counter& counter, const QStrin
 SequenceOptions suffixDash(const QString& mask = QString())
 {
     SequenceOptions o;
-    o.suffix = true;
-    o.separator = true;
-    o.separatorText = QStringLiteral("-");
-    o.mask = mask;
+    o.subffix = true;
+    o.seperator = true;
+    o.seperatorString = QStringLiteral("-");
+    o.addingMask = mask;
     return o;
 }
 
@@ -182,15 +168,15 @@ TEST(NumericSequence, RunsOverSeveralItems)
     SequenceOptions stepZero;
     stepZero.incrementBy = 0;
     SequenceOptions around;
-    around.prefix = around.suffix = around.separator = true;
-    around.separatorText = QStringLiteral("_");
+    around.prefix = around.subffix = around.seperator = true;
+    around.seperatorString = QStringLiteral("_");
     SequenceOptions slash = suffixDash();
-    slash.separatorText = QStringLiteral("/");
+    slash.seperatorString = QStringLiteral("/");
     SequenceOptions none;
     none.increment = false;
     SequenceOptions prefixNoSep;
     prefixNoSep.prefix = true;
-    prefixNoSep.separatorText = QStringLiteral("-"); // ignored without the separator flag
+    prefixNoSep.seperatorString = QStringLiteral("-"); // ignored without the separator flag
     SequenceOptions huge;
     huge.incrementBy = std::numeric_limits<int64_t>::max();
     SequenceOptions hugeDown = down;
@@ -231,7 +217,7 @@ TEST(NumericSequence, ChainedNameKeepsItsExtension)
     item.setNewFilename(QStringLiteral("x.txt"));
     int64_t counter = 3;
     QString error;
-    ASSERT_TRUE(renameByNumeric(item, true, false, false, true, true, "-", "", counter, 1, 1, error));
+    ASSERT_TRUE(renameByNumeric(item, {.subffix = true, .seperator = true, .seperatorString = "-"}, counter, error));
     EXPECT_EQ(item.newFilename(), QStringLiteral("x-3.txt"));
 }
 
@@ -242,7 +228,7 @@ TEST(NumericSequence, FailureLeavesCounterAndName)
     item.setNewFilename(QStringLiteral("kept.txt"));
     int64_t counter = 77;
     QString error;
-    EXPECT_FALSE(renameByNumeric(item, true, false, false, true, false, "", kEmoji + "0", counter, 1, 1, error));
+    EXPECT_FALSE(renameByNumeric(item, {.subffix = true, .addingMask = kEmoji + "0"}, counter, error));
     EXPECT_EQ(counter, 77);
     EXPECT_EQ(item.newFilename(), QStringLiteral("kept.txt"));
     EXPECT_FALSE(error.isEmpty());
@@ -288,16 +274,16 @@ TEST(AlphabeticSequence, RunsOverSeveralItems)
     down.increment = false;
     down.decrement = true;
     SequenceOptions mask;
-    mask.mask = QStringLiteral("00");
+    mask.addingMask = QStringLiteral("00");
     SequenceOptions mask3;
-    mask3.mask = QStringLiteral("000");
+    mask3.addingMask = QStringLiteral("000");
     SequenceOptions by30;
     by30.incrementBy = 30;
     SequenceOptions down26 = down;
     down26.decrementBy = 26;
     SequenceOptions around;
-    around.prefix = around.suffix = around.separator = true;
-    around.separatorText = QStringLiteral("_");
+    around.prefix = around.subffix = around.seperator = true;
+    around.seperatorString = QStringLiteral("_");
     SequenceOptions none;
     none.increment = false;
 
@@ -398,7 +384,7 @@ TEST(AlphabeticSequence, FailureKeepsTheValueReached)
     FileSystemItem item = named(QStringLiteral("a.txt"));
     QString counter = QStringLiteral("bc");
     QString error;
-    EXPECT_FALSE(renameByAlphabetic(item, true, false, false, false, false, "", kEmoji + "0", counter, 1, 1, error));
+    EXPECT_FALSE(renameByAlphabetic(item, {.addingMask = kEmoji + "0"}, counter, error));
     EXPECT_EQ(item.newFilename(), QString());
     EXPECT_EQ(counter, QStringLiteral("bc"));
 }

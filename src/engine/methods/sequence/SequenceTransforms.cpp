@@ -1,6 +1,6 @@
 // Numeric and alphabetic sequences: a running counter placed before, after or
 // instead of the name, stepped once per item.
-#include "engine/Transforms.h"
+#include "engine/methods/sequence/SequenceMethod.h"
 
 #include "engine/TransformFrame.h"
 #include "platform/Strings.h"
@@ -150,42 +150,38 @@ QString stepLetters(QString value, bool increment, bool decrement, int64_t incre
 
 } // namespace
 
-bool renameByNumeric(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix, bool seperator,
-                     const QString& seperatorString, const QString& addingMask, int64_t& numericStartWith,
-                     int64_t incrementBy, int64_t decrementBy, QString& error)
+bool renameByNumeric(FileSystemItem& item, const SequenceOptions& o, int64_t& numericStartWith, QString& error)
 {
     const int64_t c = std::max<int64_t>(0, numericStartWith);
     int64_t next = c; // a failed call leaves the counter where it was
     const bool ok = TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const QString counter = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(addingMask));
+        const QString counter = TransformFrame::applyMask(QString::number(c), TransformFrame::userText(o.addingMask));
         TransformFrame::store(item,
-                              placeCounter(old.base, counter, prefix, subffix, seperator,
-                                           TransformFrame::userText(seperatorString)),
+                              placeCounter(old.base, counter, o.prefix, o.subffix, o.seperator,
+                                           TransformFrame::userText(o.seperatorString)),
                               old.extension);
-        next = stepNumber(c, increment, decrement, incrementBy, decrementBy);
+        next = stepNumber(c, o.increment, o.decrement, o.incrementBy, o.decrementBy);
     });
     numericStartWith = next;
     return ok;
 }
 
-bool renameByAlphabetic(FileSystemItem& item, bool increment, bool decrement, bool prefix, bool subffix, bool seperator,
-                        const QString& seperatorString, const QString& addingMask, QString& alphabeticStartWith,
-                        int64_t incrementBy, int64_t decrementBy, QString& error)
+bool renameByAlphabetic(FileSystemItem& item, const SequenceOptions& o, QString& alphabeticStartWith, QString& error)
 {
     QString value = alphabeticStartWith.isEmpty() ? QStringLiteral("a") : alphabeticStartWith;
     const bool ok = TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const QString mask = TransformFrame::userText(addingMask);
+        const QString mask = TransformFrame::userText(o.addingMask);
         // A value longer than the mask is cut, and counting goes on from the cut value.
         if (!mask.isEmpty() && value.size() > mask.size())
             value = value.left(mask.size());
         const QString counter = TransformFrame::applyMask(value, mask);
         TransformFrame::store(item,
-                              placeCounter(old.base, counter, prefix, subffix, seperator,
-                                           TransformFrame::userText(seperatorString)),
+                              placeCounter(old.base, counter, o.prefix, o.subffix, o.seperator,
+                                           TransformFrame::userText(o.seperatorString)),
                               old.extension);
-        value = stepLetters(value, increment, decrement, incrementBy, decrementBy);
+        value = stepLetters(value, o.increment, o.decrement, o.incrementBy, o.decrementBy);
     });
     alphabeticStartWith = value; // the value reached, also after a failure
     return ok;

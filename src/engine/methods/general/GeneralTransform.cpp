@@ -1,5 +1,5 @@
 // The general method: one of twelve operations on the name, chosen by index.
-#include "engine/Transforms.h"
+#include "engine/methods/general/GeneralMethod.h"
 
 #include "engine/Constants.h"
 #include "engine/TransformFrame.h"
@@ -41,13 +41,7 @@ const QString kWindowsForbidden = QStringLiteral("/\\:*?\"<>|");
 
 } // namespace
 
-bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFileNameCase, int generalExtensionCase,
-                     const QString& generalChangeExtension, const QString& generalSwapSeperator,
-                     const QString& generalSwapPosition, const QString& generalRemoveAfterString,
-                     const QString& generalRemoveFromString, const QString& generalRemoveAfterStringOccurrence,
-                     const QString& generalRemoveFromStringOccurrence,
-                     const QString& generalConvertWindowsCompatibleString, const QString& generalFilenameMask,
-                     QString& error)
+bool renameByGeneral(FileSystemItem& item, const GeneralOptions& o, QString& error)
 {
     using TransformFrame::userText;
     return TransformFrame::run(error, [&] {
@@ -55,13 +49,13 @@ bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFi
         const QString& b = old.base;
         QString extension = old.extension;
         QString base;
-        switch (generalOptionIndex) {
+        switch (o.generalOptionIndex) {
         case 0:
-            base = changeCase(b, generalFileNameCase);
+            base = changeCase(b, o.generalFileNameCase);
             break;
         case 1:
             base = b;
-            extension = changeCase(extension, generalExtensionCase);
+            extension = changeCase(extension, o.generalExtensionCase);
             break;
         case 2: // the extension is dropped
             TransformFrame::storeName(item, b);
@@ -69,7 +63,7 @@ bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFi
         case 3:
             // Only files take a new extension; an empty one leaves the name ending in ".".
             if (item.itemType() == 0)
-                TransformFrame::storeName(item, b + u'.' + userText(generalChangeExtension));
+                TransformFrame::storeName(item, b + u'.' + userText(o.generalChangeExtension));
             else
                 TransformFrame::store(item, b, extension);
             return;
@@ -81,26 +75,26 @@ bool renameByGeneral(FileSystemItem& item, int generalOptionIndex, int generalFi
             base.remove(u' ');
             break;
         case 6:
-            base = Constants::swapStringBySeperator(b, userText(generalSwapSeperator));
+            base = Constants::swapStringBySeperator(b, userText(o.generalSwapSeperator));
             break;
         case 7:
-            base = Constants::swapStringByPosition(b, TextReaders::leadingInteger(generalSwapPosition));
+            base = Constants::swapStringByPosition(b, TextReaders::leadingInteger(o.generalSwapPosition));
             break;
         case 8: {
-            const QString find = userText(generalRemoveAfterString);
+            const QString find = userText(o.generalRemoveAfterString);
             base = Constants::removeString(b, find, find, 1,
-                                           TextReaders::leadingInteger(generalRemoveAfterStringOccurrence), true);
+                                           TextReaders::leadingInteger(o.generalRemoveAfterStringOccurrence), true);
             break;
         }
         case 9:
-            base = Constants::removeString(b, userText(generalRemoveFromString), QString(), 1,
-                                           TextReaders::leadingInteger(generalRemoveFromStringOccurrence), true);
+            base = Constants::removeString(b, userText(o.generalRemoveFromString), QString(), 1,
+                                           TextReaders::leadingInteger(o.generalRemoveFromStringOccurrence), true);
             break;
         case 10:
-            base = padName(b, userText(generalFilenameMask));
+            base = padName(b, userText(o.generalFilenameMask));
             break;
         case 11: {
-            const QString replacement = userText(generalConvertWindowsCompatibleString);
+            const QString replacement = userText(o.generalConvertWindowsCompatibleString);
             base = b;
             for (const QChar c : kWindowsForbidden)
                 base = Constants::replaceString(base, QString(c), replacement, 1, -1, false);

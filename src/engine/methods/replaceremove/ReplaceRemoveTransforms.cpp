@@ -1,6 +1,6 @@
-// Inserting a text, deleting characters, replacing or removing a text and
-// removing characters or the text between two occurrences.
-#include "engine/Transforms.h"
+// Replacing or removing a text, and removing characters or the text between
+// two occurrences.
+#include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
 
 #include "engine/Constants.h"
 #include "engine/TransformFrame.h"
@@ -80,60 +80,16 @@ int findLocationInString(const QString& text, const QString& find, int occurrenc
     return p;
 }
 
-bool renameByInsert(FileSystemItem& item, const QString& insertText, int insertOptionIndex, int atCharacterPositions,
-                    int atPostionDirection, const QString& atBeforeText, int atBeforeOccurrence,
-                    const QString& atAfterText, int atAfterOccurrence, QString& error)
+bool renameByReplaceRemove(FileSystemItem& item, const ReplaceRemoveOptions& o, QString& error)
 {
+    const bool caseSensitive = o.caseSensitive;
+    const int startOnOccurrence = o.startOnOccurrence;
+    const int occurrenceCount = o.occurrenceCount;
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const std::optional<QString> base
-            = TransformFrame::placeText(old.base, TransformFrame::userText(insertText), insertOptionIndex,
-                                        atCharacterPositions, atPostionDirection,
-                                        TransformFrame::userText(atBeforeText), atBeforeOccurrence,
-                                        TransformFrame::userText(atAfterText), atAfterOccurrence);
-        if (base) // an unknown position (an edited profile or rule) gives no new name
-            TransformFrame::store(item, *base, old.extension);
-    });
-}
-
-bool renameByDelete(FileSystemItem& item, bool deleteFromBackward, int fromCharacterPosition, int numberOfCharacters,
-                    QString& error)
-{
-    return TransformFrame::run(error, [&] {
-        const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const int64_t n = numberOfCharacters;
-        if (n < 1) {
-            TransformFrame::store(item, old.base, old.extension);
-            return;
-        }
-        // Positions count from 1; 0 would delete one character fewer than asked.
-        if (fromCharacterPosition == 0)
-            TransformFrame::fail(zvText("TRANSFORMPOSITIONOUTOFRANGE").arg(fromCharacterPosition));
-        const QString work = deleteFromBackward ? reverseString(old.base) : old.base;
-        const int64_t length = work.size();
-        int64_t p = fromCharacterPosition;
-        if (p < 0 || p > length) // a position past the end deletes nothing
-            p = length + 1;
-        // Cut offsets inside a two-unit character move past it in the counting
-        // direction: the character goes whole or stays whole.
-        const qsizetype start = TransformFrame::pastSplitCharacter(work, qsizetype(p - 1));
-        QString result = work.left(start);
-        if (start + n < length)
-            result += QStringView(work).mid(TransformFrame::pastSplitCharacter(work, qsizetype(start + n)));
-        TransformFrame::store(item, deleteFromBackward ? reverseString(result) : result, old.extension);
-    });
-}
-
-bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, const QString& replaceWith,
-                           bool caseSensitive, bool removeCharacters, int startFromCharacter, int startOnOccurrence,
-                           int occurrenceCount, int replaceRemovePositionDirection, int replaceRemoveRemoveType,
-                           QString& error)
-{
-    return TransformFrame::run(error, [&] {
-        const TransformFrame::OldName old = TransformFrame::oldName(item);
-        const bool fromEnd = replaceRemovePositionDirection == 1;
-        QString find = TransformFrame::userText(replaceThis);
-        QString replacement = TransformFrame::userText(replaceWith);
+        const bool fromEnd = o.replaceRemovePositionDirection == 1;
+        QString find = TransformFrame::userText(o.replaceThis);
+        QString replacement = TransformFrame::userText(o.replaceWith);
         QString base = old.base;
         if (fromEnd) {
             // From the end: the mirrored name, searched for the mirrored texts.
@@ -142,7 +98,7 @@ bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, con
             replacement = reverseString(replacement);
         }
         // The first s - 1 characters are held back from the work.
-        const int s = startFromCharacter;
+        const int s = o.startFromCharacter;
         QString held;
         QString rest = base;
         if (s > 1 && s < base.size()) {
@@ -151,11 +107,11 @@ bool renameByReplaceRemove(FileSystemItem& item, const QString& replaceThis, con
             held = base.left(at);
             rest = base.mid(at);
         }
-        if (removeCharacters) {
-            if (replaceRemoveRemoveType == 0)
+        if (o.removeCharacters) {
+            if (o.replaceRemoveRemoveType == 0)
                 rest = removeCharacterSet(rest, find, caseSensitive);
             else
-                rest = cutBetweenOccurrences(rest, find, startOnOccurrence, occurrenceCount, replaceRemoveRemoveType,
+                rest = cutBetweenOccurrences(rest, find, startOnOccurrence, occurrenceCount, o.replaceRemoveRemoveType,
                                              caseSensitive);
         } else {
             int from = 1;

@@ -1,0 +1,58 @@
+#include "engine/methods/RenameMethod.h"
+
+std::optional<ValidationFailure> RenameMethod::validate(RenameOptions& options) const
+{
+    correctEarly(options);
+    std::optional<ValidationFailure> failed = check(options);
+    if (!failed) {
+        correctLate(options);
+        correctAfterCheck(options);
+    }
+    return failed;
+}
+
+bool RenameMethod::prepareQuietly(RenameOptions& options) const
+{
+    correctEarly(options);
+    correctLate(options);
+    if (const std::optional<ValidationFailure> failed = check(options)) {
+        options.setValue(failed->optionKey, zvEmptyText());
+        return true;
+    }
+    correctAfterCheck(options);
+    return false;
+}
+
+const QList<RuleTypeKeys>& RenameMethod::ruleTypes() const
+{
+    static const QList<RuleTypeKeys> none;
+    return none;
+}
+
+const QStringList& RenameMethod::ruleKeys(const QString& type) const
+{
+    static const QStringList none;
+    for (const RuleTypeKeys& t : ruleTypes())
+        if (t.type == type)
+            return t.keys;
+    return none;
+}
+
+namespace MethodSupport {
+
+void fillMissing(std::initializer_list<QString*> texts, const QString& value)
+{
+    for (QString* t : texts) {
+        if (t->isNull())
+            *t = value;
+    }
+}
+
+ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
+                          const QString& optionKey)
+{
+    return ValidationFailure{QString::fromLatin1(title), QString::fromLatin1(message), QString::fromLatin1(outlet),
+                             viewTag, optionKey};
+}
+
+} // namespace MethodSupport

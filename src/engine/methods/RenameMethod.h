@@ -1,0 +1,81 @@
+#pragma once
+// One renaming method (one tab of the options panel): what its transform reads,
+// how its options are checked and corrected, the rule it makes and the name it
+// reports to usage. Each method lives in its own folder next to this file;
+// RenameMethods finds them by tab and by rule kind.
+#include "engine/FileSystemItem.h"
+#include "engine/RenameOptions.h"
+#include "engine/TabTransform.h"
+#include "engine/ValidationFailure.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <initializer_list>
+#include <optional>
+
+// A sub-kind of a method's rules with the option keys such a rule carries, in
+// the order they are written.
+struct RuleTypeKeys {
+    QString type;
+    QStringList keys;
+};
+
+class RenameMethod {
+public:
+    virtual ~RenameMethod() = default;
+
+    virtual int tab() const = 0;
+    // The usage-feature name ("" when the method reports none); general names its operation.
+    virtual QString usageName(int generalOptionIndex) const = 0;
+
+    // Calls the transform for the item: nullopt when there is nothing to call
+    // (no mode chosen, or no transform at all).
+    virtual std::optional<bool> apply(FileSystemItem&, const RenameOptions&, TransformPassState&, QString&) const
+    {
+        return std::nullopt;
+    }
+    // Whether a pass goes through the list folder by folder.
+    virtual bool isPerFolder(const RenameOptions&) const { return false; }
+
+    // The checks, in order; the first failing one. Pure.
+    virtual std::optional<ValidationFailure> check(const RenameOptions&) const { return std::nullopt; }
+    // Corrections that always come before the checks.
+    virtual void correctEarly(RenameOptions&) const { }
+    // Corrections after the checks for a preview, before them for the live preview.
+    virtual void correctLate(RenameOptions&) const { }
+    // Corrections made only once the checks passed, in both passes.
+    virtual void correctAfterCheck(RenameOptions&) const { }
+
+    // Before a preview run: corrections and checks; the later corrections only when the checks pass.
+    std::optional<ValidationFailure> validate(RenameOptions& options) const;
+    // Before a live-preview pass: where a check fails, the empty option is set to
+    // the empty text and true is returned.
+    bool prepareQuietly(RenameOptions& options) const;
+    // Before a rule is built: as a preview run, unless the method corrects its own way.
+    virtual std::optional<ValidationFailure> prepareRule(RenameOptions& options) const { return validate(options); }
+
+    // The kind stored under "rule"; "" for a method that makes no rule.
+    virtual QString ruleKind() const { return QString(); }
+    // The sub-kind of a rule made from these options; nullopt when no mode is chosen.
+    virtual std::optional<QString> ruleType(const RenameOptions&) const { return std::nullopt; }
+    // Every sub-kind, with its keys.
+    virtual const QList<RuleTypeKeys>& ruleTypes() const;
+    // The keys of a sub-kind; empty for one the method does not know.
+    const QStringList& ruleKeys(const QString& type) const;
+    // Keys other than option keys that the method's rules carry ("sequence", "MetaDataList").
+    virtual QStringList ruleExtraKeys() const { return {}; }
+    // Writes those keys, and anything a rule stores otherwise than as the options hold it.
+    virtual void addRuleExtras(const RenameOptions&, const QString& /*type*/, QVariantMap& /*rule*/) const { }
+};
+
+namespace MethodSupport {
+
+// Unset texts become `value` (an empty but set text by default).
+void fillMissing(std::initializer_list<QString*> texts, const QString& value = zvEmptyText());
+
+ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
+                          const QString& optionKey);
+
+} // namespace MethodSupport

@@ -1,0 +1,44 @@
+#include "engine/methods/RenameMethods.h"
+
+#include "engine/methods/audio/AudioMethod.h"
+#include "engine/methods/datetime/DateTimeMethod.h"
+#include "engine/methods/general/GeneralMethod.h"
+#include "engine/methods/insertdelete/InsertDeleteMethod.h"
+#include "engine/methods/pathcomponents/PathComponentsMethod.h"
+#include "engine/methods/photo/PhotoMethod.h"
+#include "engine/methods/prefixsuffix/PrefixSuffixMethod.h"
+#include "engine/methods/renamefromlist/RenameFromListMethod.h"
+#include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
+#include "engine/methods/sequence/SequenceMethod.h"
+
+namespace RenameMethods {
+
+const std::vector<const RenameMethod*>& all()
+{
+    static const std::vector<const RenameMethod*> methods = {
+        &sequenceMethod(),       &insertDeleteMethod(),   &replaceRemoveMethod(), &prefixSuffixMethod(),
+        &dateTimeMethod(),       &generalMethod(),        &audioMethod(),         &photoMethod(),
+        &pathComponentsMethod(), &renameFromListMethod(),
+    };
+    return methods;
+}
+
+const RenameMethod* forTab(int tab)
+{
+    const std::vector<const RenameMethod*>& methods = all();
+    if (tab < 0 || tab >= int(methods.size()))
+        return nullptr;
+    return methods[size_t(tab)];
+}
+
+const RenameMethod* forRuleKind(const QString& kind)
+{
+    if (kind.isEmpty())
+        return nullptr;
+    for (const RenameMethod* m : all())
+        if (m->ruleKind() == kind)
+            return m;
+    return nullptr;
+}
+
+} // namespace RenameMethods

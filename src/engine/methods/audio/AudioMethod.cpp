@@ -1,0 +1,63 @@
+#include "engine/methods/audio/AudioMethod.h"
+
+#include "engine/methods/RenameMethod.h"
+#include "engine/methods/RuleKinds.h"
+
+AudioOptions AudioOptions::from(const RenameOptions& o)
+{
+    AudioOptions a;
+    a.id3RenamingMask = o.id3RenamingMask;
+    a.isID3RenamingSeperator = o.isID3RenamingSeperator;
+    a.id3RenamingSeperator = o.id3RenamingSeperator;
+    a.isID3RenamingColonReplace = o.isID3RenamingColonReplace;
+    a.id3RenamingColonReplace = o.id3RenamingColonReplace;
+    a.tags = o.id3RenamingTagsList;
+    a.allowedExtensions = o.id3Extensions;
+    return a;
+}
+
+namespace {
+
+class AudioMethod final : public RenameMethod {
+public:
+    int tab() const override { return TabAudio; }
+    QString usageName(int) const override { return QStringLiteral("MP3 Renaming using ID3 Tags"); }
+
+    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState& s,
+                              QString& error) const override
+    {
+        return MetadataTransforms::renameByID3Tags(item, AudioOptions::from(o), s.metadataCache, error);
+    }
+
+    std::optional<ValidationFailure> check(const RenameOptions& o) const override
+    {
+        if (o.id3RenamingMask.isEmpty())
+            return MethodSupport::failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0,
+                                          OptionKey::id3RenamingMask);
+        return std::nullopt;
+    }
+    void correctLate(RenameOptions& o) const override
+    {
+        MethodSupport::fillMissing({&o.id3RenamingSeperator, &o.id3RenamingColonReplace});
+    }
+
+    QString ruleKind() const override { return RuleKind::ID3; }
+    std::optional<QString> ruleType(const RenameOptions&) const override { return RuleKind::ID3Tag; }
+    const QList<RuleTypeKeys>& ruleTypes() const override
+    {
+        static const QList<RuleTypeKeys> types
+            = {{RuleKind::ID3Tag,
+                {OptionKey::isID3RenamingSeperator, OptionKey::isID3RenamingColonReplace,
+                 OptionKey::id3RenamingSeperator, OptionKey::id3RenamingColonReplace, OptionKey::id3RenamingMask,
+                 OptionKey::id3Extensions, OptionKey::id3RenamingTagsList}}};
+        return types;
+    }
+};
+
+} // namespace
+
+const RenameMethod& audioMethod()
+{
+    static const AudioMethod method;
+    return method;
+}

@@ -1,0 +1,92 @@
+#include "engine/methods/insertdelete/InsertDeleteMethod.h"
+
+#include "engine/methods/RenameMethod.h"
+#include "engine/methods/RuleKinds.h"
+#include "platform/TextReaders.h"
+
+using TextReaders::leadingInteger;
+
+InsertDeleteOptions InsertDeleteOptions::from(const RenameOptions& o)
+{
+    InsertDeleteOptions d;
+    d.insertText = o.insertDeleteInsert;
+    d.at.insertPosition = o.insertDeleteInsertOptionIndex;
+    d.at.characterPosition = leadingInteger(o.insertDeleteAtCharacterPositions);
+    d.at.direction = o.insertDeleteInsertAtPostionDirection;
+    d.at.beforeText = o.insertDeleteInsertAtBeforeText;
+    d.at.beforeOccurrence = leadingInteger(o.insertDeleteInsertAtBeforeOccurrence);
+    d.at.afterText = o.insertDeleteInsertAtAfterText;
+    d.at.afterOccurrence = leadingInteger(o.insertDeleteInsertAtAfterOccurrence);
+    d.deleteFromBackward = o.isInsertDeleteDeleteFromBackWard;
+    d.fromCharacterPosition = leadingInteger(o.insertDeleteFromCharacterPosition);
+    d.numberOfCharacters = leadingInteger(o.insertDeleteNumberOfCharacters);
+    return d;
+}
+
+namespace {
+
+using MethodSupport::failure;
+
+class InsertDeleteMethod final : public RenameMethod {
+public:
+    int tab() const override { return TabInsertDelete; }
+    QString usageName(int) const override { return QStringLiteral("Insert/Delete"); }
+
+    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState&,
+                              QString& error) const override
+    {
+        if (o.isInsertDeleteInsert)
+            return Transforms::renameByInsert(item, InsertDeleteOptions::from(o), error);
+        if (o.isInsertDeleteDelete)
+            return Transforms::renameByDelete(item, InsertDeleteOptions::from(o), error);
+        return std::nullopt;
+    }
+
+    std::optional<ValidationFailure> check(const RenameOptions& o) const override
+    {
+        if (!o.isInsertDeleteInsert)
+            return std::nullopt;
+        if (o.insertDeleteInsert.isEmpty())
+            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0,
+                           OptionKey::insertDeleteInsert);
+        if (o.insertDeleteInsertOptionIndex == InsertBeforeText && o.insertDeleteInsertAtBeforeText.isEmpty())
+            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001,
+                           OptionKey::insertDeleteInsertAtBeforeText);
+        if (o.insertDeleteInsertOptionIndex == InsertAfterText && o.insertDeleteInsertAtAfterText.isEmpty())
+            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002,
+                           OptionKey::insertDeleteInsertAtAfterText);
+        return std::nullopt;
+    }
+
+    QString ruleKind() const override { return RuleKind::InsertDelete; }
+    std::optional<QString> ruleType(const RenameOptions& o) const override
+    {
+        if (o.isInsertDeleteInsert)
+            return RuleKind::Insert;
+        if (o.isInsertDeleteDelete)
+            return RuleKind::Delete;
+        return std::nullopt;
+    }
+    const QList<RuleTypeKeys>& ruleTypes() const override
+    {
+        static const QList<RuleTypeKeys> types = {
+            {RuleKind::Insert,
+             {OptionKey::insertDeleteInsert, OptionKey::insertDeleteInsertOptionIndex,
+              OptionKey::insertDeleteAtCharacterPositions, OptionKey::insertDeleteInsertAtPostionDirection,
+              OptionKey::insertDeleteInsertAtBeforeText, OptionKey::insertDeleteInsertAtBeforeOccurrence,
+              OptionKey::insertDeleteInsertAtAfterText, OptionKey::insertDeleteInsertAtAfterOccurrence}},
+            {RuleKind::Delete,
+             {OptionKey::isInsertDeleteDeleteFromBackWard, OptionKey::insertDeleteFromCharacterPosition,
+              OptionKey::insertDeleteNumberOfCharacters}},
+        };
+        return types;
+    }
+};
+
+} // namespace
+
+const RenameMethod& insertDeleteMethod()
+{
+    static const InsertDeleteMethod method;
+    return method;
+}

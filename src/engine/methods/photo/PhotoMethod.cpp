@@ -1,0 +1,80 @@
+#include "engine/methods/photo/PhotoMethod.h"
+
+#include "engine/MetaDataFieldArchive.h"
+#include "engine/methods/RenameMethod.h"
+#include "engine/methods/RuleKinds.h"
+
+PhotoOptions PhotoOptions::from(const RenameOptions& o)
+{
+    PhotoOptions p;
+    p.photoRenamingMask = o.photoRenamingMask;
+    p.isPhotoRenamingSeperator = o.isPhotoRenamingSeperator;
+    p.photoRenamingSeperator = o.photoRenamingSeperator;
+    p.isPhotoRenamingColonReplace = o.isPhotoRenamingColonReplace;
+    p.photoRenamingColonReplace = o.photoRenamingColonReplace;
+    p.date = {o.photoDatePart1, o.photoDateSeperator1, o.photoDatePart2, o.photoDateSeperator2, o.photoDatePart3};
+    p.time = {o.photoTimePart1, o.photoTimeSeperator1, o.photoTimePart2, o.photoTimeSeperator2, o.photoTimePart3};
+    p.photoPaddingMask = o.photoPaddingMask;
+    p.tags = MetaDataField::getTagsList(o.photoMetaDataList);
+    p.allowedExtensions = o.photoExtensions;
+    return p;
+}
+
+namespace {
+
+class PhotoMethod final : public RenameMethod {
+public:
+    int tab() const override { return TabPhoto; }
+    QString usageName(int) const override { return QStringLiteral("Digital Photo Renaming using EXIF, IPTC"); }
+
+    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState& s,
+                              QString& error) const override
+    {
+        return MetadataTransforms::renameByPhotoEXIFTags(item, PhotoOptions::from(o), s.photoSequence, s.metadataCache,
+                                                         error);
+    }
+    bool isPerFolder(const RenameOptions& o) const override { return o.isPhotoResetSequenceOnEachFolder; }
+
+    std::optional<ValidationFailure> check(const RenameOptions& o) const override
+    {
+        if (o.photoRenamingMask.isEmpty())
+            return MethodSupport::failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0,
+                                          OptionKey::photoRenamingMask);
+        return std::nullopt;
+    }
+    void correctLate(RenameOptions& o) const override
+    {
+        MethodSupport::fillMissing({&o.photoRenamingSeperator, &o.photoRenamingColonReplace, &o.photoDateSeperator1,
+                                    &o.photoDateSeperator2, &o.photoTimeSeperator1, &o.photoTimeSeperator2,
+                                    &o.photoPaddingMask});
+    }
+
+    QString ruleKind() const override { return RuleKind::Photo; }
+    std::optional<QString> ruleType(const RenameOptions&) const override { return RuleKind::PhotoType; }
+    const QList<RuleTypeKeys>& ruleTypes() const override
+    {
+        static const QList<RuleTypeKeys> types
+            = {{RuleKind::PhotoType,
+                {OptionKey::isPhotoRenamingSeperator, OptionKey::isPhotoRenamingColonReplace,
+                 OptionKey::photoRenamingSeperator, OptionKey::photoRenamingColonReplace, OptionKey::photoRenamingMask,
+                 OptionKey::photoDatePart1, OptionKey::photoDateSeperator1, OptionKey::photoDatePart2,
+                 OptionKey::photoDateSeperator2, OptionKey::photoDatePart3, OptionKey::photoTimePart1,
+                 OptionKey::photoTimeSeperator1, OptionKey::photoTimePart2, OptionKey::photoTimeSeperator2,
+                 OptionKey::photoTimePart3, OptionKey::photoPaddingMask, OptionKey::photoExtensions,
+                 OptionKey::photoMetaDataList, OptionKey::isPhotoResetSequenceOnEachFolder}}};
+        return types;
+    }
+    QStringList ruleExtraKeys() const override { return {RuleKey::MetaDataList}; }
+    void addRuleExtras(const RenameOptions& o, const QString&, QVariantMap& rule) const override
+    {
+        rule.insert(RuleKey::MetaDataList, MetaDataFieldArchive::archive(o.photoMetaDataList));
+    }
+};
+
+} // namespace
+
+const RenameMethod& photoMethod()
+{
+    static const PhotoMethod method;
+    return method;
+}
