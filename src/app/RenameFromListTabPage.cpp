@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <iterator>
+
 RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
     : OptionTabPage(store, handlers, parent)
 {
@@ -55,32 +57,30 @@ QString RenameFromListTabPage::helpPage() const
     return QStringLiteral("Rename-from-list.html");
 }
 
+namespace {
+
+template <class Page> OptionTabPage* makePage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
+{
+    return new Page(store, handlers, parent);
+}
+
+using PageMaker = OptionTabPage* (*)(OptionStore&, OptionHandlers&, QWidget*);
+
+// In tab order: the index is the tab's number in selectedTab.
+constexpr PageMaker kPageMakers[] = {
+    &makePage<SequenceTabPage>,       &makePage<InsertDeleteTabPage>, &makePage<ReplaceRemoveTabPage>,
+    &makePage<PrefixSuffixTabPage>,   &makePage<DateTimeTabPage>,     &makePage<GeneralTabPage>,
+    &makePage<AudioTabPage>,          &makePage<PhotoTabPage>,        &makePage<PathComponentsTabPage>,
+    &makePage<RenameFromListTabPage>,
+};
+
+} // namespace
+
 OptionTabPage* createTabPage(int tab, OptionStore& store, OptionHandlers& handlers, QWidget* parent)
 {
-    switch (tab) {
-    case 0:
-        return new SequenceTabPage(store, handlers, parent);
-    case 1:
-        return new InsertDeleteTabPage(store, handlers, parent);
-    case 2:
-        return new ReplaceRemoveTabPage(store, handlers, parent);
-    case 3:
-        return new PrefixSuffixTabPage(store, handlers, parent);
-    case 4:
-        return new DateTimeTabPage(store, handlers, parent);
-    case 5:
-        return new GeneralTabPage(store, handlers, parent);
-    case 6:
-        return new AudioTabPage(store, handlers, parent);
-    case 7:
-        return new PhotoTabPage(store, handlers, parent);
-    case 8:
-        return new PathComponentsTabPage(store, handlers, parent);
-    case 9:
-        return new RenameFromListTabPage(store, handlers, parent);
-    default:
+    if (tab < 0 || tab >= int(std::size(kPageMakers)))
         return nullptr;
-    }
+    return kPageMakers[tab](store, handlers, parent);
 }
 
 QString tabTitle(int tab)
