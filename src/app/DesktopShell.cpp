@@ -3,14 +3,16 @@
 #include "app/AboutWindowController.h"
 #include "app/AppIcons.h"
 #include "app/AppLinks.h"
-#include "app/DocumentOpener.h"
 #include "app/EULAWindowController.h"
 #include "app/FileTableView.h"
 #include "app/HubIconWindow.h"
 #include "app/ImagePreviewPopup.h"
 #include "app/MainWindow.h"
 #include "app/UsagesReportingWindowController.h"
-#include "app/ZorvaneAppController.h"
+#include "app/FilePanels.h"
+#include "app/RunController.h"
+#include "engine/RenameOptions.h"
+#include "engine/RenameSession.h"
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
@@ -123,7 +125,7 @@ QIcon imagePreviewIcon(bool on)
 
 } // namespace
 
-DesktopShell::DesktopShell(ZorvaneAppController& controller) : QObject(&controller), m_ctl(controller) { }
+DesktopShell::DesktopShell(Context context, QObject* parent) : QObject(parent), m_ctx(std::move(context)) { }
 
 DesktopShell::~DesktopShell()
 {
@@ -136,7 +138,7 @@ DesktopShell::~DesktopShell()
 
 void DesktopShell::setupWindow()
 {
-    MainWindow* w = m_ctl.window();
+    MainWindow* w = &m_ctx.window;
     // The agreement and the two links sit beside the About item.
     if (QMenu* help = w->menuBar()->actions().isEmpty() ? nullptr : w->menuBar()->actions().last()->menu()) {
         auto* eula = new QAction(QStringLiteral("End-User License Agreement..."), w);
@@ -169,11 +171,11 @@ void DesktopShell::setupWindow()
     table->viewport()->setMouseTracking(true);
     table->viewport()->installEventFilter(this);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        tableMouse(MouseKind::Scrolled, m_ctl.window()->filesList->viewport()->mapFromGlobal(QCursor::pos()));
+        tableMouse(MouseKind::Scrolled, m_ctx.window.filesList->viewport()->mapFromGlobal(QCursor::pos()));
     });
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        MainWindow* main = m_ctl.window();
+        MainWindow* main = &m_ctx.window;
         if (!main) // gone while the controller is torn down
             return;
         // A sheet or another window of the main window keeps it the active one.
@@ -187,10 +189,10 @@ void DesktopShell::setupWindow()
 
 void DesktopShell::setupUsageReporting()
 {
-    if (UsageStore* store = m_ctl.usagesReport()) {
+    if (UsageStore* store = m_ctx.usage()) {
         store->setReviewURL(AppLinks::reviewPage());
         delete m_reporting;
-        m_reporting = new UsagesReportingWindowController(*store, m_ctl.window(), this);
+        m_reporting = new UsagesReportingWindowController(*store, &m_ctx.window, this);
     }
 }
 
@@ -236,13 +238,13 @@ void DesktopShell::showHubIcon()
     if (!stored)
         settings.setValue(kHubPosition, HubIconWindow::rectString(frame));
     m_hub->setGeometry(frame);
-    m_hub->setAlpha(m_ctl.preferences().isShowHubIcon ? 1.0 : 0.0);
+    m_hub->setAlpha(m_ctx.preferences.isShowHubIcon ? 1.0 : 0.0);
     if (m_hub->isVisible())
         m_hub->raise();
-    MainWindow* w = m_ctl.window();
+    MainWindow* w = &m_ctx.window;
     w->raise();
     w->activateWindow();
-    if (m_ctl.isExecuting())
+    if (m_ctx.runs.isExecuting())
         startHub();
 }
 
@@ -276,26 +278,26 @@ void DesktopShell::mainWindowChanged(bool mainWindowActive)
         return;
     // A click on the hub makes it the active window: that keeps it shown.
     const bool hubActive = m_hub->isActiveWindow();
-    const bool show = m_ctl.preferences().isShowHubIcon && (!mainWindowActive || hubActive);
+    const bool show = m_ctx.preferences.isShowHubIcon && (!mainWindowActive || hubActive);
     m_hub->setAlpha(show ? 1.0 : 0.0);
 }
 
 void DesktopShell::hideHubIcon()
 {
     // Saved by the preferences sheet, not here.
-    m_ctl.preferences().isShowHubIcon = false;
+    m_ctx.preferences.isShowHubIcon = false;
     if (m_hub)
         m_hub->setAlpha(0.0);
 }
 
 void DesktopShell::hubClicked()
 {
-    m_ctl.cancelProcess();
+    m_ctx.runs.cancelProcess();
 }
 
 void DesktopShell::hubDoubleClicked()
 {
-    MainWindow* w = m_ctl.window();
+    MainWindow* w = &m_ctx.window;
     w->show();
     w->raise();
     w->activateWindow();
@@ -304,10 +306,7 @@ void DesktopShell::hubDoubleClicked()
 void DesktopShell::filesReceived(const QStringList& paths)
 {
     // As documents handed over from outside; refused while a run executes.
-    if (DocumentOpener* opener = m_ctl.documentOpener())
-        opener->openFiles(paths);
-    else
-        m_ctl.loadFiles(paths);
+    m_ctx.openFiles(paths);
 }
 
 // ---------------------------------------------------------------------------
@@ -315,7 +314,7 @@ void DesktopShell::filesReceived(const QStringList& paths)
 
 void DesktopShell::updatePreviewButton()
 {
-    const bool on = m_ctl.preferences().isShowImagePreview;
+    const bool on = m_ctx.preferences.isShowImagePreview;
     m_showImagePreviewButton->setIcon(imagePreviewIcon(on));
     m_showImagePreviewButton->setProperty("imageName",
                                           on ? QStringLiteral("ImagePreview.png")
@@ -324,7 +323,7 @@ void DesktopShell::updatePreviewButton()
 
 void DesktopShell::toggleImagePreview()
 {
-    Preferences& prefs = m_ctl.preferences();
+    Preferences& prefs = m_ctx.preferences;
     prefs.isShowImagePreview = !prefs.isShowImagePreview;
     updatePreviewButton();
     if (!prefs.isShowImagePreview)
@@ -349,14 +348,14 @@ void DesktopShell::closePreview()
 QPoint DesktopShell::anchorPoint(int row, const QPoint& viewportPos) const
 {
     Q_UNUSED(row);
-    const FileTableView* table = m_ctl.window()->filesList;
+    const FileTableView* table = m_ctx.window.filesList;
     const int right = table->columnViewportPosition(kPreviewColumn) + table->columnWidth(kPreviewColumn);
     return table->viewport()->mapToGlobal(QPoint(right, viewportPos.y()));
 }
 
 bool DesktopShell::isPreviewableRow(int row)
 {
-    const QString path = m_ctl.session().files.at(row)->fullPath();
+    const QString path = m_ctx.session.files.at(row)->fullPath();
     // The mouse moves over the same row many times: its file is looked at once.
     if (path != m_probedPath) {
         m_probedPath = path;
@@ -368,9 +367,9 @@ bool DesktopShell::isPreviewableRow(int row)
 void DesktopShell::openPreview(int row, const QPoint& viewportPos)
 {
     if (!m_preview)
-        m_preview = new ImagePreviewPopup(m_ctl.window());
+        m_preview = new ImagePreviewPopup(&m_ctx.window);
     const QPoint anchor = anchorPoint(row, viewportPos);
-    m_preview->setPreviewImage(m_ctl.session().files.at(row)->fullPath(), anchor);
+    m_preview->setPreviewImage(m_ctx.session.files.at(row)->fullPath(), anchor);
     m_preview->show();
     m_preview->raise();
 }
@@ -378,14 +377,14 @@ void DesktopShell::openPreview(int row, const QPoint& viewportPos)
 void DesktopShell::tableMouse(MouseKind kind, const QPoint& pos)
 {
     // A run's worker owns the list (the table shows a frozen copy): no item is read meanwhile.
-    if (kind == MouseKind::Exited || m_ctl.isExecuting()) {
+    if (kind == MouseKind::Exited || m_ctx.runs.isExecuting()) {
         closePreview();
         return;
     }
-    if (m_ctl.options().isFolders || !m_ctl.preferences().isShowImagePreview)
+    if (m_ctx.options.isFolders || !m_ctx.preferences.isShowImagePreview)
         return;
-    const FileTableView* table = m_ctl.window()->filesList;
-    const int rows = int(m_ctl.session().files.size());
+    const FileTableView* table = m_ctx.window.filesList;
+    const int rows = int(m_ctx.session.files.size());
     const int row = table->rowAt(pos.y());
     const int column = table->columnAt(pos.x());
     // The preview belongs to the icon column, and only to pictures.
@@ -406,7 +405,7 @@ void DesktopShell::tableMouse(MouseKind kind, const QPoint& pos)
             break;
         if ((inFirst || (outside && onRow)) && isPreviewOpen()) {
             if (isPreviewableRow(row))
-                m_preview->setPreviewImage(m_ctl.session().files.at(row)->fullPath(), anchorPoint(row, pos));
+                m_preview->setPreviewImage(m_ctx.session.files.at(row)->fullPath(), anchorPoint(row, pos));
             else
                 closePreview();
         } else if (!inFirst && !outside)
@@ -421,7 +420,7 @@ void DesktopShell::tableMouse(MouseKind kind, const QPoint& pos)
 
 bool DesktopShell::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ctl.window()->filesList->viewport()) {
+    if (watched == m_ctx.window.filesList->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             tableMouse(MouseKind::Down, static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -448,7 +447,7 @@ bool DesktopShell::eventFilter(QObject* watched, QEvent* event)
 void DesktopShell::aboutAction()
 {
     delete m_about.data();
-    m_about = new AboutWindowController(m_ctl.window());
+    m_about = new AboutWindowController(&m_ctx.window);
     m_about->setAttribute(Qt::WA_DeleteOnClose, false);
     m_about->open();
 }
@@ -456,7 +455,7 @@ void DesktopShell::aboutAction()
 void DesktopShell::showLicenseAgreement()
 {
     delete m_eula.data();
-    m_eula = new EULAWindowController(m_ctl.panels().saveFile, m_ctl.prompter(), m_ctl.window());
+    m_eula = new EULAWindowController(m_ctx.panels.saveFile, m_ctx.prompter, &m_ctx.window);
     m_eula->open();
 }
 
@@ -467,6 +466,6 @@ void DesktopShell::websiteAction()
 
 void DesktopShell::rateUs()
 {
-    const UsageStore* store = m_ctl.usagesReport();
+    const UsageStore* store = m_ctx.usage();
     AppLinks::open(store ? store->reviewURL() : AppLinks::reviewPage());
 }

@@ -11,17 +11,38 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class HubIconWindow;
 class QAction;
 class QModelIndex;
 class UsagesReportingWindowController;
-class ZorvaneAppController;
+class MainWindow;
+class Prompter;
+class RenameSession;
+class RunController;
+class UsageStore;
+struct FilePanels;
+struct Preferences;
+struct RenameOptions;
 
 class DesktopShell : public QObject {
     Q_OBJECT
 public:
-    explicit DesktopShell(ZorvaneAppController& controller);
+    struct Context {
+        MainWindow& window;
+        Preferences& preferences;
+        const RenameOptions& options;
+        RenameSession& session;
+        RunController& runs;
+        Prompter& prompter;
+        const FilePanels& panels;
+        // The usage store (none before start-up opened it).
+        std::function<UsageStore*()> usage;
+        // Paths dropped on the hub, taken as documents handed over from outside.
+        std::function<void(const QStringList&)> openFiles;
+    };
+    explicit DesktopShell(Context context, QObject* parent = nullptr);
     ~DesktopShell() override;
 
     // Start-up: the menu items and the image preview button (once the window exists).
@@ -78,7 +99,7 @@ private:
     void startHub();
     void stopHub();
 
-    ZorvaneAppController& m_ctl;
+    Context m_ctx;
     HubIconWindow* m_hub = nullptr;
     QPixmap m_normalStateImage;
     QPixmap m_processStateImage;

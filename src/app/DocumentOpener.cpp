@@ -1,8 +1,9 @@
 #include "app/DocumentOpener.h"
 
 #include "app/MainWindow.h"
-#include "app/RulesController.h"
-#include "app/ZorvaneAppController.h"
+#include "app/ListActionsController.h"
+#include "app/RunController.h"
+#include "engine/RenameOptions.h"
 #include "engine/Constants.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
@@ -51,7 +52,7 @@ QStringList DocumentOpener::acceptablePaths(const QStringList& paths)
     return accepted;
 }
 
-DocumentOpener::DocumentOpener(ZorvaneAppController& app) : QObject(&app), m_app(app)
+DocumentOpener::DocumentOpener(Context context, QObject* parent) : QObject(parent), m_ctx(std::move(context))
 {
     m_loadFilesTimer.setSingleShot(true);
     m_loadFilesTimer.setInterval(LoadDelayMs);
@@ -60,21 +61,21 @@ DocumentOpener::DocumentOpener(ZorvaneAppController& app) : QObject(&app), m_app
 
 bool DocumentOpener::openFile(const QString& path)
 {
-    if (m_app.isExecuting())
+    if (m_ctx.runs.isExecuting())
         return true;
     const Kind kind = documentKind(path);
     if (kind != Kind::Other) {
         openDocument(path, kind);
         return true;
     }
-    if (m_app.options().isFiles)
+    if (m_ctx.options.isFiles)
         scheduleLoad({path});
     return true;
 }
 
 DocumentOpener::Reply DocumentOpener::openFiles(const QStringList& paths)
 {
-    if (m_app.isExecuting())
+    if (m_ctx.runs.isExecuting())
         return Reply::Cancel;
     if (paths.size() == 1) {
         const Kind kind = documentKind(paths.first());
@@ -118,39 +119,38 @@ void DocumentOpener::openRuleDocument(const QString& path)
     const RuleFile::ReadResult read = RuleFile::read(path);
     Constants::isFileVersionMatch(read.appVersion);
     const QString title = Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"));
-    if (!m_app.rules().isEmpty()
-        && !m_app.prompter().confirm(title, zvText("RULEALREADYEXISTS").arg(QFileInfo(path).fileName()), zvText("YES"),
-                                     zvText("NO")))
+    if (!m_ctx.rules.isEmpty()
+        && !m_ctx.prompter.confirm(title, zvText("RULEALREADYEXISTS").arg(QFileInfo(path).fileName()), zvText("YES"),
+                                   zvText("NO")))
         return;
     if (!read.chain) {
         // The chain the user has is worth more than an empty one.
         qWarning().noquote() << "Error in application:openFile :" << path << read.error;
-        m_app.prompter().alert(title, zvText("RULESETTINGSFILEUNABLETOLOAD").arg(path, read.error),
-                               Prompter::Style::Critical);
+        m_ctx.prompter.alert(title, zvText("RULESETTINGSFILEUNABLETOLOAD").arg(path, read.error),
+                             Prompter::Style::Critical);
         return;
     }
-    m_app.rules() = *read.chain;
+    m_ctx.rules = *read.chain;
     bringWindowToFront();
     // The drawer opens and shows the new chain with its top rule selected.
-    if (RulesController* drawer = m_app.rulesController())
-        drawer->toggleDrawer();
+    m_ctx.toggleRulesDrawer();
 }
 
 void DocumentOpener::openProfileDocument(const QString& path)
 {
-    ProfileSession& profiles = m_app.profiles();
+    ProfileSession& profiles = m_ctx.profiles();
     if (!profiles.currProfileFile().isEmpty()) {
-        if (!m_app.prompter().confirm(Constants::getAppTitle(zvText("PROFILESETTINGSFILETITLE")),
-                                      zvText("PROFILELOADMESSAGE").arg(QFileInfo(path).fileName()), zvText("YES"),
-                                      zvText("NO")))
+        if (!m_ctx.prompter.confirm(Constants::getAppTitle(zvText("PROFILESETTINGSFILETITLE")),
+                                    zvText("PROFILELOADMESSAGE").arg(QFileInfo(path).fileName()), zvText("YES"),
+                                    zvText("NO")))
             return;
-        m_app.endEditing();
+        m_ctx.window.endEditing();
         profiles.autoSaveCurrentProfile();
     }
     bringWindowToFront();
     profiles.setCurrentSettings(path);
     // The options were replaced before the profile became current.
-    m_app.updateWindowTitle();
+    m_ctx.updateWindowTitle();
 }
 
 void DocumentOpener::scheduleLoad(const QStringList& paths)
@@ -165,14 +165,14 @@ void DocumentOpener::loadFilesFromFinder()
 {
     const QStringList paths = std::exchange(m_pendingPaths, {});
     // A run may have started during the delay.
-    if (m_app.isExecuting() || paths.isEmpty())
+    if (m_ctx.runs.isExecuting() || paths.isEmpty())
         return;
-    m_app.loadFiles(paths);
+    m_ctx.list.loadFiles(paths);
 }
 
 void DocumentOpener::bringWindowToFront()
 {
-    MainWindow* w = m_app.window();
+    MainWindow* w = &m_ctx.window;
     w->show();
     w->raise();
     w->activateWindow();

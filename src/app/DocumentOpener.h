@@ -5,11 +5,19 @@
 // current profile or a non-empty rule chain); everything else is added to the
 // list after a short delay, so that a burst of opens ends in one load run.
 // Nothing is accepted while a background run executes.
+#include "rules/RuleDictionary.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
-class ZorvaneAppController;
+class ListActionsController;
+class MainWindow;
+class ProfileSession;
+class Prompter;
+class RunController;
+struct RenameOptions;
 
 class DocumentOpener : public QObject {
     Q_OBJECT
@@ -27,7 +35,19 @@ public:
     // rest is dropped. Nothing named here is ever executed.
     static QStringList acceptablePaths(const QStringList& paths);
 
-    explicit DocumentOpener(ZorvaneAppController& app);
+    struct Context {
+        MainWindow& window;
+        const RenameOptions& options;
+        RuleChain& rules;
+        Prompter& prompter;
+        RunController& runs;
+        ListActionsController& list;
+        std::function<ProfileSession&()> profiles;
+        std::function<void()> updateWindowTitle;
+        // Opens or closes the rules drawer (a new chain shows with its top rule selected).
+        std::function<void()> toggleRulesDrawer;
+    };
+    explicit DocumentOpener(Context context, QObject* parent = nullptr);
 
     // One document: a profile or rule document is loaded; any other path is
     // listed after the delay in files mode and ignored in folders mode.
@@ -52,7 +72,7 @@ private:
     void scheduleLoad(const QStringList& paths);
     void bringWindowToFront();
 
-    ZorvaneAppController& m_app;
+    Context m_ctx;
     QTimer m_loadFilesTimer;
     QStringList m_pendingPaths;
 };

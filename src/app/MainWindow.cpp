@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -52,6 +53,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildActions();
     buildMenus();
     buildToolbar();
+    pairButtonsWithActions();
     resize(1100, 780);
 }
 
@@ -276,6 +278,37 @@ void MainWindow::buildToolbar()
     toolbar->addSeparator();
     toolbar->addAction(livePreviewButton);
     toolbar->addAction(helpAction);
+}
+
+void MainWindow::pairButtonsWithActions()
+{
+    // The list buttons show the tips they had before they took their actions.
+    removeAction->setToolTip(tr("Remove the selected items"));
+    removeAllAction->setToolTip(tr("Remove all items"));
+    const std::pair<QToolButton*, QAction*> toolButtons[] = {{moveUpButton, moveUpAction},
+                                                             {moveDownButton, moveDownAction},
+                                                             {removeSelectedFilesButton, removeAction},
+                                                             {removeAllFilesButton, removeAllAction}};
+    for (const auto& [button, action] : toolButtons)
+        button->setDefaultAction(action);
+    // Push buttons keep their own text and icon, and take the state and the trigger of the action.
+    const std::pair<QPushButton*, QAction*> pushButtons[] = {{previewButton, previewAction},
+                                                             {applyButton, applyAction},
+                                                             {cancelButton, cancelAction},
+                                                             {tabHelpButton, tabHelpAction}};
+    for (const auto& [button, action] : pushButtons) {
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
+}
+
+void MainWindow::endEditing()
+{
+    if (QWidget* focus = QApplication::focusWidget()) {
+        if (focus->window() == this)
+            focus->clearFocus();
+    }
 }
 
 QMenu* MainWindow::createPopupMenu()

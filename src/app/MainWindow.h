@@ -2,8 +2,9 @@
 // The main window's layout: the file table in its box with the drop hint and
 // the loading box, the list buttons, the files/folders choice, the ten method
 // tabs, the Preview and Apply buttons, the toolbar and the menus. It holds no
-// behaviour: the controller connects and drives every control (the outlets
-// carry the names the controller knows them by).
+// behaviour: the controllers connect and drive every control (the outlets
+// carry the names the controllers know them by). A button that mirrors an
+// action follows it: its state is the action's, a click triggers the action.
 #include <QMainWindow>
 #include <functional>
 
@@ -24,6 +25,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // Commits the text being typed in this window (and its final filtering).
+    void endEditing();
 
     // Asked when the window is closed: false keeps it open.
     void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
@@ -90,6 +94,7 @@ private:
     void buildActions();
     void buildMenus();
     void buildToolbar();
+    void pairButtonsWithActions();
 
     std::function<bool()> m_closeHandler;
 };

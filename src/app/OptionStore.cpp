@@ -23,3 +23,20 @@ void OptionStore::reloadAll()
 {
     emit optionsReloaded();
 }
+
+void OptionStore::notifyChangedSince(const RenameOptions& before)
+{
+    if (before == *m_options)
+        return;
+    for (const OptionInfo& info : RenameOptions::allOptions()) {
+        if (before.value(info.key) != m_options->value(info.key))
+            emit optionChanged(info.key);
+    }
+}
+
+void OptionStore::change(const std::function<void(RenameOptions&)>& fn)
+{
+    const RenameOptions before = *m_options;
+    fn(*m_options);
+    notifyChangedSince(before);
+}

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 
 class OptionStore : public QObject {
     Q_OBJECT
@@ -29,6 +30,12 @@ public:
     // After options were replaced wholesale (a reset, a loaded profile): every
     // bound control reads its option again. No per-key changes are reported.
     void reloadAll();
+
+    // Tells the observers of every option that differs from `before`.
+    void notifyChangedSince(const RenameOptions& before);
+    // Changes options directly (a rule that derives some from others), then
+    // tells the observers of those that changed.
+    void change(const std::function<void(RenameOptions&)>& fn);
 
 signals:
     void optionChanged(const QString& key);

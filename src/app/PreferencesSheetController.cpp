@@ -1,6 +1,6 @@
 #include "app/PreferencesSheetController.h"
 
-#include "app/ZorvaneAppController.h"
+#include "app/FilePanels.h"
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
@@ -15,11 +15,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-PreferencesSheetController::PreferencesSheetController(ZorvaneAppController& app, QWidget* parent)
+PreferencesSheetController::PreferencesSheetController(Context context, QWidget* parent)
     : QDialog(parent),
-      m_app(app),
+      m_ctx(context),
       m_session(
-          std::make_unique<PreferencesSheetSession>(app.preferences(), PreferencesFile::pathIn(AppFolder::path()))),
+          std::make_unique<PreferencesSheetSession>(context.preferences, PreferencesFile::pathIn(AppFolder::path()))),
       m_logFolder(new QLineEdit(this)),
       m_profileFolder(new QLineEdit(this)),
       m_rulesFolder(new QLineEdit(this)),
@@ -32,7 +32,7 @@ PreferencesSheetController::PreferencesSheetController(ZorvaneAppController& app
     setWindowModality(Qt::WindowModal);
     resize(620, 0);
 
-    Preferences& prefs = app.preferences();
+    Preferences& prefs = context.preferences;
     auto* form = new QFormLayout;
     auto folderRow = [&](QLineEdit* field, const QString& name, const QString& label, QString Preferences::*member,
                          void (PreferencesSheetController::*reveal)()) {
@@ -95,7 +95,7 @@ PreferencesSheetController::~PreferencesSheetController() = default;
 
 void PreferencesSheetController::showValues()
 {
-    const Preferences& prefs = m_app.preferences();
+    const Preferences& prefs = m_ctx.preferences;
     // The controls' change signals write the same values back.
     m_logFolder->setText(prefs.defaultLogFolderPath);
     m_profileFolder->setText(prefs.defaultProfileFolderPath);
@@ -110,7 +110,7 @@ void PreferencesSheetController::applyPreferences()
     // Leaving the field commits what is being typed.
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
-    if (!m_session->apply(m_app.prompter()))
+    if (!m_session->apply(m_ctx.prompter))
         return; // told why; the sheet stays open
     emit preferencesApplied();
     hide();
@@ -136,17 +136,17 @@ void PreferencesSheetController::reject()
 
 void PreferencesSheetController::browseLogFolderPath()
 {
-    revealFolder(m_app.preferences().defaultLogFolderPath);
+    revealFolder(m_ctx.preferences.defaultLogFolderPath);
 }
 
 void PreferencesSheetController::browseProfileFolderPath()
 {
-    revealFolder(m_app.preferences().defaultProfileFolderPath);
+    revealFolder(m_ctx.preferences.defaultProfileFolderPath);
 }
 
 void PreferencesSheetController::browseRulesFolderPath()
 {
-    revealFolder(m_app.preferences().defaultRulesFolderPath);
+    revealFolder(m_ctx.preferences.defaultRulesFolderPath);
 }
 
 void PreferencesSheetController::revealFolder(const QString& path)
@@ -157,7 +157,7 @@ void PreferencesSheetController::revealFolder(const QString& path)
 
 void PreferencesSheetController::chooseFolder(QLineEdit* field)
 {
-    const QStringList chosen = m_app.panels().openPaths(this, tr("Choose a Folder"), false, true);
+    const QStringList chosen = m_ctx.panels.openPaths(this, tr("Choose a Folder"), false, true);
     if (!chosen.isEmpty())
         field->setText(chosen.first());
 }

@@ -11,12 +11,19 @@
 
 class QCheckBox;
 class QLineEdit;
-class ZorvaneAppController;
+class Prompter;
+struct FilePanels;
+struct Preferences;
 
 class PreferencesSheetController : public QDialog {
     Q_OBJECT
 public:
-    PreferencesSheetController(ZorvaneAppController& app, QWidget* parent = nullptr);
+    struct Context {
+        Preferences& preferences;
+        Prompter& prompter;
+        const FilePanels& panels;
+    };
+    PreferencesSheetController(Context context, QWidget* parent = nullptr);
     ~PreferencesSheetController() override;
 
     void applyPreferences();
@@ -39,7 +46,7 @@ private:
     // The controls show the values of the preferences.
     void showValues();
 
-    ZorvaneAppController& m_app;
+    Context m_ctx;
     std::unique_ptr<PreferencesSheetSession> m_session;
     QLineEdit* m_logFolder;
     QLineEdit* m_profileFolder;

@@ -3,7 +3,7 @@
 #include "app/ListTable.h"
 #include "app/PreferencesSheetController.h"
 #include "app/ProfileCommands.h"
-#include "app/ZorvaneAppController.h"
+#include "app/FilePanels.h"
 #include "engine/Constants.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
@@ -178,9 +178,9 @@ void ProfileSheetController::setSaveButtonsEnabled(bool enabled)
 
 void ProfileSheetController::loadProfile()
 {
-    ZorvaneAppController& app = m_commands.appController();
+    const ProfileCommands::Context& app = m_commands.context();
     if (m_currProfileFilePath.isEmpty()) {
-        app.prompter().alert(zvText("PROFILETITLE"), zvText("PROFILESELECT"), Prompter::Style::Warning);
+        app.prompter.alert(zvText("PROFILETITLE"), zvText("PROFILESELECT"), Prompter::Style::Warning);
         return;
     }
     m_commands.loadProfileFromSheet(m_currProfileFilePath);
@@ -189,10 +189,10 @@ void ProfileSheetController::loadProfile()
 
 void ProfileSheetController::deleteProfile()
 {
-    ZorvaneAppController& app = m_commands.appController();
+    const ProfileCommands::Context& app = m_commands.context();
     const QModelIndexList selected = m_table->selectionModel()->selectedRows();
     const int removedRow = selected.isEmpty() ? -1 : selected.first().row();
-    const auto outcome = ProfileLibrary::deleteProfile(app.profiles(), m_currProfileFilePath, app.prompter());
+    const auto outcome = ProfileLibrary::deleteProfile(app.profiles(), m_currProfileFilePath, app.prompter);
     if (outcome != DocumentLibrary::DeleteOutcome::Deleted)
         return;
     loadProfiles();
@@ -209,13 +209,13 @@ void ProfileSheetController::afterSave()
 
 void ProfileSheetController::saveProfile()
 {
-    ZorvaneAppController& app = m_commands.appController();
+    const ProfileCommands::Context& app = m_commands.context();
     m_newProfileNameTextField->clearFocus();
     QString saved;
     const auto write = [this](const QString& path, QString* error) { return m_commands.saveNewProfile(path, error); };
     const auto outcome
         = DocumentLibrary::saveUnderName(defaultProfileFolderPath(), newProfileName(), ProfileFile::Extension,
-                                         ProfileLibrary::messages(), app.prompter(), write, &saved);
+                                         ProfileLibrary::messages(), app.prompter, write, &saved);
     if (outcome == DocumentLibrary::SaveOutcome::NeedsName) {
         m_newProfileNameTextField->setFocus();
         return;
@@ -233,20 +233,20 @@ void ProfileSheetController::saveProfile()
 
 void ProfileSheetController::saveAsProfile()
 {
-    ZorvaneAppController& app = m_commands.appController();
+    const ProfileCommands::Context& app = m_commands.context();
     m_newProfileNameTextField->clearFocus();
     if (newProfileName().isEmpty()) {
-        app.prompter().alert(zvText("PROFILETITLE"), zvText("PROFILEENTERNEWNAME"), Prompter::Style::Warning);
+        app.prompter.alert(zvText("PROFILETITLE"), zvText("PROFILEENTERNEWNAME"), Prompter::Style::Warning);
         m_newProfileNameTextField->setFocus();
         return;
     }
     const QString path = ProfileCommands::withProfileExtension(
-        app.panels().saveFile(this, zvText("SAVEASPROFILETITLE"), newProfileName(), ProfileCommands::fileFilter()));
+        app.panels.saveFile(this, zvText("SAVEASPROFILETITLE"), newProfileName(), ProfileCommands::fileFilter()));
     if (path.isEmpty())
         return;
     bool reload = false;
     const auto write = [this](const QString& p, QString* error) { return m_commands.saveNewProfile(p, error); };
-    const auto outcome = DocumentLibrary::saveToPath(path, true, ProfileLibrary::messages(), app.prompter(), write);
+    const auto outcome = DocumentLibrary::saveToPath(path, true, ProfileLibrary::messages(), app.prompter, write);
     if (outcome != DocumentLibrary::SaveOutcome::Saved)
         return;
     reload = DocumentLibrary::isInFolder(path, defaultProfileFolderPath());

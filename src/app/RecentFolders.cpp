@@ -5,7 +5,9 @@
 #include "app/FileTableView.h"
 #include "app/MainWindow.h"
 #include "app/OptionStore.h"
-#include "app/ZorvaneAppController.h"
+#include "app/ListActionsController.h"
+#include "app/RunController.h"
+#include "engine/RenameSession.h"
 #include "platform/Plist.h"
 #include "platform/Strings.h"
 
@@ -19,9 +21,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-RecentFolders::RecentFolders(ZorvaneAppController& app) : QObject(&app), m_app(app)
+RecentFolders::RecentFolders(Context context, QObject* parent) : QObject(parent), m_ctx(context)
 {
-    MainWindow* w = app.window();
+    MainWindow* w = &m_ctx.window;
     m_popup = new QComboBox;
     m_popup->setObjectName(QStringLiteral("recentFoldersPopup"));
     m_popup->setToolTip(tr("Recent folders: choosing one lists its contents in place of the list"));
@@ -78,7 +80,7 @@ void RecentFolders::loadRecentFolders()
 
 void RecentFolders::recentFolderChanged(int index)
 {
-    if (m_app.isExecuting() || index <= 0 || index > m_recentItems.size())
+    if (m_ctx.runs.isExecuting() || index <= 0 || index > m_recentItems.size())
         return;
     const QString path = m_recentItems[index - 1].itemPath();
     m_recentItems[index - 1].setLastUsedDate(QDateTime::currentDateTimeUtc());
@@ -90,15 +92,15 @@ void RecentFolders::recentFolderChanged(int index)
     if (path.isEmpty())
         return; // a stored record without a path has nothing to list
     // The chosen folder replaces the list, without a question.
-    m_app.setLastActionTimeTaken(QString());
-    RenameSession& session = m_app.session();
+    m_ctx.runs.setLastActionTimeTaken(QString());
+    RenameSession& session = m_ctx.session;
     session.files = {};
     session.isHasFilesForRenaming = false;
-    m_app.store().setValue(OptionKey::isIncludeSubFolders, true);
+    m_ctx.store.setValue(OptionKey::isIncludeSubFolders, true);
     session.resetFilesDic();
-    m_app.model()->reload();
-    m_app.window()->filesList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_app.loadFiles({path});
+    m_ctx.model.reload();
+    m_ctx.window.filesList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_ctx.list.loadFiles({path});
 }
 
 void RecentFolders::restore(const QSettings& settings)

@@ -12,7 +12,12 @@
 
 class QComboBox;
 class QSettings;
-class ZorvaneAppController;
+class FileTableModel;
+class ListActionsController;
+class MainWindow;
+class OptionStore;
+class RenameSession;
+class RunController;
 
 class RecentFolders : public QObject {
     Q_OBJECT
@@ -20,7 +25,15 @@ public:
     inline static const QString DefaultsKey = QStringLiteral("RECENTITEMS");
 
     // Puts the pop-up into the window's toolbar.
-    explicit RecentFolders(ZorvaneAppController& app);
+    struct Context {
+        MainWindow& window;
+        RenameSession& session;
+        OptionStore& store;
+        FileTableModel& model;
+        RunController& runs;
+        ListActionsController& list;
+    };
+    explicit RecentFolders(Context context, QObject* parent = nullptr);
 
     // The folders chosen in the add-folder panel, before their load run starts:
     // new paths are appended (dated now), known ones keep their date.
@@ -39,7 +52,7 @@ public:
     QComboBox* recentFoldersPopup() const { return m_popup; }
 
 private:
-    ZorvaneAppController& m_app;
+    Context m_ctx;
     QList<RecentItem> m_recentItems;
     QComboBox* m_popup;
 };

@@ -7,7 +7,12 @@
 #include "app/RuleSaveWindowController.h"
 #include "app/RulesDrawerModel.h"
 #include "app/RulesMenu.h"
-#include "app/ZorvaneAppController.h"
+#include "app/FilePanels.h"
+#include "app/OptionHandlers.h"
+#include "app/OptionStore.h"
+#include "app/RunController.h"
+#include "app/ViewTags.h"
+#include "rules/Preferences.h"
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/RuleBuilder.h"
@@ -47,11 +52,11 @@ QRect screenArea()
 
 } // namespace
 
-RulesController::RulesController(ZorvaneAppController& app, QObject* parent) : QObject(parent), m_app(app)
+RulesController::RulesController(Context context, QObject* parent) : QObject(parent), m_ctx(std::move(context))
 {
-    MainWindow* w = m_app.window();
+    MainWindow* w = &m_ctx.window;
     m_model = new RulesDrawerModel(
-        &m_app.rules(), [this] { return !m_isExecuting; }, this);
+        &m_ctx.rules, [this] { return !m_isExecuting; }, this);
 
     m_drawer = new QDockWidget(zvText("RULESDRAWERTITLE"), w);
     m_drawer->setObjectName(QStringLiteral("drawerRules"));
@@ -68,7 +73,7 @@ RulesController::RulesController(ZorvaneAppController& app, QObject* parent) : Q
     if (QScreen* screen = QGuiApplication::primaryScreen())
         connect(screen, &QScreen::availableGeometryChanged, this, &RulesController::screenDidResize);
 
-    tabChanged(m_app.options().selectedTab);
+    tabChanged(m_ctx.store.options().selectedTab);
     applyButtonRule();
 }
 
@@ -130,7 +135,7 @@ QWidget* RulesController::buildDrawerContent()
 
 void RulesController::placeActions()
 {
-    MainWindow* w = m_app.window();
+    MainWindow* w = &m_ctx.window;
     m_rulesButton = new QAction(zvText("RULESDRAWERTOGGLE"), w);
     m_rulesButton->setObjectName(QStringLiteral("rulesButton"));
     m_rulesButton->setCheckable(true);
@@ -162,7 +167,7 @@ void RulesController::placeActions()
 
 QString RulesController::rulesFolder() const
 {
-    return m_app.preferences().defaultRulesFolderPath;
+    return m_ctx.preferences.defaultRulesFolderPath;
 }
 
 // ---------------------------------------------------------------------------
@@ -182,12 +187,12 @@ int RulesController::drawerWidth() const
 void RulesController::setWindowGeometry(const QRect& geometry)
 {
     m_ownResize = geometry.size();
-    m_app.window()->setGeometry(geometry);
+    m_ctx.window.setGeometry(geometry);
 }
 
 void RulesController::actionToggleRulesDrawer()
 {
-    MainWindow* w = m_app.window();
+    MainWindow* w = &m_ctx.window;
     const bool sized = !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     const QRect v = visibleArea();
     const int d = drawerWidth();
@@ -237,7 +242,7 @@ void RulesController::actionRules()
 
 void RulesController::screenDidResize()
 {
-    MainWindow* w = m_app.window();
+    MainWindow* w = &m_ctx.window;
     QRect r = RulesDrawerGeometry::getWindowRect(w->geometry(), screenArea(), visibleArea(), m_oldDock);
     r.setWidth(std::max(r.width(), w->minimumWidth()));
     r.setHeight(std::max(r.height(), w->minimumHeight()));
@@ -247,7 +252,7 @@ void RulesController::screenDidResize()
 
 bool RulesController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_app.window() && event->type() == QEvent::Resize) {
+    if (watched == &m_ctx.window && event->type() == QEvent::Resize) {
         // Only a resize the user made keeps the window as it is when the drawer closes.
         const QSize size = static_cast<QResizeEvent*>(event)->size();
         if (m_ownResize.isValid() && size == m_ownResize)
@@ -290,7 +295,7 @@ void RulesController::setControlEnabled(const QString& name, bool enabled)
 
 void RulesController::applyButtonRule()
 {
-    const int n = int(m_app.rules().size());
+    const int n = int(m_ctx.rules.size());
     const int r = m_selectedRule;
     setControlEnabled(QStringLiteral("moveUp"), n > 1 && r >= 1);
     setControlEnabled(QStringLiteral("moveDown"), n > 1 && r >= 0 && r < n - 1);
@@ -298,7 +303,7 @@ void RulesController::applyButtonRule()
     setControlEnabled(QStringLiteral("clearAllButton"), n > 0);
     setControlEnabled(QStringLiteral("clearButton"), r >= 0);
     setControlEnabled(QStringLiteral("updateRuleButton"), r >= 0);
-    setControlEnabled(QStringLiteral("addButton"), m_app.options().selectedTab != TabRenameFromList);
+    setControlEnabled(QStringLiteral("addButton"), m_ctx.store.options().selectedTab != TabRenameFromList);
 }
 
 void RulesController::reloadTable()
@@ -324,7 +329,7 @@ void RulesController::tableViewSelectionDidChange()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     const int row = rows.isEmpty() ? -1 : rows.first().row();
-    m_selectedRule = row >= 0 && row < m_app.rules().size() ? row : -1;
+    m_selectedRule = row >= 0 && row < m_ctx.rules.size() ? row : -1;
     applyButtonRule();
     if (m_selectedRule >= 0)
         setRule();
@@ -334,45 +339,41 @@ void RulesController::setRule()
 {
     if (m_selectedRule < 0)
         return;
-    ZorvaneAppController& app = m_app;
-    const bool wasLoading = app.m_isProfileLoading;
-    app.setIsProfileLoading(true);
     // Each option goes through the store, as an ordinary change, so that the
     // controls and the mask texts follow; being a load, it starts no live preview.
-    RenameOptions next = app.options();
-    const RuleDictionary rule = app.rules().at(m_selectedRule);
-    RuleLoader::setRule(next, &rule);
-    const RenameOptions before = app.options();
-    for (const OptionInfo& info : RenameOptions::allOptions()) {
-        if (info.key != OptionKey::selectedTab && before.value(info.key) != next.value(info.key))
-            app.store().setValue(info.key, next.value(info.key));
-    }
-    app.store().setValue(OptionKey::selectedTab, next.selectedTab);
-    if (next.selectedTab == TabReplaceRemove)
-        app.replaceRemoveRemoveTypeChanged();
-    m_table->setFocus(Qt::OtherFocusReason);
-    tabChanged(app.options().selectedTab);
-    app.setIsProfileLoading(wasLoading);
+    m_ctx.quietly([this] {
+        OptionStore& store = m_ctx.store;
+        RenameOptions next = store.options();
+        const RuleDictionary rule = m_ctx.rules.at(m_selectedRule);
+        RuleLoader::setRule(next, &rule);
+        const RenameOptions before = store.options();
+        for (const OptionInfo& info : RenameOptions::allOptions()) {
+            if (info.key != OptionKey::selectedTab && before.value(info.key) != next.value(info.key))
+                store.setValue(info.key, next.value(info.key));
+        }
+        store.setValue(OptionKey::selectedTab, next.selectedTab);
+        if (next.selectedTab == TabReplaceRemove)
+            m_ctx.handlers.replaceRemoveRemoveTypeChanged();
+        m_table->setFocus(Qt::OtherFocusReason);
+        tabChanged(store.options().selectedTab);
+    });
 }
 
 void RulesController::focusFailure(const QString& outlet, int viewTag)
 {
-    m_app.focusField(outlet, viewTag);
+    ViewTags::focusField(&m_ctx.window, outlet, viewTag);
 }
 
 void RulesController::addToRule()
 {
     if (m_isExecuting)
         return;
-    ZorvaneAppController& app = m_app;
-    app.endEditing();
-    const RenameOptions before = app.options();
-    const RuleBuilder::AddResult added = RuleBuilder::addToRule(app.rules(), app.options(), app.prompter());
+    m_ctx.window.endEditing();
+    OptionStore& store = m_ctx.store;
+    const RenameOptions before = store.options();
+    const RuleBuilder::AddResult added = RuleBuilder::addToRule(m_ctx.rules, store.options(), m_ctx.prompter);
     // The builder's corrections are shown without starting the live preview.
-    const bool wasLoading = app.m_isProfileLoading;
-    app.setIsProfileLoading(true);
-    app.notifyChangedSince(before);
-    app.setIsProfileLoading(wasLoading);
+    m_ctx.quietly([&] { store.notifyChangedSince(before); });
     if (added.outcome == RuleBuilder::AddOutcome::Added)
         resetData(false);
     else if (added.failure)
@@ -383,15 +384,12 @@ void RulesController::updateRule()
 {
     if (m_isExecuting || m_selectedRule < 0)
         return;
-    ZorvaneAppController& app = m_app;
-    app.endEditing();
-    const RenameOptions before = app.options();
+    m_ctx.window.endEditing();
+    OptionStore& store = m_ctx.store;
+    const RenameOptions before = store.options();
     RuleBuilder::BuildResult built;
-    const bool changed = RuleBuilder::updateRule(app.rules(), m_selectedRule, app.options(), app.prompter(), &built);
-    const bool wasLoading = app.m_isProfileLoading;
-    app.setIsProfileLoading(true);
-    app.notifyChangedSince(before);
-    app.setIsProfileLoading(wasLoading);
+    const bool changed = RuleBuilder::updateRule(m_ctx.rules, m_selectedRule, store.options(), m_ctx.prompter, &built);
+    m_ctx.quietly([&] { store.notifyChangedSince(before); });
     if (changed)
         m_model->rowChanged(m_selectedRule);
     else if (built.failure)
@@ -401,11 +399,11 @@ void RulesController::updateRule()
 void RulesController::clearSelected()
 {
     const int r = m_selectedRule;
-    if (m_isExecuting || r < 0 || r >= m_app.rules().size())
+    if (m_isExecuting || r < 0 || r >= m_ctx.rules.size())
         return;
-    m_app.rules().removeAt(r);
+    m_ctx.rules.removeAt(r);
     reloadTable();
-    if (!m_app.rules().isEmpty()) {
+    if (!m_ctx.rules.isEmpty()) {
         deselectAll();
         selectRow(std::max(r - 1, 0));
     }
@@ -415,16 +413,16 @@ void RulesController::clearAll()
 {
     if (m_isExecuting)
         return;
-    m_app.rules() = RuleChain();
+    m_ctx.rules = RuleChain();
     reloadTable();
 }
 
 void RulesController::moveUpAction()
 {
     const int r = m_selectedRule;
-    if (m_isExecuting || r < 1 || r >= m_app.rules().size())
+    if (m_isExecuting || r < 1 || r >= m_ctx.rules.size())
         return;
-    m_app.rules().move(r, r - 1);
+    m_ctx.rules.move(r, r - 1);
     reloadTable();
     selectRow(r - 1);
     applyButtonRule();
@@ -433,10 +431,10 @@ void RulesController::moveUpAction()
 void RulesController::moveDownAction()
 {
     const int r = m_selectedRule;
-    const int n = int(m_app.rules().size());
+    const int n = int(m_ctx.rules.size());
     if (m_isExecuting || r < 0 || r >= n - 1)
         return;
-    m_app.rules().move(r, r + 1);
+    m_ctx.rules.move(r, r + 1);
     reloadTable();
     selectRow(r + 1);
     applyButtonRule();
@@ -452,7 +450,7 @@ void RulesController::resetData(bool selectTopRow)
     reloadTable();
     deselectAll();
     m_table->setFocus(Qt::OtherFocusReason);
-    const int n = int(m_app.rules().size());
+    const int n = int(m_ctx.rules.size());
     if (n > 0)
         selectRow(selectTopRow ? 0 : n - 1);
 }
@@ -498,7 +496,7 @@ void RulesController::openRule()
         return;
     if (!m_rulesPanel) {
         m_rulesPanel = new RuleOpenWindowController(
-            m_app.prompter(), [this] { return rulesFolder(); }, m_app.panels().openFile, m_app.window());
+            m_ctx.prompter, [this] { return rulesFolder(); }, m_ctx.panels.openFile, &m_ctx.window);
         m_rulesPanel->setDelegate(this);
     }
     m_rulesPanel->reset();
@@ -511,8 +509,8 @@ void RulesController::saveRule()
         return;
     if (!m_saveRulePanel) {
         m_saveRulePanel = new RuleSaveWindowController(
-            m_app.prompter(), [this] { return rulesFolder(); }, [this]() -> const RuleChain& { return m_app.rules(); },
-            m_app.panels().saveFile, m_app.window());
+            m_ctx.prompter, [this] { return rulesFolder(); }, [this]() -> const RuleChain& { return m_ctx.rules; },
+            m_ctx.panels.saveFile, &m_ctx.window);
     }
     m_saveRulePanel->open();
 }
@@ -521,14 +519,14 @@ void RulesController::ruleFileSelected(RuleOpenWindowController* sheet, const QS
 {
     Q_UNUSED(sheet);
     // The chain may be in use by a run.
-    if (m_app.isExecuting())
+    if (m_ctx.runs.isExecuting())
         return;
     try {
         toggleDrawer();
         // A file that cannot be read is reported and leaves the chain as it was.
-        RuleLibrary::loadRuleFile(filePath, m_app.rules(), m_app.prompter());
+        RuleLibrary::loadRuleFile(filePath, m_ctx.rules, m_ctx.prompter);
         reloadTable();
-        if (!m_app.rules().isEmpty()) {
+        if (!m_ctx.rules.isEmpty()) {
             deselectAll();
             selectRow(0);
         }
@@ -540,10 +538,10 @@ void RulesController::ruleFileSelected(RuleOpenWindowController* sheet, const QS
 void RulesController::ruleMenuFileChosen(const QString& path)
 {
     // The chain may be in use by a run.
-    if (m_app.isExecuting())
+    if (m_ctx.runs.isExecuting())
         return;
-    RuleLibrary::loadRuleFile(path, m_app.rules(), m_app.prompter());
-    MainWindow* w = m_app.window();
+    RuleLibrary::loadRuleFile(path, m_ctx.rules, m_ctx.prompter);
+    MainWindow* w = &m_ctx.window;
     w->raise();
     w->activateWindow();
     toggleDrawer();

@@ -5,16 +5,18 @@
 // sheets and the rules menu, greys its controls out while a background run
 // executes, and moves the window so that window and drawer stay on screen.
 //
-// It owns no rule data: the chain is the application controller's. The
+// It owns no rule data: the chain is the application's. The
 // selected rule is the selected row of the chain.
 #include "app/RuleOpenWindowController.h"
 #include "app/RuleSaveWindowController.h"
 #include "app/RulesDrawerGeometry.h"
+#include "rules/RuleDictionary.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 
 class QAction;
 class QDockWidget;
@@ -24,12 +26,30 @@ class QTableView;
 class QWidget;
 class RulesDrawerModel;
 class RulesMenu;
-class ZorvaneAppController;
+class MainWindow;
+class OptionHandlers;
+class OptionStore;
+class Prompter;
+class RunController;
+struct FilePanels;
+struct Preferences;
 
 class RulesController : public QObject, public RuleOpenWindowControllerDelegate {
     Q_OBJECT
 public:
-    explicit RulesController(ZorvaneAppController& app, QObject* parent = nullptr);
+    struct Context {
+        MainWindow& window;
+        OptionStore& store;
+        RuleChain& rules;
+        const Preferences& preferences;
+        Prompter& prompter;
+        const FilePanels& panels;
+        RunController& runs;
+        OptionHandlers& handlers;
+        // Runs option changes that start no live preview.
+        std::function<void(const std::function<void()>&)> quietly;
+    };
+    explicit RulesController(Context context, QObject* parent = nullptr);
     ~RulesController() override;
 
     // The drawer and its toggle.
@@ -111,7 +131,7 @@ private:
     int drawerWidth() const;
     QString rulesFolder() const;
 
-    ZorvaneAppController& m_app;
+    Context m_ctx;
     QDockWidget* m_drawer = nullptr;
     QTableView* m_table = nullptr;
     RulesDrawerModel* m_model = nullptr;

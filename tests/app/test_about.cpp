@@ -58,7 +58,7 @@ TEST(AppLinks, SettingsOverrideTheAddressesAndOnlyValidAddressesOpen)
 
 TEST_F(AppTest, AboutBoxIsFilledAfreshAtEveryOpening)
 {
-    ctl->aboutAction();
+    ctl->shell()->aboutAction();
     QPointer<AboutWindowController> first = ctl->shell()->aboutWindow();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
@@ -70,7 +70,7 @@ TEST_F(AppTest, AboutBoxIsFilledAfreshAtEveryOpening)
     first->okAction();
     EXPECT_FALSE(first->isVisible());
 
-    ctl->aboutAction();
+    ctl->shell()->aboutAction();
     AboutWindowController* second = ctl->shell()->aboutWindow();
     EXPECT_FALSE(first); // the previous box was dropped
     ASSERT_TRUE(second);

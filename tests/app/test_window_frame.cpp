@@ -49,14 +49,14 @@ TEST_F(AppTest, WindowsCarryExactlyTheirOwnTitles)
          QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT"))},
         {"undo sheet",
          [this]() -> QWidget* {
-             ctl->actionUndo();
-             return ctl->undoSheet();
+             ctl->renameActions().actionUndo();
+             return ctl->renameActions().undoSheet();
          },
          zvText("UNDOFILESFOLDERSTITLE")},
         {"export sheet",
          [this]() -> QWidget* {
-             ctl->showExport();
-             return ctl->exportSheet();
+             ctl->renameActions().showExport();
+             return ctl->renameActions().exportSheet();
          },
          zvText("EXPORTFILESTITLE")},
         {"profile sheet",
