@@ -1,10 +1,10 @@
 #include "app/DocumentOpener.h"
 
-#include "app/MainWindow.h"
 #include "app/ListActionsController.h"
+#include "app/MainWindow.h"
 #include "app/RunController.h"
-#include "engine/RenameOptions.h"
 #include "engine/Constants.h"
+#include "engine/RenameOptions.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"

@@ -5,6 +5,7 @@
 #include "app/ViewTags.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>

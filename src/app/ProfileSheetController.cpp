@@ -1,9 +1,9 @@
 #include "app/ProfileSheetController.h"
 
+#include "app/FilePanels.h"
 #include "app/ListTable.h"
 #include "app/PreferencesSheetController.h"
 #include "app/ProfileCommands.h"
-#include "app/FilePanels.h"
 #include "engine/Constants.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"

@@ -31,6 +31,23 @@ QVariant maskValue(const QString& mask)
     return mask.isEmpty() ? zvEmptyText() : mask;
 }
 
+// The options whose change rebuilds a mask text.
+bool rebuildsPhotoMask(const QString& key)
+{
+    return key == OptionKey::isPhotoRenamingSeperator || key == OptionKey::photoRenamingSeperator
+        || key == OptionKey::photoMetaDataList;
+}
+bool rebuildsAudioMask(const QString& key)
+{
+    return key == OptionKey::isID3RenamingSeperator || key == OptionKey::id3RenamingSeperator
+        || key == OptionKey::id3RenamingTagsList;
+}
+bool affectsPaddingWarning(const QString& key)
+{
+    return key == OptionKey::alphaNumericPaddingMask || key == OptionKey::alphaNumericNumericStartWith
+        || key == OptionKey::alphaNumericAlphabeticStartWith || key == OptionKey::isAlphaNumericNumeric;
+}
+
 } // namespace
 
 TabHandlers::TabHandlers(Context context, QObject* parent) : QObject(parent), m_ctx(std::move(context)) { }
@@ -49,6 +66,17 @@ void TabHandlers::changeDerived(const std::function<void(RenameOptions&)>& chang
 
 // ---------------------------------------------------------------------------
 // Choices and the options that follow them
+
+void TabHandlers::optionChanged(const QString& key)
+{
+    const RenameOptions& o = options();
+    if (rebuildsPhotoMask(key))
+        m_ctx.store.setValue(OptionKey::photoRenamingMask, MaskText::photoMask(o));
+    if (rebuildsAudioMask(key))
+        m_ctx.store.setValue(OptionKey::id3RenamingMask, MaskText::id3Mask(o));
+    if (affectsPaddingWarning(key))
+        validatePaddingMask();
+}
 
 void TabHandlers::filesFoldersOptionChanged(int tag)
 {

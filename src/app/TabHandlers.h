@@ -38,6 +38,9 @@ public:
     };
     explicit TabHandlers(Context context, QObject* parent = nullptr);
 
+    // Any option changed: the mask texts and the padding warning follow theirs.
+    void optionChanged(const QString& key);
+
     void filesFoldersOptionChanged(int tag) override;
     void alphaNumericIncrementDecrementChanged(int tag) override;
     void alphaNumericNumericAlphabeticChanged(int tag) override;

@@ -23,11 +23,10 @@
 #include "app/ViewTags.h"
 #include "app/WindowState.h"
 #include "engine/Constants.h"
-#include "engine/MaskText.h"
 #include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
-#include "platform/Strings.h"
 #include "engine/UndoLogs.h"
+#include "platform/Strings.h"
 #include "rules/AppFolder.h"
 #include "rules/ProfileSession.h"
 #include "rules/RuleFile.h"
@@ -44,27 +43,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
-
-namespace {
-
-// The options whose change rebuilds a mask text.
-bool rebuildsPhotoMask(const QString& key)
-{
-    return key == OptionKey::isPhotoRenamingSeperator || key == OptionKey::photoRenamingSeperator
-        || key == OptionKey::photoMetaDataList;
-}
-bool rebuildsAudioMask(const QString& key)
-{
-    return key == OptionKey::isID3RenamingSeperator || key == OptionKey::id3RenamingSeperator
-        || key == OptionKey::id3RenamingTagsList;
-}
-bool affectsPaddingWarning(const QString& key)
-{
-    return key == OptionKey::alphaNumericPaddingMask || key == OptionKey::alphaNumericNumericStartWith
-        || key == OptionKey::alphaNumericAlphabeticStartWith || key == OptionKey::isAlphaNumericNumeric;
-}
-
-} // namespace
 
 ZorvaneAppController::ZorvaneAppController(Prompter* prompter, QObject* parent)
     : QObject(parent), m_prompter(prompter), m_store(new OptionStore(&m_options, this)), m_panels(dialogPanels())
@@ -181,7 +159,12 @@ void ZorvaneAppController::createHelpers()
 void ZorvaneAppController::connectWindow()
 {
     MainWindow* w = m_window.get();
-    connect(m_store, &OptionStore::optionChanged, this, &ZorvaneAppController::onOptionChanged);
+    // The options that follow others first, then the live preview's pulse.
+    connect(m_store, &OptionStore::optionChanged, m_handlers, &TabHandlers::optionChanged);
+    connect(m_store, &OptionStore::optionChanged, this, [this](const QString& key) {
+        if (RenameOptions::isPulseKey(key))
+            pulseSettingsChanged();
+    });
     connect(m_runs, &RunController::executingChanged, this, &ZorvaneAppController::executingChanged);
 
     // The list mode.
@@ -222,18 +205,6 @@ void ZorvaneAppController::connectWindow()
     m_list->updateApplyEnabled();
     m_handlers->validatePaddingMask();
     m_handlers->replaceRemoveRemoveTypeChanged();
-}
-
-void ZorvaneAppController::onOptionChanged(const QString& key)
-{
-    if (rebuildsPhotoMask(key))
-        m_store->setValue(OptionKey::photoRenamingMask, MaskText::photoMask(m_options));
-    if (rebuildsAudioMask(key))
-        m_store->setValue(OptionKey::id3RenamingMask, MaskText::id3Mask(m_options));
-    if (affectsPaddingWarning(key))
-        m_handlers->validatePaddingMask();
-    if (RenameOptions::isPulseKey(key))
-        pulseSettingsChanged();
 }
 
 void ZorvaneAppController::executingChanged(bool executing)

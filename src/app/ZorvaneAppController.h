@@ -113,7 +113,6 @@ private:
     void createParts();
     void createHelpers();
     void connectWindow();
-    void onOptionChanged(const QString& key);
     void observeSettingsChanged();
     void executingChanged(bool executing);
 
