@@ -1,6 +1,6 @@
 #include "app/FilePanels.h"
 
-#include "app/AddItemsDialog.h"
+#include "app/sheets/AddItemsDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 #include "app/ProfileCommands.h"
 
 #include "app/FilePanels.h"
-#include "app/MainWindow.h"
-#include "app/PreferencesSheetController.h"
-#include "app/ProfileSheetController.h"
 #include "app/RunController.h"
+#include "app/sheets/PreferencesSheetController.h"
+#include "app/sheets/ProfileSheetController.h"
+#include "app/shell/MainWindow.h"
 #include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
 #include "platform/Strings.h"

@@ -1,8 +1,8 @@
 #include "app/RunController.h"
 
 #include "app/AppProgressSink.h"
-#include "app/FileTableView.h"
-#include "app/MainWindow.h"
+#include "app/shell/MainWindow.h"
+#include "app/table/FileTableView.h"
 #include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
 #include "engine/StatusText.h"

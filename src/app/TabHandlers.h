@@ -3,7 +3,7 @@
 // options follow by a rule, the warnings and enabled states that follow the
 // options, the rename-list import, and the photo and audio tabs' masks and
 // extension editors.
-#include "app/OptionHandlers.h"
+#include "app/tabs/OptionHandlers.h"
 
 #include <QObject>
 #include <QPointer>

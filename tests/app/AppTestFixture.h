@@ -2,14 +2,14 @@
 // A controller with its main window, started as the application starts it,
 // with scripted answers, file choosers that answer from the test, and a
 // private QSettings state.
-#include "app/DesktopShell.h"
 #include "app/ListActionsController.h"
-#include "app/LivePreviewController.h"
-#include "app/MainWindow.h"
 #include "app/RenameActionsController.h"
 #include "app/RunController.h"
 #include "app/TabHandlers.h"
 #include "app/ZorvaneAppController.h"
+#include "app/sheets/LivePreviewController.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/MainWindow.h"
 #include "common/TestEnv.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/AppFolder.h"

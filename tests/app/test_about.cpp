@@ -1,10 +1,10 @@
 #include "AppTestFixture.h"
 #include "test_about_links.h"
 
-#include "app/AboutWindowController.h"
-#include "app/AppLinks.h"
-#include "app/DesktopShell.h"
-#include "app/EULAWindowController.h"
+#include "app/sheets/AboutWindowController.h"
+#include "app/sheets/EULAWindowController.h"
+#include "app/shell/AppLinks.h"
+#include "app/shell/DesktopShell.h"
 #include "engine/Constants.h"
 #include "usage/UsageStore.h"
 

@@ -3,8 +3,8 @@
 #include "AppTestFixture.h"
 #include "MaskTestHelpers.h"
 
-#include "app/ExtensionsEditorController.h"
-#include "app/OptionStore.h"
+#include "app/sheets/ExtensionsEditorController.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/test_metadata_fixtures.h"
 #include "platform/Strings.h"
 

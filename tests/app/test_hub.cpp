@@ -1,7 +1,7 @@
 #include "AppTestFixture.h"
 
-#include "app/DesktopShell.h"
-#include "app/HubIconWindow.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/HubIconWindow.h"
 
 #include <QGuiApplication>
 #include <QMimeData>

@@ -1,7 +1,7 @@
 // The end text of a load says how many names were skipped because they are not
 // valid UTF-8, so that nothing is left out of the list in silence.
 #include "AppTestFixture.h"
-#include "app/OptionStore.h"
+#include "app/tabs/OptionStore.h"
 
 #include "platform/Strings.h"
 

@@ -3,16 +3,16 @@
 // groups, the column menu, and start-up and quit.
 #include "AppTestFixture.h"
 
-#include "app/FileTableModel.h"
-#include "app/FileTableView.h"
-#include "app/HelpViewer.h"
-#include "app/OptionBinder.h"
-#include "app/OptionStore.h"
 #include "app/ViewTags.h"
+#include "app/shell/HelpViewer.h"
+#include "app/table/FileTableModel.h"
+#include "app/table/FileTableView.h"
+#include "app/tabs/OptionBinder.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
+#include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
-#include "engine/SettingsDictionary.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
 

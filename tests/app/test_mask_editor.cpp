@@ -4,9 +4,9 @@
 #include "AppTestFixture.h"
 #include "MaskTestHelpers.h"
 
-#include "app/CustomTagValueWindowController.h"
-#include "app/OptionStore.h"
-#include "app/PhotoRenamingMaskEditorController.h"
+#include "app/sheets/CustomTagValueWindowController.h"
+#include "app/sheets/PhotoRenamingMaskEditorController.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/MetaDataFieldArchive.h"
 #include "engine/MetadataCatalogue.h"
 #include "engine/test_metadata_fixtures.h"

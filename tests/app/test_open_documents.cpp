@@ -3,13 +3,13 @@
 // launch over the local socket.
 #include "AppTestFixture.h"
 
-#include "app/DocumentOpener.h"
-#include "app/RulesController.h"
-#include "app/SingleInstance.h"
+#include "app/rules/RulesController.h"
+#include "app/shell/DocumentOpener.h"
+#include "app/shell/SingleInstance.h"
+#include "engine/SettingsDictionary.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/RuleFile.h"
-#include "engine/SettingsDictionary.h"
 
 #include <QLocalSocket>
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #include "AppTestFixture.h"
 
-#include "app/BubbleMessage.h"
-#include "app/DesktopShell.h"
-#include "app/FileTableView.h"
-#include "app/ImagePreviewPopup.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/ImagePreviewPopup.h"
+#include "app/table/BubbleMessage.h"
+#include "app/table/FileTableView.h"
 #include "rules/Preferences.h"
 
 #include <QAction>

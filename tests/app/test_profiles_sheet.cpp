@@ -2,12 +2,12 @@
 // driven through the window with scripted answers and answering panels.
 #include "AppTestFixture.h"
 
-#include "app/PreferencesSheetController.h"
-#include "app/DesktopShell.h"
-#include "app/HubIconWindow.h"
-#include "app/OptionStore.h"
 #include "app/ProfileCommands.h"
-#include "app/ProfileSheetController.h"
+#include "app/sheets/PreferencesSheetController.h"
+#include "app/sheets/ProfileSheetController.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/HubIconWindow.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"

@@ -2,9 +2,9 @@
 // a folder, and the entries kept from one launch to the next.
 #include "AppTestFixture.h"
 
-#include "app/RecentFolders.h"
-#include "app/OptionStore.h"
-#include "app/RecentItem.h"
+#include "app/shell/RecentFolders.h"
+#include "app/shell/RecentItem.h"
+#include "app/tabs/OptionStore.h"
 #include "platform/Strings.h"
 
 #include <QComboBox>

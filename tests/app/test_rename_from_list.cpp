@@ -2,7 +2,7 @@
 // item list with its new names, apply them; and the files it refuses.
 #include "AppTestFixture.h"
 
-#include "app/OptionStore.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
 

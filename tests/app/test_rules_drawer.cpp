@@ -3,12 +3,12 @@
 // library's open and save sheets.
 #include "AppTestFixture.h"
 
-#include "app/OptionStore.h"
-#include "app/RuleOpenWindowController.h"
-#include "app/RuleSaveWindowController.h"
-#include "app/RulesController.h"
-#include "app/RulesDrawerModel.h"
-#include "app/RulesMenu.h"
+#include "app/rules/RuleOpenWindowController.h"
+#include "app/rules/RuleSaveWindowController.h"
+#include "app/rules/RulesController.h"
+#include "app/rules/RulesDrawerModel.h"
+#include "app/rules/RulesMenu.h"
+#include "app/tabs/OptionStore.h"
 #include "rules/RuleFile.h"
 
 #include <QAction>

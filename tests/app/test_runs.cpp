@@ -3,15 +3,15 @@
 // during a run, and the live-preview trigger with its settings.
 #include "AppTestFixture.h"
 
-#include "app/FileTableModel.h"
-#include "app/LivePreviewSheet.h"
-#include "app/OptionStore.h"
+#include "app/sheets/LivePreviewSheet.h"
+#include "app/table/FileTableModel.h"
+#include "app/tabs/OptionStore.h"
+#include "engine/Constants.h"
 #include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
-#include "engine/Constants.h"
 #include "engine/UndoLogs.h"
-#include "rules/ProfileSession.h"
 #include "platform/Strings.h"
+#include "rules/ProfileSession.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,7 +4,7 @@
 // the filled window is left beside the test program.
 #include "AppTestFixture.h"
 
-#include "app/UndoSheetController.h"
+#include "app/sheets/UndoSheetController.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
 

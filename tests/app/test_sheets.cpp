@@ -2,8 +2,8 @@
 // checks, the undo sheet's list, its removals and its refusals.
 #include "AppTestFixture.h"
 
-#include "app/ExportSheetController.h"
-#include "app/UndoSheetController.h"
+#include "app/sheets/ExportSheetController.h"
+#include "app/sheets/UndoSheetController.h"
 #include "engine/RenameListFile.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"

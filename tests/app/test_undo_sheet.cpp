@@ -2,7 +2,7 @@
 // still going, a damaged log; and the leftovers that start-up removes.
 #include "AppTestFixture.h"
 
-#include "app/UndoSheetController.h"
+#include "app/sheets/UndoSheetController.h"
 #include "engine/RenameLog.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
