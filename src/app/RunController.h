@@ -40,9 +40,6 @@ public:
     void start(RunSpec spec);
     // Main-thread work on the list, done now when idle, else after the run's end steps.
     void whenIdle(std::function<void()> fn);
-    bool hasWorker() const { return m_worker != nullptr; }
-    // Serves the events until a started run has finished its end steps.
-    void waitForRun();
     // Cancels a run under way and waits for its end steps (quit, teardown).
     void cancelAndWait();
 
@@ -68,6 +65,8 @@ signals:
 
 private:
     void finish();
+    // Serves the events until a started run has finished its end steps.
+    void waitForRun();
 
     MainWindow& m_window;
     RenameSession& m_session;

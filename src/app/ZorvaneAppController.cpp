@@ -443,11 +443,6 @@ void ZorvaneAppController::quietly(const std::function<void()>& changes)
 
 void ZorvaneAppController::pulseSettingsChanged()
 {
-    observeSettingsChanged();
-}
-
-void ZorvaneAppController::observeSettingsChanged()
-{
     if (m_options.selectedTab == TabReplaceRemove)
         m_handlers->replaceRemoveRemoveTypeChanged();
     // Busy first: during a run the list is the worker's.

@@ -84,25 +84,12 @@ public:
     ProfileSession& profiles() const { return *m_profiles; }
     void updateWindowTitle();
 
-    // Live preview.
+    // Live preview: a pass of the quick preview (the timer's action).
     LivePreviewController& livePreview() const { return *m_livePreview; }
-    bool isProfileLoading() const;
     void quickPreviewTimerMethod();
-    // The settings-change pulse (the handlers' explicit flips).
-    void pulseSettingsChanged();
-    // Runs option changes that start no live preview.
-    void quietly(const std::function<void()>& changes);
 
-    // The tab switch.
-    void actionChanged(int tab);
+    // The help page of the shown tab.
     void showTabHelp();
-
-    // After the options were replaced wholesale (a profile, the last state):
-    // the controls, the list mode, the tab's controls and the title follow.
-    void optionsReplaced(bool modeChanged);
-
-    // The menu-title rewrite with the application title.
-    void setupVersion();
 
 signals:
     // A live-preview pass has run.
@@ -113,8 +100,19 @@ private:
     void createParts();
     void createHelpers();
     void connectWindow();
-    void observeSettingsChanged();
+    // The menu-title rewrite with the application title.
+    void setupVersion();
+    // The tab switch.
+    void actionChanged(int tab);
+    // After the options were replaced wholesale (a profile, the last state):
+    // the controls, the list mode, the tab's controls and the title follow.
+    void optionsReplaced(bool modeChanged);
     void executingChanged(bool executing);
+    // The settings-change pulse: a live preview is scheduled when one may run.
+    void pulseSettingsChanged();
+    bool isProfileLoading() const;
+    // Runs option changes that start no live preview.
+    void quietly(const std::function<void()>& changes);
 
     std::unique_ptr<MessageBoxPrompter> m_ownPrompter;
     Prompter* m_prompter;
