@@ -36,7 +36,7 @@ public:
                   QObject* parent = nullptr);
     void setListSteps(ListSteps steps) { m_list = std::move(steps); }
 
-    // Refused by the callers while busy; the spec's work runs at once on a new thread.
+    // Refused by the callers while busy; the run's work starts at once on a new thread.
     void start(RunSpec spec);
     // Main-thread work on the list, done now when idle, else after the run's end steps.
     void whenIdle(std::function<void()> fn);
