@@ -2,7 +2,7 @@
 // model's answers for every visible cell of 100,000 rows, and one live-preview
 // pass over the default limit of 2,500 items for each method it serves
 // (goal: under 100 ms, a quarter of the live preview's 0.4 s timer).
-#include "app/FileTableModel.h"
+#include "app/table/FileTableModel.h"
 #include "engine/RenameSession.h"
 
 #include <QApplication>

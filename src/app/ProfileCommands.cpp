@@ -1,11 +1,12 @@
 #include "app/ProfileCommands.h"
 
-#include "app/DesktopShell.h"
-#include "app/MainWindow.h"
-#include "app/PreferencesSheetController.h"
-#include "app/ProfileSheetController.h"
-#include "app/RulesController.h"
-#include "app/ZorvaneAppController.h"
+#include "app/FilePanels.h"
+#include "app/RunController.h"
+#include "app/sheets/PreferencesSheetController.h"
+#include "app/sheets/ProfileSheetController.h"
+#include "app/shell/MainWindow.h"
+#include "engine/RenameOptions.h"
+#include "engine/RenameSession.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 
@@ -14,9 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-ProfileCommands::ProfileCommands(ZorvaneAppController& app) : QObject(&app), m_app(app)
+ProfileCommands::ProfileCommands(Context context, QObject* parent) : QObject(parent), m_ctx(std::move(context))
 {
-    MainWindow* w = app.window();
+    MainWindow* w = &m_ctx.window;
     m_menu = new QMenu(tr("&Profile"), w);
     m_menu->setObjectName(QStringLiteral("profileMenu"));
     auto add = [this, w](const QString& name, const QString& text, void (ProfileCommands::*action)()) {
@@ -57,7 +58,7 @@ ProfileCommands::ProfileCommands(ZorvaneAppController& app) : QObject(&app), m_a
 
 QString ProfileCommands::defaultProfileFolderPath() const
 {
-    return m_app.preferences().defaultProfileFolderPath;
+    return m_ctx.preferences.defaultProfileFolderPath;
 }
 
 QString ProfileCommands::fileFilter()
@@ -74,62 +75,61 @@ QString ProfileCommands::withProfileExtension(const QString& path)
 
 void ProfileCommands::loadProfile()
 {
-    m_app.endEditing();
-    const QString path = m_app.panels().openFile(m_app.window(), zvText("CHOOSEPROFILETITLE"),
-                                                 defaultProfileFolderPath(), fileFilter());
+    m_ctx.window.endEditing();
+    const QString path
+        = m_ctx.panels.openFile(&m_ctx.window, zvText("CHOOSEPROFILETITLE"), defaultProfileFolderPath(), fileFilter());
     if (!path.isEmpty())
         loadProfileFromSheet(path);
 }
 
 void ProfileCommands::saveProfile()
 {
-    m_app.endEditing();
-    if (m_app.profiles().saveProfile() == ProfileSession::SaveOutcome::NeedsSaveAs)
+    m_ctx.window.endEditing();
+    if (m_ctx.profiles().saveProfile() == ProfileSession::SaveOutcome::NeedsSaveAs)
         saveAsProfile();
 }
 
 void ProfileCommands::saveAsProfile()
 {
-    m_app.endEditing();
+    m_ctx.window.endEditing();
     // A proposed name that is a folder makes the panel start there, with no name.
-    const QString chosen = m_app.panels().saveFile(m_app.window(), zvText("SAVEASPROFILETITLE"),
-                                                   defaultProfileFolderPath() + u'/', fileFilter());
+    const QString chosen = m_ctx.panels.saveFile(&m_ctx.window, zvText("SAVEASPROFILETITLE"),
+                                                 defaultProfileFolderPath() + u'/', fileFilter());
     const QString path = withProfileExtension(chosen);
     if (path.isEmpty())
         return;
     // The panel asked about replacing the name it was given, not the one with
     // the extension added: that one is asked about here.
-    if (path != chosen && !DocumentLibrary::confirmReplace(path, ProfileLibrary::messages(), m_app.prompter()))
+    if (path != chosen && !DocumentLibrary::confirmReplace(path, ProfileLibrary::messages(), m_ctx.prompter))
         return;
-    m_app.profiles().saveAsProfile(path);
-    m_app.updateWindowTitle();
+    m_ctx.profiles().saveAsProfile(path);
+    m_ctx.updateWindowTitle();
 }
 
 void ProfileCommands::loadDefaultProfile()
 {
-    m_app.endEditing();
-    m_app.profiles().loadDefaultProfile();
-    m_app.updateWindowTitle();
+    m_ctx.window.endEditing();
+    m_ctx.profiles().loadDefaultProfile();
+    m_ctx.updateWindowTitle();
     // The chain of the last quit came back with it.
-    if (RulesController* drawer = m_app.rulesController())
-        drawer->chainReplaced();
+    m_ctx.chainReplaced();
 }
 
 void ProfileCommands::loadEmptyProfile()
 {
-    m_app.endEditing();
-    const RenameOptions before = m_app.options();
+    m_ctx.window.endEditing();
+    const RenameOptions before = m_ctx.options;
     // Every option to its default, no profile current; the controls, the
     // title and the drawer follow. A change of the list mode empties the list.
-    m_app.profiles().loadEmptyProfile();
-    if (!m_app.isExecuting())
-        m_app.session().isCancelProcess = false;
-    m_app.updateWindowTitle();
+    m_ctx.profiles().loadEmptyProfile();
+    if (!m_ctx.runs.isExecuting())
+        m_ctx.session.isCancelProcess = false;
+    m_ctx.updateWindowTitle();
     // Not a loading: the options it changed start the live preview, as any change does.
-    const RenameOptions& after = m_app.options();
+    const RenameOptions& after = m_ctx.options;
     for (const OptionInfo& info : RenameOptions::allOptions()) {
         if (info.pulsesSettingsChange && before.value(info.key) != after.value(info.key)) {
-            m_app.pulseSettingsChanged();
+            m_ctx.pulseSettingsChanged();
             break;
         }
     }
@@ -139,7 +139,7 @@ void ProfileCommands::showProfiles()
 {
     // Every showing lists the folder afresh, in the default order.
     delete m_sheet.data();
-    m_sheet = new ProfileSheetController(*this, m_app.window());
+    m_sheet = new ProfileSheetController(*this, &m_ctx.window);
     m_sheet->reset();
     m_sheet->open();
 }
@@ -149,28 +149,23 @@ void ProfileCommands::showPreferences()
     if (m_preferencesSheet && m_preferencesSheet->isVisible())
         return;
     delete m_preferencesSheet.data();
-    m_preferencesSheet = new PreferencesSheetController(m_app, m_app.window());
-    connect(m_preferencesSheet, &PreferencesSheetController::preferencesApplied, this, [this] {
-        // The hub icon and the image-preview button follow their preferences at once.
-        if (DesktopShell* shell = m_app.shell()) {
-            shell->mainWindowChanged(m_app.window()->isActiveWindow());
-            shell->updatePreviewButton();
-        }
-        emit preferencesApplied();
-    });
+    m_preferencesSheet
+        = new PreferencesSheetController({m_ctx.preferences, m_ctx.prompter, m_ctx.panels}, &m_ctx.window);
+    connect(m_preferencesSheet, &PreferencesSheetController::preferencesApplied, this,
+            &ProfileCommands::preferencesApplied);
     m_preferencesSheet->open();
 }
 
 bool ProfileCommands::loadProfileFromSheet(const QString& path)
 {
-    m_app.profiles().setCurrentSettings(path);
+    m_ctx.profiles().setCurrentSettings(path);
     // The options were replaced before the profile became current.
-    m_app.updateWindowTitle();
+    m_ctx.updateWindowTitle();
     return true;
 }
 
 bool ProfileCommands::saveNewProfile(const QString& path, QString* error)
 {
-    m_app.endEditing();
-    return m_app.profiles().saveNewProfile(path, error);
+    m_ctx.window.endEditing();
+    return m_ctx.profiles().saveNewProfile(path, error);
 }

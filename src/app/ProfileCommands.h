@@ -6,17 +6,40 @@
 // holds the profile folder and automatic saving, opens from here too (Edit menu).
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class PreferencesSheetController;
 class ProfileSheetController;
 class QMenu;
-class ZorvaneAppController;
+class MainWindow;
+class ProfileSession;
+class Prompter;
+class RenameSession;
+class RunController;
+struct FilePanels;
+struct Preferences;
+struct RenameOptions;
 
 class ProfileCommands : public QObject {
     Q_OBJECT
 public:
+    struct Context {
+        MainWindow& window;
+        Preferences& preferences;
+        const RenameOptions& options;
+        RenameSession& session;
+        RunController& runs;
+        Prompter& prompter;
+        const FilePanels& panels;
+        std::function<ProfileSession&()> profiles;
+        std::function<void()> updateWindowTitle;
+        // The settings-change pulse.
+        std::function<void()> pulseSettingsChanged;
+        // The rules drawer reads the chain again.
+        std::function<void()> chainReplaced;
+    };
     // Puts the profile menu into the window's menu bar.
-    explicit ProfileCommands(ZorvaneAppController& app);
+    explicit ProfileCommands(Context context, QObject* parent = nullptr);
 
     // Menu commands.
     void loadProfile();
@@ -35,7 +58,8 @@ public:
     QString defaultProfileFolderPath() const;
     ProfileSheetController* profileSheet() const { return m_sheet; }
     PreferencesSheetController* preferencesSheet() const { return m_preferencesSheet; }
-    ZorvaneAppController& appController() const { return m_app; }
+    // What the profile sheet works with too.
+    const Context& context() const { return m_ctx; }
     QMenu* profileMenu() const { return m_menu; }
 
     // The chosen path with the profile extension, added when it is missing.
@@ -48,7 +72,7 @@ signals:
     void preferencesApplied();
 
 private:
-    ZorvaneAppController& m_app;
+    Context m_ctx;
     QMenu* m_menu;
     QPointer<ProfileSheetController> m_sheet;
     QPointer<PreferencesSheetController> m_preferencesSheet;

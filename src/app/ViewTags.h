@@ -24,5 +24,8 @@ void setTag(QWidget* widget, int tag);
 int tagOf(const QObject* widget); // 0 when none
 // The first widget under root (root included) carrying the tag, or null.
 QWidget* viewWithTag(QWidget* root, int tag);
+// Puts the focus on the field named `outlet` under root, else on the one
+// carrying `tag` (0: none), its text selected; false when there is none.
+bool focusField(QWidget* root, const QString& outlet, int tag);
 
 } // namespace ViewTags

@@ -1,9 +1,9 @@
-#include "app/AppIdentity.h"
-#include "app/DocumentOpener.h"
-#include "app/HelpViewer.h"
-#include "app/MainWindow.h"
-#include "app/SingleInstance.h"
 #include "app/ZorvaneAppController.h"
+#include "app/shell/AppIdentity.h"
+#include "app/shell/DocumentOpener.h"
+#include "app/shell/HelpViewer.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,14 @@
 // A controller with its main window, started as the application starts it,
 // with scripted answers, file choosers that answer from the test, and a
 // private QSettings state.
-#include "app/MainWindow.h"
+#include "app/ListActionsController.h"
+#include "app/RenameActionsController.h"
+#include "app/RunController.h"
+#include "app/TabHandlers.h"
 #include "app/ZorvaneAppController.h"
+#include "app/sheets/LivePreviewController.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/MainWindow.h"
 #include "common/TestEnv.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/AppFolder.h"
@@ -74,7 +80,7 @@ protected:
 
     bool waitForIdle(int ms = 20000)
     {
-        return QTest::qWaitFor([this] { return !ctl->isExecuting(); }, ms);
+        return QTest::qWaitFor([this] { return !ctl->runs().isExecuting(); }, ms);
     }
 
     // Files made in the test's folder; returns their paths.
@@ -92,7 +98,7 @@ protected:
 
     void addAndWait(const QStringList& paths)
     {
-        ctl->loadFiles(paths);
+        ctl->list().loadFiles(paths);
         ASSERT_TRUE(waitForIdle());
     }
 

@@ -2,7 +2,7 @@
 // Answers the next custom tag dialog the way a user would: types into its
 // field and presses OK (or Cancel). The dialog runs modally, so the answer is
 // scheduled before the action that opens it.
-#include "app/CustomTagValueWindowController.h"
+#include "app/sheets/CustomTagValueWindowController.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "AppTestFixture.h"
 #include "test_about_links.h"
 
-#include "app/AboutWindowController.h"
-#include "app/AppLinks.h"
-#include "app/DesktopShell.h"
-#include "app/EULAWindowController.h"
+#include "app/sheets/AboutWindowController.h"
+#include "app/sheets/EULAWindowController.h"
+#include "app/shell/AppLinks.h"
+#include "app/shell/DesktopShell.h"
 #include "engine/Constants.h"
 #include "usage/UsageStore.h"
 
@@ -58,7 +58,7 @@ TEST(AppLinks, SettingsOverrideTheAddressesAndOnlyValidAddressesOpen)
 
 TEST_F(AppTest, AboutBoxIsFilledAfreshAtEveryOpening)
 {
-    ctl->aboutAction();
+    ctl->shell()->aboutAction();
     QPointer<AboutWindowController> first = ctl->shell()->aboutWindow();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
@@ -70,7 +70,7 @@ TEST_F(AppTest, AboutBoxIsFilledAfreshAtEveryOpening)
     first->okAction();
     EXPECT_FALSE(first->isVisible());
 
-    ctl->aboutAction();
+    ctl->shell()->aboutAction();
     AboutWindowController* second = ctl->shell()->aboutWindow();
     EXPECT_FALSE(first); // the previous box was dropped
     ASSERT_TRUE(second);

@@ -1,7 +1,7 @@
 // The real panel of Add Files or Folders, Add Files and Add Folder, offscreen:
 // how it is set up for each choice, and that a selected folder is taken as
 // the choice (several items at once) rather than entered.
-#include "app/AddItemsDialog.h"
+#include "app/sheets/AddItemsDialog.h"
 #include "common/TestEnv.h"
 
 #include <QAbstractItemView>

@@ -3,8 +3,8 @@
 #include "AppTestFixture.h"
 #include "MaskTestHelpers.h"
 
-#include "app/ExtensionsEditorController.h"
-#include "app/OptionStore.h"
+#include "app/sheets/ExtensionsEditorController.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/test_metadata_fixtures.h"
 #include "platform/Strings.h"
 
@@ -43,7 +43,7 @@ TEST_F(AppTest, ExtensionEditorAddsFromChosenFiles)
     const QStringList before = ctl->options().id3Extensions;
     ASSERT_TRUE(before.contains(QStringLiteral(".MP3")));
     w()->findChild<QPushButton*>(QStringLiteral("id3ExtensionEditorButton"))->click();
-    ExtensionsEditorController* editor = ctl->extensionsEditor();
+    ExtensionsEditorController* editor = ctl->handlers().extensionsEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->itemType(), 1);
     EXPECT_EQ(editor->extensions(), before);
@@ -93,8 +93,8 @@ TEST_F(AppTest, ExtensionEditorRemovesAndAppliesThePhotoList)
 {
     ctl->store().setValue(QStringLiteral("photoExtensions"),
                           QStringList{QStringLiteral(".JPG"), QStringLiteral(".TIFF"), QStringLiteral(".GIF")});
-    ctl->photoExtensionEditor();
-    ExtensionsEditorController* editor = ctl->extensionsEditor();
+    ctl->handlers().photoExtensionEditor();
+    ExtensionsEditorController* editor = ctl->handlers().extensionsEditor();
     EXPECT_EQ(editor->itemType(), 0);
     editor->selectRow(2);
     editor->removeButton()->click();
@@ -118,13 +118,13 @@ TEST_F(AppTest, ExtensionEditorRemovesAndAppliesThePhotoList)
     ctl->store().setValue(QStringLiteral("selectedTab"), 7);
     ctl->store().setValue(QStringLiteral("photoMetaDataList"),
                           QVariant::fromValue(QList<MetaDataField>{MetaDataField::custom(QStringLiteral("Trip"))}));
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(newNames(), QStringList{QStringLiteral("Trip.png")});
 
     // Removing the only entry leaves nothing to apply.
-    ctl->photoExtensionEditor();
-    editor = ctl->extensionsEditor();
+    ctl->handlers().photoExtensionEditor();
+    editor = ctl->handlers().extensionsEditor();
     editor->selectRow(0);
     editor->removeButton()->click();
     editor->removeButton()->click();
@@ -160,8 +160,8 @@ TEST_F(AppTest, AudioMaskButtonsBuildTheTagList)
     // Each of the eight tag buttons, in order.
     button(QStringLiteral("id3ClearMaskButton"))->click();
     for (int tag = 1; tag <= 8; ++tag)
-        ctl->id3RenamingMaskActions(tag);
-    ctl->id3RenamingMaskActions(0); // no such button: only the text is rebuilt
+        ctl->handlers().id3RenamingMaskActions(tag);
+    ctl->handlers().id3RenamingMaskActions(0); // no such button: only the text is rebuilt
     EXPECT_EQ(ctl->options().id3RenamingMask,
               QStringLiteral("<Artist><Year><Genre><Title><Album><Comments><TrackNumber><Composer>"));
     button(QStringLiteral("id3ClearMaskButton"))->click();
@@ -184,11 +184,11 @@ TEST_F(AppTest, Mp3RenamedThroughTheMaskButtons)
     w()->findChild<QPushButton*>(QStringLiteral("id3TagButton1"))->click();
     w()->findChild<QPushButton*>(QStringLiteral("id3TagButton4"))->click();
     EXPECT_EQ(ctl->options().id3RenamingMask, QStringLiteral("<Artist> - <Title>"));
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(newNames(), QStringList{QStringLiteral("Nina - Blue.mp3")});
     prompter->setDefaultAnswer(true);
-    ctl->actionApply();
+    ctl->renameActions().actionApply();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(diskNames(), QStringList{QStringLiteral("Nina - Blue.mp3")});
 }

@@ -1,8 +1,8 @@
 // The file table's model over the item list: the model tester, the values it
 // presents, the frozen copy during a run, and sorting.
-#include "app/FileTableModel.h"
-#include "app/FileTableView.h"
-#include "app/ItemIcons.h"
+#include "app/table/FileTableModel.h"
+#include "app/table/FileTableView.h"
+#include "app/table/ItemIcons.h"
 #include "engine/StatusText.h"
 
 #include <QAbstractItemModelTester>

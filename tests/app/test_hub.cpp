@@ -1,7 +1,7 @@
 #include "AppTestFixture.h"
 
-#include "app/DesktopShell.h"
-#include "app/HubIconWindow.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/HubIconWindow.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
@@ -111,7 +111,7 @@ TEST_F(AppTest, HubShowsTheBusyStateRefusesDropsAndAClickCancels)
 {
     HubIconWindow* hub = ctl->shell()->hubWindow();
     const QStringList files = makeFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     EXPECT_TRUE(hub->isRunning());
     EXPECT_EQ(hub->toolTip(), QStringLiteral("Click to cancel current process!"));
     EXPECT_FALSE(dragAccepted(hub, files));
@@ -120,9 +120,9 @@ TEST_F(AppTest, HubShowsTheBusyStateRefusesDropsAndAClickCancels)
     sendMouse(hub, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
     sendMouse(hub, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
     ASSERT_TRUE(clicked.wait(10000));
-    EXPECT_TRUE(ctl->isCancelProcess());
+    EXPECT_TRUE(ctl->runs().isCancelProcess());
 
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     EXPECT_FALSE(hub->isRunning());
     EXPECT_EQ(hub->toolTip(), QStringLiteral("Drag and Drop file(s) and folder(s) here!"));
     ctl->session().isCancelProcess = false;
@@ -130,14 +130,15 @@ TEST_F(AppTest, HubShowsTheBusyStateRefusesDropsAndAClickCancels)
     // Idle: a drop reaches the list.
     EXPECT_TRUE(dragAccepted(hub, files));
     // The list is read only while no run owns it.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->isExecuting() && ctl->session().files.size() == 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !ctl->runs().isExecuting() && ctl->session().files.size() == 2; }, 10000));
     EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 
 TEST_F(AppTest, HubDoubleClickAndDragNeverCancel)
 {
     HubIconWindow* hub = ctl->shell()->hubWindow();
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     QSignalSpy clicked(hub, &HubIconWindow::hubClicked);
     QSignalSpy doubleClicked(hub, &HubIconWindow::hubDoubleClicked);
 
@@ -147,7 +148,7 @@ TEST_F(AppTest, HubDoubleClickAndDragNeverCancel)
     sendMouse(hub, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
     ASSERT_TRUE(doubleClicked.wait(10000));
     EXPECT_EQ(clicked.size(), 0);
-    EXPECT_FALSE(ctl->isCancelProcess());
+    EXPECT_FALSE(ctl->runs().isCancelProcess());
 
     // A quick drag moves the hub and stores its frame; it is no click.
     QSignalSpy stored(hub, &HubIconWindow::positionStored);
@@ -162,8 +163,8 @@ TEST_F(AppTest, HubDoubleClickAndDragNeverCancel)
     EXPECT_EQ(QSettings().value(QStringLiteral("HUBPOSITION")).toString(), HubIconWindow::rectString(hub->geometry()));
     QTest::qWait(500); // longer than the click delay
     EXPECT_EQ(clicked.size(), 0);
-    EXPECT_FALSE(ctl->isCancelProcess());
-    ctl->setIsExecuting(false);
+    EXPECT_FALSE(ctl->runs().isCancelProcess());
+    ctl->runs().setIsExecuting(false);
 }
 
 TEST_F(AppTest, HubIsShownOnlyWhileTheMainWindowIsInTheBackgroundAndSwitchedOn)

@@ -1,7 +1,7 @@
 // The end text of a load says how many names were skipped because they are not
 // valid UTF-8, so that nothing is left out of the list in silence.
 #include "AppTestFixture.h"
-#include "app/OptionStore.h"
+#include "app/tabs/OptionStore.h"
 
 #include "platform/Strings.h"
 
@@ -37,7 +37,7 @@ TEST_F(AppTest, TheLoadEndTextCountsNamesThatAreNotUtf8)
     for (int seconds = 0; seconds < 300 && !matches; ++seconds)
         matches = shown
             == zvText("LOADSKIPPEDNAMES")
-                   .arg(ZorvaneAppController::timeTakenText(zvText("LOADINGTIME"), seconds), QStringLiteral("2"));
+                   .arg(RunController::timeTakenText(zvText("LOADINGTIME"), seconds), QStringLiteral("2"));
     EXPECT_TRUE(matches) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("2 item(s) were skipped because their names are not valid UTF-8")))
         << shown.toStdString();
@@ -45,7 +45,7 @@ TEST_F(AppTest, TheLoadEndTextCountsNamesThatAreNotUtf8)
     // A load that skips nothing shows the time alone.
     addAndWait(makeFiles({"other.jpg"}));
     EXPECT_FALSE(w()->lastActionTimeTakenLabel->text().contains(QStringLiteral("skipped")));
-    EXPECT_EQ(w()->lastActionTimeTakenLabel->text(), ctl->lastActionTimeTaken());
+    EXPECT_EQ(w()->lastActionTimeTakenLabel->text(), ctl->runs().lastActionTimeTaken());
 
     ::unlink(inside.constData()); // QTemporaryDir cannot remove them
     ::rmdir(badFolder.constData());

@@ -3,16 +3,16 @@
 // groups, the column menu, and start-up and quit.
 #include "AppTestFixture.h"
 
-#include "app/FileTableModel.h"
-#include "app/FileTableView.h"
-#include "app/HelpViewer.h"
-#include "app/OptionBinder.h"
-#include "app/OptionStore.h"
 #include "app/ViewTags.h"
+#include "app/shell/HelpViewer.h"
+#include "app/table/FileTableModel.h"
+#include "app/table/FileTableView.h"
+#include "app/tabs/OptionBinder.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
+#include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
-#include "engine/SettingsDictionary.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
 
@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,7 +56,7 @@ TEST_F(AppTest, EveryListActionIsRefusedWhileARunExecutes)
     addAndWait(makeFiles({"a.txt", "b.txt", "c.txt"}));
     ctl->store().setValue(QStringLiteral("selectedTab"), 1);
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x_"));
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     ASSERT_TRUE(ctl->session().isHasFilesForRenaming);
     w()->filesList->selectRow(1);
@@ -68,23 +69,23 @@ TEST_F(AppTest, EveryListActionIsRefusedWhileARunExecutes)
         std::function<void()> run;
     };
     const std::vector<Action> actions = {
-        {"add files or folders", [this] { ctl->addFilesFolders(); }},
-        {"add files", [this] { ctl->addFilesAction(); }},
-        {"add folder", [this] { ctl->addFolderAction(); }},
-        {"drop", [this] { ctl->loadFiles(panelAnswer); }},
-        {"remove", [this] { ctl->RemoveFiles(); }},
-        {"clear", [this] { ctl->clearFilesFolders(); }},
-        {"move up", [this] { ctl->moveUp(); }},
-        {"move down", [this] { ctl->moveDown(); }},
-        {"preview", [this] { ctl->actionPreview(); }},
-        {"apply", [this] { ctl->actionApply(); }},
-        {"import a rename list", [this] { ctl->loadRenameFile(); }},
-        {"export", [this] { ctl->showExport(); }},
-        {"undo", [this] { ctl->actionUndo(); }},
-        {"files / folders", [this] { ctl->filesFoldersOptionChanged(1); }},
+        {"add files or folders", [this] { ctl->list().addFilesFolders(); }},
+        {"add files", [this] { ctl->list().addFilesAction(); }},
+        {"add folder", [this] { ctl->list().addFolderAction(); }},
+        {"drop", [this] { ctl->list().loadFiles(panelAnswer); }},
+        {"remove", [this] { ctl->list().RemoveFiles(); }},
+        {"clear", [this] { ctl->list().clearFilesFolders(); }},
+        {"move up", [this] { ctl->list().moveUp(); }},
+        {"move down", [this] { ctl->list().moveDown(); }},
+        {"preview", [this] { ctl->renameActions().actionPreview(); }},
+        {"apply", [this] { ctl->renameActions().actionApply(); }},
+        {"import a rename list", [this] { ctl->handlers().loadRenameFile(); }},
+        {"export", [this] { ctl->renameActions().showExport(); }},
+        {"undo", [this] { ctl->renameActions().actionUndo(); }},
+        {"files / folders", [this] { ctl->handlers().filesFoldersOptionChanged(1); }},
         {"live preview pass", [this] { ctl->quickPreviewTimerMethod(); }},
     };
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     for (const Action& a : actions) {
         const QList<FileSystemItemPtr> before = ctl->session().files;
         const QStringList names = newNames();
@@ -97,12 +98,12 @@ TEST_F(AppTest, EveryListActionIsRefusedWhileARunExecutes)
         EXPECT_EQ(prompter->shown().size(), shown) << a.name;
         EXPECT_EQ(panelCalls, panels) << a.name;
         EXPECT_EQ(w()->labelProgressMessage->text(), QStringLiteral("sentinel")) << a.name;
-        EXPECT_EQ(ctl->undoSheet(), nullptr) << a.name;
-        EXPECT_EQ(ctl->exportSheet(), nullptr) << a.name;
+        EXPECT_EQ(ctl->renameActions().undoSheet(), nullptr) << a.name;
+        EXPECT_EQ(ctl->renameActions().exportSheet(), nullptr) << a.name;
         EXPECT_TRUE(ctl->options().isFiles) << a.name;
     }
     EXPECT_FALSE(dragAccepted(w()->filesList, panelAnswer));
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     EXPECT_TRUE(dragAccepted(w()->filesList, panelAnswer));
 }
 
@@ -131,9 +132,9 @@ TEST_F(AppTest, AddByPanelUsesTheModeForWhatCanBeChosen)
         bool folders;
     };
     const std::vector<Case> cases = {
-        {[this] { ctl->addFilesFolders(); }, zvText("CHOOSEFILESORFOLDERSTITLE"), true, true},
-        {[this] { ctl->addFilesAction(); }, zvText("CHOOSEFILESTITLE"), true, true},
-        {[this] { ctl->addFolderAction(); }, zvText("CHOOSEFOLDERSTITLE"), false, true},
+        {[this] { ctl->list().addFilesFolders(); }, zvText("CHOOSEFILESORFOLDERSTITLE"), true, true},
+        {[this] { ctl->list().addFilesAction(); }, zvText("CHOOSEFILESTITLE"), true, true},
+        {[this] { ctl->list().addFolderAction(); }, zvText("CHOOSEFOLDERSTITLE"), false, true},
     };
     for (const Case& c : cases) {
         panelAnswer.clear(); // cancelled
@@ -141,18 +142,55 @@ TEST_F(AppTest, AddByPanelUsesTheModeForWhatCanBeChosen)
         EXPECT_EQ(lastPanelTitle, c.title);
         EXPECT_EQ(lastPanelFiles, c.files);
         EXPECT_EQ(lastPanelFolders, c.folders);
-        EXPECT_FALSE(ctl->isExecuting());
+        EXPECT_FALSE(ctl->runs().isExecuting());
     }
     ctl->store().setValue(QStringLiteral("isIncludeSubFolders"), false);
-    ctl->addFilesAction();
+    ctl->list().addFilesAction();
     EXPECT_FALSE(lastPanelFolders);
     panelAnswer = paths;
-    ctl->addFilesAction();
+    ctl->list().addFilesAction();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(listedNames(), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(w()->totalNosOfFiles->text(), zvText("TOTALFILESSELECTED").arg(2));
     EXPECT_FALSE(w()->lableDragAndDrop->isVisible());
-    EXPECT_FALSE(ctl->lastActionTimeTaken().isEmpty());
+    EXPECT_FALSE(ctl->runs().lastActionTimeTaken().isEmpty());
+}
+
+TEST_F(AppTest, EachButtonFollowsItsAction)
+{
+    struct Pair {
+        const char* name;
+        QAbstractButton* button;
+        QAction* action;
+        bool click; // the help button would open the help viewer
+    };
+    const Pair pairs[] = {
+        {"move up", w()->moveUpButton, w()->moveUpAction, true},
+        {"move down", w()->moveDownButton, w()->moveDownAction, true},
+        {"remove", w()->removeSelectedFilesButton, w()->removeAction, true},
+        {"remove all", w()->removeAllFilesButton, w()->removeAllAction, true},
+        {"preview", w()->previewButton, w()->previewAction, true},
+        {"apply", w()->applyButton, w()->applyAction, true},
+        {"cancel", w()->cancelButton, w()->cancelAction, true},
+        {"tab help", w()->tabHelpButton, w()->tabHelpAction, false},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        const bool was = p.action->isEnabled();
+        QSignalSpy triggered(p.action, &QAction::triggered);
+        p.action->setEnabled(false);
+        EXPECT_FALSE(p.button->isEnabled());
+        p.button->click();
+        EXPECT_EQ(triggered.size(), 0);
+        p.action->setEnabled(true);
+        EXPECT_TRUE(p.button->isEnabled());
+        if (p.click) {
+            p.button->click();
+            EXPECT_EQ(triggered.size(), 1);
+        }
+        p.action->setEnabled(was);
+        EXPECT_EQ(p.button->isEnabled(), was);
+    }
 }
 
 TEST_F(AppTest, RemoveClearAndTheirControls)
@@ -164,8 +202,8 @@ TEST_F(AppTest, RemoveClearAndTheirControls)
     EXPECT_FALSE(w()->moveDownButton->isEnabled());
     EXPECT_FALSE(w()->removeSelectedFilesButton->isEnabled());
     EXPECT_TRUE(w()->removeAllFilesButton->isEnabled());
-    ctl->RemoveFiles();
-    EXPECT_EQ(ctl->shownBubbleText(), zvText("NOITEMSTOREMOVE"));
+    ctl->list().RemoveFiles();
+    EXPECT_EQ(ctl->list().shownBubbleText(), zvText("NOITEMSTOREMOVE"));
     EXPECT_EQ(listedNames().size(), 4);
 
     w()->filesList->selectRow(0);
@@ -174,7 +212,7 @@ TEST_F(AppTest, RemoveClearAndTheirControls)
     w()->filesList->selectRow(3);
     EXPECT_TRUE(w()->moveUpButton->isEnabled());
     EXPECT_FALSE(w()->moveDownButton->isEnabled());
-    ctl->RemoveFiles();
+    ctl->list().RemoveFiles();
     EXPECT_EQ(listedNames(), (QStringList{"a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(ctl->session().filesDic.size(), 3);
     EXPECT_FALSE(ctl->session().filesDic.contains(tmp.path() + QStringLiteral("/d.txt")));
@@ -188,21 +226,21 @@ TEST_F(AppTest, RemoveClearAndTheirControls)
     // Clear asks with its fixed texts; "No" keeps the list.
     prompter->clear();
     prompter->script({false});
-    ctl->clearFilesFolders();
+    ctl->list().clearFilesFolders();
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().message, QStringLiteral("Are you sure to remove all file(s)/folder(s)?"));
     EXPECT_EQ(listedNames().size(), 2);
     prompter->script({true});
-    ctl->clearFilesFolders();
+    ctl->list().clearFilesFolders();
     EXPECT_TRUE(ctl->session().files.isEmpty());
     EXPECT_TRUE(ctl->session().filesDic.isEmpty());
-    EXPECT_TRUE(ctl->lastActionTimeTaken().isEmpty());
+    EXPECT_TRUE(ctl->runs().lastActionTimeTaken().isEmpty());
     EXPECT_FALSE(w()->removeAllFilesButton->isEnabled());
     EXPECT_FALSE(w()->previewButton->isEnabled());
     EXPECT_FALSE(w()->lableDragAndDrop->isHidden());
     // An empty list is cleared without asking.
     prompter->clear();
-    ctl->clearFilesFolders();
+    ctl->list().clearFilesFolders();
     EXPECT_TRUE(prompter->shown().isEmpty());
     QTest::keyClick(w()->filesList, Qt::Key_Delete);
     EXPECT_TRUE(prompter->shown().isEmpty());
@@ -225,14 +263,14 @@ TEST_F(AppTest, MoveKeepsABlockTogetherAndSelected)
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (QList<int>{1, 2}));
     EXPECT_EQ(header->sortIndicatorSection(), -1);
-    ctl->moveUp();
+    ctl->list().moveUp();
     EXPECT_EQ(listedNames(), (QStringList{"c.txt", "d.txt", "a.txt", "b.txt"}));
-    ctl->moveUp(); // already at the top: nothing moves
+    ctl->list().moveUp(); // already at the top: nothing moves
     EXPECT_EQ(listedNames(), (QStringList{"c.txt", "d.txt", "a.txt", "b.txt"}));
-    ctl->moveDown();
-    ctl->moveDown();
+    ctl->list().moveDown();
+    ctl->list().moveDown();
     EXPECT_EQ(listedNames(), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
-    ctl->moveDown(); // the last selected item is in the last row
+    ctl->list().moveDown(); // the last selected item is in the last row
     EXPECT_EQ(listedNames(), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
 }
 
@@ -317,10 +355,10 @@ TEST_F(AppTest, OccurrenceControlsFollowTheRemovalMode)
     EXPECT_EQ(ctl->options().replaceRemoveRemoveType, 1);
     EXPECT_TRUE(field->isEnabled());
     EXPECT_TRUE(stepper->isEnabled());
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     EXPECT_FALSE(field->isEnabled());
     EXPECT_FALSE(stepper->isEnabled());
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     EXPECT_TRUE(field->isEnabled());
     mode->button(0)->click();
     ctl->store().setValue(QStringLiteral("isReplaceRemoveAllOccurrence"), true);

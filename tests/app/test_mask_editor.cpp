@@ -4,9 +4,9 @@
 #include "AppTestFixture.h"
 #include "MaskTestHelpers.h"
 
-#include "app/CustomTagValueWindowController.h"
-#include "app/OptionStore.h"
-#include "app/PhotoRenamingMaskEditorController.h"
+#include "app/sheets/CustomTagValueWindowController.h"
+#include "app/sheets/PhotoRenamingMaskEditorController.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/MetaDataFieldArchive.h"
 #include "engine/MetadataCatalogue.h"
 #include "engine/test_metadata_fixtures.h"
@@ -334,7 +334,7 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<Trip>"));
 
     w()->findChild<QPushButton*>(QStringLiteral("photoMaskEditorButton"))->click();
-    PhotoRenamingMaskEditorController* editor = ctl->photoMaskEditor();
+    PhotoRenamingMaskEditorController* editor = ctl->handlers().photoMaskEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     editor->selectRow(0);
@@ -345,8 +345,8 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     EXPECT_EQ(ctl->options().photoMetaDataList.first().metadataCode, QStringLiteral("Trip"));
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<Trip>"));
 
-    ctl->photoRenamingMaskEditor();
-    editor = ctl->photoMaskEditor();
+    ctl->handlers().photoRenamingMaskEditor();
+    editor = ctl->handlers().photoMaskEditor();
     const auto [g, f] = whereIs(kDate);
     editor->outlineView()->setCurrentIndex(editor->catalogueIndex(g, f));
     editor->outlineDoubleAction();
@@ -366,7 +366,7 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     addAndWait(makeFiles({"a.jpg"}));
     ctl->store().setValue(QStringLiteral("selectedTab"), 7);
     prompter->clear();
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().message, zvText("INVALIDPHOTORENAMINGMASK"));
@@ -421,7 +421,7 @@ TEST_F(AppTest, PhotoRenamedThroughAMaskBuiltInTheEditor)
     s.setValue(QStringLiteral("photoRenamingSeperator"), QStringLiteral("_"));
 
     w()->findChild<QPushButton*>(QStringLiteral("photoMaskEditorButton"))->click();
-    PhotoRenamingMaskEditorController* editor = ctl->photoMaskEditor();
+    PhotoRenamingMaskEditorController* editor = ctl->handlers().photoMaskEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor->searchFieldView(), QStringLiteral("date"));
     QTest::keyClick(editor->searchFieldView(), Qt::Key_Return);
@@ -436,11 +436,11 @@ TEST_F(AppTest, PhotoRenamedThroughAMaskBuiltInTheEditor)
     editor->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<EXIF_Date>_<EXIF_Device_Model>_<Trip>"));
 
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(newNames(), QStringList{QStringLiteral("17052010_X100_Trip.jpg")});
     prompter->setDefaultAnswer(true);
-    ctl->actionApply();
+    ctl->renameActions().actionApply();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(diskNames(), QStringList{QStringLiteral("17052010_X100_Trip.jpg")});
 }

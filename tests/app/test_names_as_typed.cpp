@@ -3,9 +3,9 @@
 #include "AppTestFixture.h"
 
 #include "app/DisplayText.h"
-#include "app/MessageBoxPrompter.h"
-#include "app/RulesController.h"
-#include "app/RulesMenu.h"
+#include "app/rules/RulesController.h"
+#include "app/rules/RulesMenu.h"
+#include "app/shell/MessageBoxPrompter.h"
 #include "platform/Strings.h"
 
 #include <QAction>

@@ -3,13 +3,13 @@
 // launch over the local socket.
 #include "AppTestFixture.h"
 
-#include "app/DocumentOpener.h"
-#include "app/RulesController.h"
-#include "app/SingleInstance.h"
+#include "app/rules/RulesController.h"
+#include "app/shell/DocumentOpener.h"
+#include "app/shell/SingleInstance.h"
+#include "engine/SettingsDictionary.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/RuleFile.h"
-#include "engine/SettingsDictionary.h"
 
 #include <QLocalSocket>
 #include <QAbstractButton>
@@ -45,7 +45,7 @@ protected:
     }
     bool waitForListed(int count)
     {
-        return QTest::qWaitFor([&] { return !opener().hasPendingLoad() && !ctl->isExecuting(); }, 5000)
+        return QTest::qWaitFor([&] { return !opener().hasPendingLoad() && !ctl->runs().isExecuting(); }, 5000)
             && ctl->session().files.size() == count;
     }
 };
@@ -141,7 +141,7 @@ TEST_F(OpenDocumentsTest, FoldersModeIgnoresOneOpenedFolderButListsARequest)
     EXPECT_FALSE(opener().hasPendingLoad());
     opener().openFiles({folder});
     EXPECT_TRUE(opener().hasPendingLoad());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().hasPendingLoad() && !ctl->isExecuting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().hasPendingLoad() && !ctl->runs().isExecuting(); }, 5000));
     EXPECT_FALSE(ctl->session().files.isEmpty());
 }
 
@@ -149,17 +149,17 @@ TEST_F(OpenDocumentsTest, NothingIsTakenWhileARunExecutes)
 {
     const QStringList files = makeFiles({"a.txt"});
     const QString profile = writeProfile(QStringLiteral("busy.zvprofile"), QStringLiteral("busy"));
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     EXPECT_EQ(opener().openFiles(files), DocumentOpener::Reply::Cancel);
     EXPECT_TRUE(opener().openFile(profile));
     EXPECT_FALSE(opener().hasPendingLoad());
     EXPECT_NE(ctl->options().alphaNumericSeperator, QStringLiteral("busy"));
     // A run that starts during the delay stops the waiting load too.
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     opener().openFiles(files);
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener().hasPendingLoad(); }, 5000));
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     EXPECT_TRUE(ctl->session().files.isEmpty());
 }
 

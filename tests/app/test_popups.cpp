@@ -1,9 +1,9 @@
 #include "AppTestFixture.h"
 
-#include "app/BubbleMessage.h"
-#include "app/DesktopShell.h"
-#include "app/FileTableView.h"
-#include "app/ImagePreviewPopup.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/ImagePreviewPopup.h"
+#include "app/table/BubbleMessage.h"
+#include "app/table/FileTableView.h"
 #include "rules/Preferences.h"
 
 #include <QAction>
@@ -192,8 +192,8 @@ TEST_F(PreviewTest, NoPreviewWhileARunOwnsTheList)
     QStringList names;
     for (int i = 0; i < 400; ++i)
         names << QStringLiteral("r%1.png").arg(i);
-    ctl->loadFiles(makeFiles(names));
-    ASSERT_TRUE(ctl->isExecuting());
+    ctl->list().loadFiles(makeFiles(names));
+    ASSERT_TRUE(ctl->runs().isExecuting());
     // The frozen table still shows its rows; the worker is appending to the list meanwhile.
     mouse(QEvent::Enter, cell(0, kIcon));
     EXPECT_FALSE(shell()->isPreviewOpen());
@@ -208,16 +208,16 @@ TEST_F(AppTest, RemovingNothingTwiceShowsOneBubbleThatGoesAwayByItself)
 {
     addAndWait(makeFiles({QStringLiteral("a.txt")}));
     w()->filesList->clearSelection();
-    ctl->RemoveFiles();
-    const QString shown = ctl->shownBubbleText();
+    ctl->list().RemoveFiles();
+    const QString shown = ctl->list().shownBubbleText();
     EXPECT_FALSE(shown.isEmpty());
-    ctl->RemoveFiles(); // a bubble is open: nothing more
-    EXPECT_EQ(ctl->shownBubbleText(), shown);
+    ctl->list().RemoveFiles(); // a bubble is open: nothing more
+    EXPECT_EQ(ctl->list().shownBubbleText(), shown);
     auto* bubble = ctl->window()->findChild<BubbleMessage*>(QStringLiteral("bubbleMessage"));
     ASSERT_TRUE(bubble);
     EXPECT_EQ(bubble->side(), 3);
     EXPECT_EQ(bubble->style().distance, 30);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ctl->shownBubbleText().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ctl->list().shownBubbleText().isEmpty(); }, 10000));
     EXPECT_EQ(ctl->session().files.size(), 1);
 }
 

@@ -2,12 +2,12 @@
 // driven through the window with scripted answers and answering panels.
 #include "AppTestFixture.h"
 
-#include "app/PreferencesSheetController.h"
-#include "app/DesktopShell.h"
-#include "app/HubIconWindow.h"
-#include "app/OptionStore.h"
 #include "app/ProfileCommands.h"
-#include "app/ProfileSheetController.h"
+#include "app/sheets/PreferencesSheetController.h"
+#include "app/sheets/ProfileSheetController.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/HubIconWindow.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
@@ -362,8 +362,8 @@ TEST_F(ProfilesTest, AProfileOfTheOtherModeLoadedDuringALoadClearsTheListOnceThe
     QStringList names;
     for (int i = 0; i < 400; ++i)
         names << QStringLiteral("m%1.txt").arg(i);
-    ctl->loadFiles(makeFiles(names));
-    ASSERT_TRUE(ctl->isExecuting());
+    ctl->list().loadFiles(makeFiles(names));
+    ASSERT_TRUE(ctl->runs().isExecuting());
     prompter->setDefaultAnswer(true);
     openFileAnswer = saveFileAnswer;
     commands().loadProfile();
@@ -481,15 +481,15 @@ TEST_F(ProfilesTest, TheEmptyProfileStartsTheLivePreviewAndEmptiesAListOfTheOthe
     ASSERT_NE(item, nullptr);
     addAndWait(makeFiles({"a.txt"}));
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x_"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->isLivePreviewPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ctl->livePreview().isPending(); }, 5000));
     QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
     item->trigger();
-    EXPECT_TRUE(ctl->isLivePreviewPending());
+    EXPECT_TRUE(ctl->livePreview().isPending());
     ASSERT_TRUE(passes.wait(5000));
     EXPECT_EQ(ctl->session().files.size(), 1); // same mode: the list stays
 
     // From folders mode the list of folders goes, after the clear question.
-    ctl->filesFoldersOptionChanged(1);
+    ctl->handlers().filesFoldersOptionChanged(1);
     QDir().mkpath(tmp.path() + QStringLiteral("/top/sub"));
     addAndWait({tmp.path() + QStringLiteral("/top")});
     ASSERT_FALSE(ctl->session().files.isEmpty());

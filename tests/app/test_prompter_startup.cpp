@@ -2,7 +2,7 @@
 // application folder cannot be made.
 #include "AppTestFixture.h"
 
-#include "app/MessageBoxPrompter.h"
+#include "app/shell/MessageBoxPrompter.h"
 #include "platform/Strings.h"
 
 #include <QAbstractButton>

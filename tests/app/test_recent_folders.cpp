@@ -2,9 +2,9 @@
 // a folder, and the entries kept from one launch to the next.
 #include "AppTestFixture.h"
 
-#include "app/RecentFolders.h"
-#include "app/OptionStore.h"
-#include "app/RecentItem.h"
+#include "app/shell/RecentFolders.h"
+#include "app/shell/RecentItem.h"
+#include "app/tabs/OptionStore.h"
 #include "platform/Strings.h"
 
 #include <QComboBox>
@@ -70,7 +70,7 @@ protected:
     void addThroughPanel(const QString& path)
     {
         panelAnswer = {path};
-        ctl->addFolderAction();
+        ctl->list().addFolderAction();
         ASSERT_TRUE(waitForIdle());
     }
     void choose(int index)
@@ -113,7 +113,7 @@ TEST_F(RecentFoldersTest, NewestFirstAndChoosingReplacesTheList)
     // The empty first item does nothing.
     const QStringList before = listedNames();
     choose(0);
-    EXPECT_FALSE(ctl->isExecuting());
+    EXPECT_FALSE(ctl->runs().isExecuting());
     EXPECT_EQ(listedNames(), before);
 }
 
@@ -121,11 +121,11 @@ TEST_F(RecentFoldersTest, RefusedWhileARunExecutes)
 {
     const QString a = folder(QStringLiteral("A"));
     recent().addRecentItem({a});
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     choose(1);
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     EXPECT_TRUE(ctl->session().files.isEmpty());
-    EXPECT_FALSE(ctl->isExecuting());
+    EXPECT_FALSE(ctl->runs().isExecuting());
 }
 
 TEST_F(RecentFoldersTest, KeptFromOneLaunchToTheNextByExactPath)

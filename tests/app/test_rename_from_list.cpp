@@ -2,7 +2,7 @@
 // item list with its new names, apply them; and the files it refuses.
 #include "AppTestFixture.h"
 
-#include "app/OptionStore.h"
+#include "app/tabs/OptionStore.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
 
@@ -22,17 +22,17 @@ TEST_F(AppTest, ALoadedListIsAppliedAsItStands)
                                       .toUtf8()));
     w()->actionTabs->setCurrentIndex(9);
     openFileAnswer = list;
-    ctl->browseRenameFile();
+    ctl->handlers().browseRenameFile();
     EXPECT_EQ(ctl->options().renameFile, list);
     prompter->clear();
-    ctl->loadRenameFile();
+    ctl->handlers().loadRenameFile();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(listedNames(), (QStringList{"one.txt", "two.txt", "gone.txt"}));
     EXPECT_EQ(newNames(), (QStringList{"uno.txt", StatusText::NoChanges, StatusText::FileNotFound}));
     EXPECT_TRUE(w()->previewButton->isEnabled());
     ASSERT_TRUE(w()->applyButton->isEnabled());
     prompter->script({true});
-    ctl->actionApply();
+    ctl->renameActions().actionApply();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(diskNames(), (QStringList{"names.txt", "two.txt", "uno.txt"}));
 }
@@ -57,8 +57,8 @@ TEST_F(AppTest, AListThatCannotBeReadIsRefused)
         }
         ctl->store().setValue(QStringLiteral("renameFile"), list);
         prompter->clear();
-        ctl->loadRenameFile();
-        EXPECT_FALSE(ctl->isExecuting());
+        ctl->handlers().loadRenameFile();
+        EXPECT_FALSE(ctl->runs().isExecuting());
         ASSERT_EQ(prompter->shown().size(), 1) << c.message;
         EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
         EXPECT_TRUE(ctl->options().renameFile.isEmpty());

@@ -1,9 +1,9 @@
 #include "AppTestFixture.h"
 #include "test_about_links.h"
 
-#include "app/DesktopShell.h"
-#include "app/ReviewWindowController.h"
-#include "app/UsagesReportingWindowController.h"
+#include "app/sheets/ReviewWindowController.h"
+#include "app/sheets/UsagesReportingWindowController.h"
+#include "app/shell/DesktopShell.h"
 #include "usage/UsageStore.h"
 
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 // library's open and save sheets.
 #include "AppTestFixture.h"
 
-#include "app/OptionStore.h"
-#include "app/RuleOpenWindowController.h"
-#include "app/RuleSaveWindowController.h"
-#include "app/RulesController.h"
-#include "app/RulesDrawerModel.h"
-#include "app/RulesMenu.h"
+#include "app/rules/RuleOpenWindowController.h"
+#include "app/rules/RuleSaveWindowController.h"
+#include "app/rules/RulesController.h"
+#include "app/rules/RulesDrawerModel.h"
+#include "app/rules/RulesMenu.h"
+#include "app/tabs/OptionStore.h"
 #include "rules/RuleFile.h"
 
 #include <QAction>
@@ -278,13 +278,13 @@ TEST_F(RulesDrawerTest, ABusyRunDisablesEveryControlAndRestoresEachOne)
     ASSERT_FALSE(before["moveDown"]);
     ASSERT_TRUE(before["moveUp"]);
 
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     const auto during = enabledStates();
     for (auto it = during.cbegin(); it != during.cend(); ++it)
         EXPECT_FALSE(it.value()) << it.key().toStdString();
     // The check box cannot change the chain either.
     EXPECT_FALSE(rc()->model()->setData(rc()->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     EXPECT_EQ(enabledStates(), before);
 }
 
@@ -293,7 +293,7 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     addAndWait(makeFiles({"apple.txt"}));
     // Drawer open with an empty chain: the plain preview.
     openDrawer();
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(ctl->session().previewType, 0);
     rc()->actionToggleRulesDrawer();
@@ -301,18 +301,18 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     addPrefixRule(QStringLiteral("x-"));
 
     // Drawer closed: the current tab (the prefix) alone.
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(newNames(), QStringList({"x-apple.txt"}));
     EXPECT_EQ(ctl->session().previewType, 0);
 
     openDrawer();
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     EXPECT_EQ(ctl->session().previewType, 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return newNames() == QStringList({"x-bpple.txt"}); }, 20000));
     ASSERT_TRUE(waitForIdle());
     // The apply run renames by the chain's names.
-    ctl->actionApply();
+    ctl->renameActions().actionApply();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(diskNames(), QStringList({"x-bpple.txt"}));
 
@@ -320,10 +320,10 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     addRule(TabSequence,
             {{QStringLiteral("isAlphaNumericNumeric"), true},
              {QStringLiteral("alphaNumericNumericStartWith"), QStringLiteral("5")}});
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            return !ctl->isExecuting() && ctl->rules().last().value(RuleKey::Sequence).toLongLong() != -1
+            return !ctl->runs().isExecuting() && ctl->rules().last().value(RuleKey::Sequence).toLongLong() != -1
                 && ctl->rules().last().contains(RuleKey::Sequence);
         },
         20000));
@@ -356,10 +356,10 @@ TEST_F(RulesDrawerTest, RulesMenuListsRuleFilesAndLoadsTheChosenOne)
     // Choosing replaces a non-empty chain without asking; the legacy prefix goes.
     ctl->rules().append(plainRule(RuleKind::General, RuleKind::GeneralType, QStringLiteral("old")));
     QAction* photos = menu->menuRules()->actions().last();
-    ctl->setIsExecuting(true);
+    ctl->runs().setIsExecuting(true);
     menu->ruleMenuItemClick(photos); // refused while busy
     EXPECT_EQ(chainMarkers(), QStringList({"old"}));
-    ctl->setIsExecuting(false);
+    ctl->runs().setIsExecuting(false);
     menu->ruleMenuItemClick(photos);
     EXPECT_EQ(chainMarkers(), QStringList({"p"}));
     EXPECT_EQ(RuleValues::kind(ctl->rules()[0]), RuleKind::General);

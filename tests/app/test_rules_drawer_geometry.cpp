@@ -1,6 +1,6 @@
 // Where the window goes when the rules drawer opens and closes, and how it is
 // fitted back after the screen's usable area changed.
-#include "app/RulesDrawerGeometry.h"
+#include "app/rules/RulesDrawerGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // during a run, and the live-preview trigger with its settings.
 #include "AppTestFixture.h"
 
-#include "app/FileTableModel.h"
-#include "app/LivePreviewSheet.h"
-#include "app/OptionStore.h"
+#include "app/sheets/LivePreviewSheet.h"
+#include "app/table/FileTableModel.h"
+#include "app/tabs/OptionStore.h"
+#include "engine/Constants.h"
 #include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
-#include "engine/Constants.h"
 #include "engine/UndoLogs.h"
-#include "rules/ProfileSession.h"
 #include "platform/Strings.h"
+#include "rules/ProfileSession.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,7 +28,7 @@ TEST(TimeTaken, WholeSecondsCutTowardZero)
         int shown;
     };
     for (const Case& c : std::vector<Case>{{0.9, 0}, {61.7, 61}, {0, 0}, {-0.5, 0}, {1e12, 2147483647}}) {
-        EXPECT_EQ(ZorvaneAppController::timeTakenText(QStringLiteral("Preview"), c.seconds),
+        EXPECT_EQ(RunController::timeTakenText(QStringLiteral("Preview"), c.seconds),
                   zvText("TIMETAKEN").arg(QStringLiteral("Preview")).arg(c.shown))
             << c.seconds;
     }
@@ -42,12 +42,12 @@ TEST_F(AppTest, BusyIsSetBeforeTheWorkerSoASecondClickStartsNothing)
     addAndWait(makeFiles(names));
     ctl->store().setValue(QStringLiteral("selectedTab"), 1);
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("old_"));
-    QSignalSpy finished(ctl.get(), &ZorvaneAppController::runFinished);
-    ctl->actionPreview();
+    QSignalSpy finished(&ctl->runs(), &RunController::runFinished);
+    ctl->renameActions().actionPreview();
     // Busy at once, on this thread: the list is frozen and a second click is refused.
-    EXPECT_TRUE(ctl->isExecuting());
+    EXPECT_TRUE(ctl->runs().isExecuting());
     EXPECT_TRUE(ctl->model()->isFrozen());
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     // The run works on a copy of the options: what is typed now is for the next run.
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("new_"));
     ASSERT_TRUE(waitForIdle());
@@ -57,9 +57,9 @@ TEST_F(AppTest, BusyIsSetBeforeTheWorkerSoASecondClickStartsNothing)
     for (const auto& f : ctl->session().files)
         EXPECT_TRUE(f->newFilename().startsWith(QStringLiteral("old_"))) << f->newFilename().toStdString();
     EXPECT_TRUE(w()->applyButton->isEnabled());
-    EXPECT_TRUE(ctl->lastActionTimeTaken().startsWith(zvText("TIMETAKEN").arg(zvText("PREVIEWTIME")).left(4)));
+    EXPECT_TRUE(ctl->runs().lastActionTimeTaken().startsWith(zvText("TIMETAKEN").arg(zvText("PREVIEWTIME")).left(4)));
     // The end of the run starts no live preview: the statuses stay.
-    EXPECT_FALSE(ctl->isLivePreviewPending());
+    EXPECT_FALSE(ctl->livePreview().isPending());
 }
 
 TEST_F(AppTest, ATabSwitchDuringAPreviewLeavesTheRunItsListAndDropsItsNames)
@@ -70,8 +70,8 @@ TEST_F(AppTest, ATabSwitchDuringAPreviewLeavesTheRunItsListAndDropsItsNames)
     addAndWait(makeFiles(names));
     ctl->store().setValue(QStringLiteral("selectedTab"), 1);
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x_"));
-    ctl->actionPreview();
-    ASSERT_TRUE(ctl->isExecuting());
+    ctl->renameActions().actionPreview();
+    ASSERT_TRUE(ctl->runs().isExecuting());
     // The worker is writing the names and the pending flag meanwhile.
     w()->actionTabs->setCurrentIndex(2);
     ASSERT_TRUE(waitForIdle());
@@ -84,10 +84,10 @@ TEST_F(AppTest, ATabSwitchDuringAPreviewLeavesTheRunItsListAndDropsItsNames)
 TEST_F(AppTest, CancelWhileIdleDoesNotCancelTheNextRun)
 {
     const QStringList paths = makeFiles({"a.txt", "b.txt", "c.txt"});
-    ctl->cancelProcess();
+    ctl->runs().cancelProcess();
     addAndWait(paths);
     EXPECT_EQ(listedNames().size(), 3);
-    EXPECT_FALSE(ctl->isCancelProcess());
+    EXPECT_FALSE(ctl->runs().isCancelProcess());
 }
 
 TEST_F(AppTest, AFailedCheckFocusesTheFieldAndStartsNoRun)
@@ -97,9 +97,9 @@ TEST_F(AppTest, AFailedCheckFocusesTheFieldAndStartsNoRun)
     w()->actionTabs->setCurrentIndex(5);
     w()->findChild<QButtonGroup*>(QStringLiteral("generalOptionsIndexGroup"))->button(8)->click();
     prompter->clear();
-    QSignalSpy finished(ctl.get(), &ZorvaneAppController::runFinished);
-    ctl->actionPreview();
-    EXPECT_FALSE(ctl->isExecuting());
+    QSignalSpy finished(&ctl->runs(), &RunController::runFinished);
+    ctl->renameActions().actionPreview();
+    EXPECT_FALSE(ctl->runs().isExecuting());
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().title, zvText("GENERALINVALIDINPUT"));
     EXPECT_EQ(prompter->shown().first().message, zvText("ENTERVALIDVALUE"));
@@ -111,11 +111,11 @@ TEST_F(AppTest, AFailedCheckFocusesTheFieldAndStartsNoRun)
 
 TEST_F(AppTest, ThePreviewBubbleAnswersAnEmptyList)
 {
-    ctl->actionPreview();
-    EXPECT_EQ(ctl->shownBubbleText(), zvText("NOITEMSTOPREVIEW"));
-    EXPECT_FALSE(ctl->isExecuting());
-    ctl->showExport();
-    EXPECT_EQ(ctl->exportSheet(), nullptr);
+    ctl->renameActions().actionPreview();
+    EXPECT_EQ(ctl->list().shownBubbleText(), zvText("NOITEMSTOPREVIEW"));
+    EXPECT_FALSE(ctl->runs().isExecuting());
+    ctl->renameActions().showExport();
+    EXPECT_EQ(ctl->renameActions().exportSheet(), nullptr);
 }
 
 TEST_F(AppTest, QuittingDuringAnApplyWaitsForItsLog)
@@ -126,13 +126,13 @@ TEST_F(AppTest, QuittingDuringAnApplyWaitsForItsLog)
     addAndWait(makeFiles(names));
     ctl->store().setValue(QStringLiteral("selectedTab"), 1);
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("z_"));
-    ctl->actionPreview();
+    ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     prompter->setDefaultAnswer(true);
-    ctl->actionApply();
-    ASSERT_TRUE(ctl->isExecuting());
+    ctl->renameActions().actionApply();
+    ASSERT_TRUE(ctl->runs().isExecuting());
     ctl->applicationShouldTerminate();
-    EXPECT_FALSE(ctl->isExecuting());
+    EXPECT_FALSE(ctl->runs().isExecuting());
     // Whatever the run had renamed is in a log on disk, and undo restores it all.
     const QList<LogFileRow> logs = UndoLogs::loadUserLogFiles(ctl->preferences().defaultLogFolderPath);
     ASSERT_EQ(logs.size(), 1);
@@ -149,7 +149,7 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     ctl->store().setValue(QStringLiteral("selectedTab"), 1);
     // An empty list: no timer.
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("x"));
-    EXPECT_FALSE(ctl->isLivePreviewPending());
+    EXPECT_FALSE(ctl->livePreview().isPending());
     addAndWait(makeFiles({"a.txt", "b.txt", "c.txt"}));
     // A burst of typing gives one pass, after the last key.
     QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
@@ -160,7 +160,7 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "abcde");
-    EXPECT_TRUE(ctl->isLivePreviewPending());
+    EXPECT_TRUE(ctl->livePreview().isPending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 10000));
     QTest::qWait(600);
     EXPECT_EQ(passes.count(), 1);
@@ -168,7 +168,7 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     EXPECT_TRUE(w()->applyButton->isEnabled());
     // Keys outside the pulse list, and a loading, start nothing.
     ctl->store().setValue(QStringLiteral("prefixSuffixPrefix"), QStringLiteral("p"));
-    EXPECT_FALSE(ctl->isLivePreviewPending());
+    EXPECT_FALSE(ctl->livePreview().isPending());
     RenameSettings settings = SettingsDictionary::getCurrentSettings(ctl->options());
     settings.insert(QStringLiteral("insertDeleteInsert"), QStringLiteral("loaded_"));
     settings.insert(QStringLiteral("alphaNumericSeperator"), QStringLiteral("-"));
@@ -176,12 +176,12 @@ TEST_F(AppTest, LivePreviewStartsOnlyWhenItShould)
     ASSERT_TRUE(ProfileFile::write(profile, settings, nullptr));
     ASSERT_TRUE(ctl->profiles().setCurrentSettings(profile));
     ctl->updateWindowTitle(); // as the profile's window action does
-    EXPECT_FALSE(ctl->isLivePreviewPending());
+    EXPECT_FALSE(ctl->livePreview().isPending());
     EXPECT_EQ(field->text(), QStringLiteral("loaded_"));
     EXPECT_EQ(w()->windowTitle(), QStringLiteral("%1 - Profile [holiday.zvprofile]").arg(Constants::getAppTitle()));
     // The path-components index pulses by itself.
     ctl->store().setValue(QStringLiteral("pathComponentsOptionsIndex"), 1);
-    EXPECT_TRUE(ctl->isLivePreviewPending());
+    EXPECT_TRUE(ctl->livePreview().isPending());
 }
 
 TEST_F(AppTest, LivePreviewLimitLeavesTheRestWithoutANewName)
@@ -189,9 +189,9 @@ TEST_F(AppTest, LivePreviewLimitLeavesTheRestWithoutANewName)
     addAndWait(makeFiles({"a.txt", "b.txt", "c.txt"}));
     ctl->store().setValue(QStringLiteral("selectedTab"), 1);
     // The sheet: limit 2.
-    ctl->showLivePreview(); // on -> off
-    ctl->showLivePreview(); // off -> sheet
-    LivePreviewSheet* sheet = ctl->livePreviewSheet();
+    ctl->livePreview().toggle(); // on -> off
+    ctl->livePreview().toggle(); // off -> sheet
+    LivePreviewSheet* sheet = ctl->livePreview().sheet();
     ASSERT_TRUE(sheet->isVisible());
     sheet->limitField()->setText(QStringLiteral("2"));
     sheet->filesLimitOptions()->button(0)->click();
@@ -206,26 +206,26 @@ TEST_F(AppTest, LivePreviewLimitLeavesTheRestWithoutANewName)
 
 TEST_F(AppTest, LivePreviewToolbarItemAndSheetCancel)
 {
-    EXPECT_TRUE(ctl->isLivePreviewEnabled());
-    ctl->showLivePreview();
-    EXPECT_FALSE(ctl->isLivePreviewEnabled());
+    EXPECT_TRUE(ctl->livePreview().isEnabled());
+    ctl->livePreview().toggle();
+    EXPECT_FALSE(ctl->livePreview().isEnabled());
     EXPECT_FALSE(QSettings().value(QStringLiteral("LIVEPREVIEW")).toBool());
-    EXPECT_FALSE(ctl->livePreviewSheet()->isVisible());
+    EXPECT_FALSE(ctl->livePreview().sheet()->isVisible());
     // Off: option changes start nothing.
     addAndWait(makeFiles({"a.txt"}));
     ctl->store().setValue(QStringLiteral("insertDeleteInsert"), QStringLiteral("y"));
-    EXPECT_FALSE(ctl->isLivePreviewPending());
+    EXPECT_FALSE(ctl->livePreview().isPending());
     // Again: the sheet. All files chosen, then Cancel: the stored choice stands.
-    ctl->showLivePreview();
-    LivePreviewSheet* sheet = ctl->livePreviewSheet();
+    ctl->livePreview().toggle();
+    LivePreviewSheet* sheet = ctl->livePreview().sheet();
     ASSERT_TRUE(sheet->isVisible());
     sheet->filesLimitOptions()->button(1)->click();
-    EXPECT_TRUE(ctl->isLivePreviewAllFiles());
+    EXPECT_TRUE(ctl->livePreview().isAllFiles());
     emit sheet->closeLivePreview();
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_FALSE(ctl->isLivePreviewAllFiles());
-    EXPECT_FALSE(ctl->isLivePreviewEnabled());
+    EXPECT_FALSE(ctl->livePreview().isAllFiles());
+    EXPECT_FALSE(ctl->livePreview().isEnabled());
     // The next launch reads the stored settings back.
     restart();
-    EXPECT_FALSE(ctl->isLivePreviewEnabled());
+    EXPECT_FALSE(ctl->livePreview().isEnabled());
 }

@@ -4,7 +4,7 @@
 // the filled window is left beside the test program.
 #include "AppTestFixture.h"
 
-#include "app/UndoSheetController.h"
+#include "app/sheets/UndoSheetController.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
 
@@ -27,7 +27,7 @@ TEST_F(AppTest, AddPreviewApplyAndUndoThroughTheWindow)
 
     // Add the folder: files mode with subfolders lists the files inside it.
     panelAnswer = {folder};
-    ctl->addFilesFolders();
+    ctl->list().addFilesFolders();
     ASSERT_TRUE(waitForIdle());
     QStringList listed = listedNames();
     listed.sort();
@@ -75,8 +75,8 @@ TEST_F(AppTest, AddPreviewApplyAndUndoThroughTheWindow)
     EXPECT_TRUE(w()->grab().save(shot));
 
     // Undo: the sheet lists the run's log with its count; undo it.
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->logFiles().size(), 1);
     EXPECT_EQ(sheet->logFiles().first().filesCount, 3);
@@ -90,7 +90,7 @@ TEST_F(AppTest, AddPreviewApplyAndUndoThroughTheWindow)
               zvText("UNDOTOTALNOSITEMSFOUND").arg(3) + zvText("UNDOTOTALNOSITEMSRENAMED").arg(3)
                   + zvText("UNDOTOTALNOSITEMDOESNOTEXISTS").arg(0));
     EXPECT_TRUE(sheet->logFiles().isEmpty()); // the log is consumed
-    EXPECT_FALSE(ctl->lastActionTimeTaken().isEmpty());
+    EXPECT_FALSE(ctl->runs().lastActionTimeTaken().isEmpty());
     sheet->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
     EXPECT_FALSE(sheet->isVisible());
 }

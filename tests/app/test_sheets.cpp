@@ -2,8 +2,8 @@
 // checks, the undo sheet's list, its removals and its refusals.
 #include "AppTestFixture.h"
 
-#include "app/ExportSheetController.h"
-#include "app/UndoSheetController.h"
+#include "app/sheets/ExportSheetController.h"
+#include "app/sheets/UndoSheetController.h"
 #include "engine/RenameListFile.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
@@ -32,8 +32,8 @@ TEST_F(AppTest, ExportWritesARenameListThatReadsBack)
 {
     addAndWait(makeFiles({"a.txt", "b.txt"}));
     ctl->session().files[0]->setNewFilename(QStringLiteral("new a.txt"));
-    ctl->showExport();
-    ExportSheetController* sheet = ctl->exportSheet();
+    ctl->renameActions().showExport();
+    ExportSheetController* sheet = ctl->renameActions().exportSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->setExportDelayMs(0);
     saveFileAnswer = tmp.path() + QStringLiteral("/export.txt");
@@ -64,8 +64,8 @@ TEST_F(AppTest, ExportWritesARenameListThatReadsBack)
 TEST_F(AppTest, ExportRefusesColumnChoicesThatWriteNothing)
 {
     addAndWait(makeFiles({"a.txt"}));
-    ctl->showExport();
-    ExportSheetController* sheet = ctl->exportSheet();
+    ctl->renameActions().showExport();
+    ExportSheetController* sheet = ctl->renameActions().exportSheet();
     sheet->setExportDelayMs(0);
     struct Case {
         bool name, newName, location, merged;
@@ -104,8 +104,8 @@ TEST_F(AppTest, UndoSheetListsLogsAndRemovesThem)
     writeLog(logs, QStringLiteral("Log 08-03-2026 09-05-04"), QStringLiteral("2"), QByteArray());
     zvtest::writeFile(logs + QStringLiteral("/Log 07-03-2026 09-05-04.xml"), "<files/>"); // five parts
     zvtest::writeFile(logs + QStringLiteral("/notes.txt"), "x");
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->logFiles().size(), 2);
     EXPECT_EQ(sheet->logTotalNosOfFilesText(), zvText("TOTALLOGFILES").arg(2));
@@ -147,8 +147,8 @@ TEST_F(AppTest, UndoSheetRefusesAFileThatIsNoLog)
 {
     openFileAnswer = tmp.path() + QStringLiteral("/other.xml");
     zvtest::writeFile(openFileAnswer, "<?xml version=\"1.0\"?><list><item/></list>");
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     prompter->clear();
     sheet->openLogFile();
     ASSERT_EQ(prompter->shown().size(), 1);
@@ -165,8 +165,8 @@ TEST_F(AppTest, AnExportThatWasNotWrittenLeavesTheBarEmpty)
 {
     const QStringList files = makeFiles({"a.txt"});
     addAndWait(files);
-    ctl->showExport();
-    ExportSheetController* sheet = ctl->exportSheet();
+    ctl->renameActions().showExport();
+    ExportSheetController* sheet = ctl->renameActions().exportSheet();
     sheet->setExportDelayMs(0);
     auto* bar = sheet->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
     saveFileAnswer = files.first() + QStringLiteral("/export.txt"); // a file where a folder should be
@@ -181,8 +181,8 @@ TEST_F(AppTest, UndoSheetCountsInTheSingularAndUndoesTheRowItShowsCurrent)
 {
     const QString logs = ctl->preferences().defaultLogFolderPath;
     const QString path = writeLog(logs, QStringLiteral("Log 08-03-2026 09-05-04"), QStringLiteral("1"), QByteArray());
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->logTotalNosOfFilesText(), zvText("TOTALLOGFILESONE").arg(1));
     EXPECT_EQ(sheet->logTotalNosOfFilesText(), QStringLiteral("1 rename log"));

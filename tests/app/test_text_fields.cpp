@@ -2,12 +2,12 @@
 // fallback, and the filtering of the option fields by tag, typed for real.
 #include "AppTestFixture.h"
 
-#include "app/CustomTextFieldFormatter.h"
-#include "app/OptionBinder.h"
-#include "app/OptionFieldFilter.h"
-#include "app/OptionStore.h"
 #include "app/ViewTags.h"
-#include "app/ZVNumericTextField.h"
+#include "app/tabs/CustomTextFieldFormatter.h"
+#include "app/tabs/OptionBinder.h"
+#include "app/tabs/OptionFieldFilter.h"
+#include "app/tabs/OptionStore.h"
+#include "app/tabs/ZVNumericTextField.h"
 
 #include <QApplication>
 #include <QLineEdit>

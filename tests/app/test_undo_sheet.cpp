@@ -2,7 +2,7 @@
 // still going, a damaged log; and the leftovers that start-up removes.
 #include "AppTestFixture.h"
 
-#include "app/UndoSheetController.h"
+#include "app/sheets/UndoSheetController.h"
 #include "engine/RenameLog.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
@@ -20,8 +20,8 @@ TEST_F(AppTest, UndoSheetShowsALogInUseAndNeitherUndoesNorDeletesIt)
     ASSERT_TRUE(running.create(logs, RenameLog::TypeFiles, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4))));
     ASSERT_TRUE(running.recordAttempt(
         RenameLogEntry::fromPaths(tmp.path() + QStringLiteral("/a"), tmp.path() + QStringLiteral("/b"))));
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->logFiles().size(), 1);
     EXPECT_TRUE(sheet->logFiles()[0].inUse);
@@ -61,8 +61,8 @@ TEST_F(AppTest, UndoSheetKeepsADocumentThatIsNoLog)
     const QString path = ctl->preferences().defaultLogFolderPath + QStringLiteral("/Log 07-03-2026 09-05-04-0.xml");
     const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict/></plist>\n";
     zvtest::writeFile(path, bytes);
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     ASSERT_EQ(sheet->logFiles().size(), 1);
     sheet->selectRow(0);
     prompter->clear();
@@ -85,8 +85,8 @@ TEST_F(AppTest, UndoSheetRefusesADamagedLogAndKeepsIt)
         + f + "\" tarlocation=\"" + f + "\" srcfilename=\"a & b\" tarfilename=\"new2\" error=\"\"/>\n</files>\n";
     const QString path = logs + QStringLiteral("/Log 07-03-2026 09-05-04-2.xml");
     zvtest::writeFile(path, bytes);
-    ctl->actionUndo();
-    UndoSheetController* sheet = ctl->undoSheet();
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
     ASSERT_EQ(sheet->logFiles().size(), 1);
     sheet->selectRow(0);
     prompter->clear();

@@ -2,17 +2,17 @@
 // sheets exactly as the windows set them, and a toolbar no menu can hide.
 #include "AppTestFixture.h"
 
-#include "app/AppIdentity.h"
-#include "app/DesktopShell.h"
-#include "app/HubIconWindow.h"
-#include "app/ExportSheetController.h"
-#include "app/PreferencesSheetController.h"
 #include "app/ProfileCommands.h"
-#include "app/ProfileSheetController.h"
-#include "app/RuleOpenWindowController.h"
-#include "app/RuleSaveWindowController.h"
-#include "app/RulesController.h"
-#include "app/UndoSheetController.h"
+#include "app/rules/RuleOpenWindowController.h"
+#include "app/rules/RuleSaveWindowController.h"
+#include "app/rules/RulesController.h"
+#include "app/sheets/ExportSheetController.h"
+#include "app/sheets/PreferencesSheetController.h"
+#include "app/sheets/ProfileSheetController.h"
+#include "app/sheets/UndoSheetController.h"
+#include "app/shell/AppIdentity.h"
+#include "app/shell/DesktopShell.h"
+#include "app/shell/HubIconWindow.h"
 #include "engine/Constants.h"
 #include "platform/Strings.h"
 
@@ -49,14 +49,14 @@ TEST_F(AppTest, WindowsCarryExactlyTheirOwnTitles)
          QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT"))},
         {"undo sheet",
          [this]() -> QWidget* {
-             ctl->actionUndo();
-             return ctl->undoSheet();
+             ctl->renameActions().actionUndo();
+             return ctl->renameActions().undoSheet();
          },
          zvText("UNDOFILESFOLDERSTITLE")},
         {"export sheet",
          [this]() -> QWidget* {
-             ctl->showExport();
-             return ctl->exportSheet();
+             ctl->renameActions().showExport();
+             return ctl->renameActions().exportSheet();
          },
          zvText("EXPORTFILESTITLE")},
         {"profile sheet",

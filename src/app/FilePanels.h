@@ -1,0 +1,21 @@
+#pragma once
+// The file choosers of the window, replaceable so that window tests run without dialogs.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+struct FilePanels {
+    // Paths chosen for adding (files and/or folders selectable); empty when cancelled.
+    std::function<QStringList(QWidget* parent, const QString& title, bool files, bool folders)> openPaths;
+    // One existing file; "" when cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)>
+        openFile;
+    // A file to write; "" when cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& proposedName, const QString& filter)>
+        saveFile;
+
+    // The application's own dialogs.
+    static FilePanels dialogs();
+};

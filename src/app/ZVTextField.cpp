@@ -1,6 +1,0 @@
-#include "app/ZVTextField.h"
-
-ZVTextField::ZVTextField(QWidget* parent) : QLineEdit(parent)
-{
-    connect(this, &QLineEdit::textEdited, this, [this] { emit controlTextDidChange(this); });
-}

@@ -1,0 +1,11 @@
+#pragma once
+// The main window's geometry, toolbar state, splitter and table header, kept
+// in the settings from one quit to the next launch.
+class MainWindow;
+
+namespace WindowState {
+
+void save(const MainWindow& window);
+void restore(MainWindow& window);
+
+} // namespace WindowState
