@@ -3,7 +3,6 @@
 #include "engine/Constants.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameLog.h"
-#include "engine/StatusText.h"
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
 #include "platform/Strings.h"
@@ -245,9 +244,9 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 if (in.isCancelProcess)
                     break;
                 FileSystemItem& item = *itemPtr;
-                const QString newName = Constants::toFileSystemForm(item.newFilename());
-                if (StatusText::isStatus(newName))
+                if (item.status() != ItemStatus::None)
                     continue;
+                const QString newName = Constants::toFileSystemForm(item.newFilename());
                 sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
                 const QString source = item.fullPath();
@@ -259,14 +258,14 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 const SafeRename::NameProblem problem = SafeRename::checkNewName(newName);
                 if (problem != SafeRename::NameProblem::None) {
                     item.setErrorMessage(SafeRename::describe(problem));
-                    item.setNewFilename(StatusText::RenameFailed);
+                    item.setNewFilename(ItemStatus::RenameFailed);
                     continue;
                 }
 
                 const bool caseOnly = SafeRename::isCaseOnlyChange(current, newName);
                 if (!caseOperation) {
                     bool stopped;
-                    if (item.fileType() == QLatin1String("FOLDER")) {
+                    if (item.kind() == ItemKind::Folder) {
                         // A case change on a volume that ignores case finds the folder itself there.
                         stopped = isDirectoryNoFollow(target)
                             && !(caseOnly && !SafeRename::isDistinctObject(source, target));
@@ -274,8 +273,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                         stopped = newName == current && SafeRename::existsNoFollow(target);
                     }
                     if (stopped) {
-                        item.setNewFilename(item.itemType() == 0 ? StatusText::FileAlreadyExists
-                                                                 : StatusText::FolderAlreadyExists);
+                        item.setNewFilename(item.kind() == ItemKind::File ? ItemStatus::FileAlreadyExists
+                                                                          : ItemStatus::FolderAlreadyExists);
                         continue;
                     }
                 }
@@ -306,7 +305,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 if (const QString changed = replacedSinceListed(item, entry.identity, type, lookError);
                     !changed.isEmpty()) {
                     item.setErrorMessage(changed);
-                    item.setNewFilename(StatusText::RenameFailed);
+                    item.setNewFilename(ItemStatus::RenameFailed);
                     log.recordFailure(changed);
                     continue;
                 }
@@ -321,14 +320,14 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     ++count;
                     if (ctx.afterEachMove)
                         ctx.afterEachMove(count);
-                    item.setNewFilename(StatusText::RenamingOK);
+                    item.setNewFilename(ItemStatus::RenamingOK);
                     index.renamed(item, source, target);
                     item.setFullPath(target);
-                    sink.runningCount(item.itemType() == 0 ? filesRenamed : foldersRenamed, count);
+                    sink.runningCount(item.kind() == ItemKind::File ? filesRenamed : foldersRenamed, count);
                 } else {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);
-                    item.setNewFilename(StatusText::RenameFailed);
+                    item.setNewFilename(ItemStatus::RenameFailed);
                     log.recordFailure(text);
                 }
                 if (in.isCancelProcess)

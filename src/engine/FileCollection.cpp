@@ -126,7 +126,7 @@ struct Walk {
     void addItem(const FileSystemItemPtr& item, const QString& countText)
     {
         if (options.selectedTab == TabRenameFromList)
-            item->setNewFilename(StatusText::NoChanges);
+            item->setNewFilename(ItemStatus::NoChanges);
         in.files.append(item);
         ++in.searchFilesCount;
         sink.runningCount(countText, in.searchFilesCount);

@@ -1,7 +1,6 @@
 #include "engine/StatusRule.h"
 
 #include "engine/Constants.h"
-#include "engine/StatusText.h"
 #include "platform/SafeRename.h"
 
 namespace StatusRule {
@@ -20,14 +19,14 @@ QString targetPathOf(const FileSystemItem& item)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-const QString& notFoundStatus(const FileSystemItem& item)
+ItemStatus notFoundStatus(const FileSystemItem& item)
 {
-    return item.itemType() == 0 ? StatusText::FileNotFound : StatusText::FolderNotFound;
+    return item.kind() == ItemKind::File ? ItemStatus::FileNotFound : ItemStatus::FolderNotFound;
 }
 
-const QString& alreadyExistsStatus(const FileSystemItem& item)
+ItemStatus alreadyExistsStatus(const FileSystemItem& item)
 {
-    return item.itemType() == 0 ? StatusText::FileAlreadyExists : StatusText::FolderAlreadyExists;
+    return item.kind() == ItemKind::File ? ItemStatus::FileAlreadyExists : ItemStatus::FolderAlreadyExists;
 }
 
 bool apply(FileSystemItem& item)
@@ -39,14 +38,13 @@ bool apply(FileSystemItem& item)
     // Equality first: a file whose own name is a status text ("Renaming (OK)")
     // and stays unchanged is "No Changes", not that status.
     if (newName == current) {
-        item.setNewFilename(StatusText::NoChanges);
+        item.setNewFilename(ItemStatus::NoChanges);
         return false;
     }
-    // A name that is a status text is that status: nothing to rename.
-    if (StatusText::isStatus(newName)) {
-        item.setNewFilename(newName);
+    // A name that stands for a status (a computed or imported status text) is
+    // that status: nothing to rename.
+    if (item.status() != ItemStatus::None)
         return false;
-    }
     const QString folder = item.fileLocation();
     const QString target = folder.endsWith(QLatin1Char('/')) ? folder + newName : folder + QLatin1Char('/') + newName;
     if (SafeRename::isCaseOnlyChange(current, newName)) {

@@ -1,6 +1,6 @@
 #pragma once
 // The rule that turns a computed new name into either a pending rename or a
-// status text, shared by every preview and by the rename-list import.
+// status, shared by every preview and by the rename-list import.
 #include "engine/FileSystemItem.h"
 
 #include <QString>
@@ -15,14 +15,14 @@ bool isFileExistsOnDisk(const QString& path);
 QString targetPathOf(const FileSystemItem& item);
 
 // Applies the status rule to the item. Returns true when a rename is pending:
-// the new name stays. Otherwise the item's new name becomes "No Changes",
-// "File Already Exists" or "Folder Already Exists" (or stays the status text
-// it already holds).
+// the new name stays. Otherwise the item's status becomes "No Changes",
+// "File Already Exists" or "Folder Already Exists" (or stays the status it
+// already holds).
 bool apply(FileSystemItem& item);
 
 // The "not found" status for the item's kind.
-const QString& notFoundStatus(const FileSystemItem& item);
+ItemStatus notFoundStatus(const FileSystemItem& item);
 // The "already exists" status for the item's kind.
-const QString& alreadyExistsStatus(const FileSystemItem& item);
+ItemStatus alreadyExistsStatus(const FileSystemItem& item);
 
 } // namespace StatusRule
