@@ -98,10 +98,21 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind ki
     return item;
 }
 
+// A text stands for a status only when it is not the item's own name: a file
+// named "Renaming (OK)" whose name stays as it is has a name that does not
+// change, and was never renamed.
+ItemStatus FileSystemItem::statusOfName(const QString& name) const
+{
+    const ItemStatus status = StatusText::statusOf(name);
+    if (status != ItemStatus::None && name == filenameWithExtension())
+        return ItemStatus::None;
+    return status;
+}
+
 void FileSystemItem::setNewFilename(const QString& name)
 {
     m_newFilename = name;
-    m_status = StatusText::statusOf(name);
+    m_status = statusOfName(name);
     if (name != StatusText::RenameFailed)
         m_errorMessage = QString();
 }
@@ -178,7 +189,7 @@ void FileSystemItem::setObjectForKey(const QVariant& value, const QString& key)
 {
     if (key == u"newFilename") {
         m_newFilename = value.toString(); // unchanged, and the error text stays
-        m_status = StatusText::statusOf(m_newFilename);
+        m_status = statusOfName(m_newFilename);
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // The new name, or the text of the status that stands in its place.
     const QString& newFilename() const { return m_newFilename; }
     // A name, or a text read back from a list: a status text is taken for that
-    // status. Clears errorMessage unless the text is "Rename Failed".
+    // status, unless it is the item's own name (a name that does not change).
+    // Clears errorMessage unless the text is "Rename Failed".
     void setNewFilename(const QString& name);
     // A status: its text stands in the new name. Clears errorMessage unless it is RenameFailed.
     void setNewFilename(ItemStatus status);
@@ -80,8 +81,8 @@ public:
     // By key: "filename", "filenameWithExtension", "fileLocation", "fileExtension",
     // "fileWithPath", "newFilename", "fileType"; an invalid QVariant for others.
     QVariant objectForKey(const QString& key) const;
-    // Only "newFilename" is settable; stores the value unchanged (a status text
-    // is taken for its status) and keeps the error text.
+    // Only "newFilename" is settable; stores the value unchanged (its status
+    // as setNewFilename takes it) and keeps the error text.
     void setObjectForKey(const QVariant& value, const QString& key);
 
     // Value shown in the file table / written by the export, in display form.
@@ -103,6 +104,8 @@ public:
     static QString extensionOfName(const QString& name);
 
 private:
+    ItemStatus statusOfName(const QString& name) const;
+
     QString m_fullPath;
     QString m_newFilename;
     QString m_make;
