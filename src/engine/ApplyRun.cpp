@@ -3,14 +3,13 @@
 #include "engine/Constants.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameLog.h"
+#include "engine/StatusRule.h"
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
 #include "platform/Strings.h"
 #include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
 #include "usage/UsageReporter.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -24,12 +23,6 @@ namespace {
 QString joinPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-bool isDirectoryNoFollow(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The listed items by their current path, so that renaming a folder finds the
@@ -262,21 +255,12 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     continue;
                 }
 
-                const bool caseOnly = SafeRename::isCaseOnlyChange(current, newName);
-                if (!caseOperation) {
-                    bool stopped;
-                    if (item.kind() == ItemKind::Folder) {
-                        // A case change on a volume that ignores case finds the folder itself there.
-                        stopped = isDirectoryNoFollow(target)
-                            && !(caseOnly && !SafeRename::isDistinctObject(source, target));
-                    } else {
-                        stopped = newName == current && SafeRename::existsNoFollow(target);
-                    }
-                    if (stopped) {
-                        item.setNewFilename(item.kind() == ItemKind::File ? ItemStatus::FileAlreadyExists
-                                                                          : ItemStatus::FolderAlreadyExists);
-                        continue;
-                    }
+                const ItemStatus blocked
+                    = StatusRule::blockedStatus(item, newName, target,
+                                                caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply);
+                if (blocked != ItemStatus::None) {
+                    item.setNewFilename(blocked);
+                    continue;
                 }
 
                 // Folder and names as undo takes them, however the item's path was written
@@ -309,12 +293,17 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     log.recordFailure(changed);
                     continue;
                 }
-                if (newName == current)
+                switch (StatusRule::changeOf(current, newName)) {
+                case StatusRule::NameChange::Unchanged:
                     moved.ok = true; // a case operation that leaves the name as it is
-                else if (caseOnly)
+                    break;
+                case StatusRule::NameChange::CaseOnly:
                     moved = SafeRename::changeCase(source, target);
-                else
+                    break;
+                case StatusRule::NameChange::Other:
                     moved = SafeRename::moveNoReplace(source, target);
+                    break;
+                }
 
                 if (moved.ok) {
                     ++count;

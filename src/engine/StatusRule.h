@@ -14,6 +14,31 @@ bool isFileExistsOnDisk(const QString& path);
 // new name is empty).
 QString targetPathOf(const FileSystemItem& item);
 
+// How a new name differs from the item's current name.
+enum class NameChange { Unchanged, CaseOnly, Other };
+NameChange changeOf(const QString& current, const QString& newName);
+
+// Where a rename is checked. The two places differ on purpose.
+enum class Check {
+    // The preview: anything of the new name in the item's folder is in the
+    // way, and a name that does not change is "No Changes".
+    Preview,
+    // Just before the move, which itself refuses every object in the way and
+    // says why ("Rename Failed"): only a folder stops a folder item, and a
+    // file item is stopped only by itself, when its name does not change.
+    Apply,
+    // The general method's case operations: nothing stops them here.
+    Nothing,
+};
+
+// The status that stops the rename of the item to `newName` (file-system
+// form, the name the item keeps when it does not change) at `target`, its
+// folder joined with that name: "No Changes", "File Already Exists" or
+// "Folder Already Exists" (by the item's kind, whatever is in the way);
+// None when the rename may go ahead. A change of case alone is stopped only by
+// another object: on a volume that ignores case the item itself answers there.
+ItemStatus blockedStatus(const FileSystemItem& item, const QString& newName, const QString& target, Check check);
+
 // Applies the status rule to the item. Returns true when a rename is pending:
 // the new name stays. Otherwise the item's status becomes "No Changes",
 // "File Already Exists" or "Folder Already Exists" (or stays the status it
