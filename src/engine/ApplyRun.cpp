@@ -20,11 +20,6 @@
 
 namespace {
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 // The listed items by their current path, so that renaming a folder finds the
 // items below it as one range of the ordered keys (those that begin with the
 // folder's path and "/") instead of looking at every item. Built only once a
@@ -245,7 +240,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 const QString source = item.fullPath();
                 const QString current = item.filenameWithExtension();
                 const QString folder = item.fileLocation();
-                const QString target = joinPath(folder, newName);
+                const QString target = SystemFiles::joinPath(folder, newName);
 
                 // A name that cannot be a name is never attempted.
                 const SafeRename::NameProblem problem = SafeRename::checkNewName(newName);

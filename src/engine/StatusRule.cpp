@@ -2,6 +2,7 @@
 
 #include "engine/Constants.h"
 #include "platform/SafeRename.h"
+#include "platform/SystemFiles.h"
 
 #include <QFile>
 
@@ -29,8 +30,7 @@ QString targetPathOf(const FileSystemItem& item)
     const QString name = Constants::toFileSystemForm(item.newFilename());
     if (name.isEmpty())
         return QString();
-    const QString folder = item.fileLocation();
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return SystemFiles::joinPath(item.fileLocation(), name);
 }
 
 ItemStatus notFoundStatus(const FileSystemItem& item)
@@ -86,8 +86,7 @@ bool apply(FileSystemItem& item)
     // that a status the item held under its own name still becomes "No Changes".
     if (newName != current && item.status() != ItemStatus::None)
         return false;
-    const QString folder = item.fileLocation();
-    const QString target = folder.endsWith(QLatin1Char('/')) ? folder + newName : folder + QLatin1Char('/') + newName;
+    const QString target = SystemFiles::joinPath(item.fileLocation(), newName);
     const ItemStatus blocked = blockedStatus(item, newName, target, Check::Preview);
     if (blocked != ItemStatus::None) {
         item.setNewFilename(blocked);
