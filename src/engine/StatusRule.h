@@ -24,16 +24,16 @@ enum class Check {
     // way, and a name that does not change is "No Changes".
     Preview,
     // Just before the move, which itself refuses every object in the way and
-    // says why ("Rename Failed"): only a folder stops a folder item, and a
-    // file item is stopped only by itself, when its name does not change.
+    // says why ("Rename Failed"): only a folder stops a folder item, and any
+    // other item is stopped only by itself, when its name does not change.
     Apply,
     // The general method's case operations: nothing stops them here.
     Nothing,
 };
 
 // The status that stops the rename of the item to `newName` (file-system
-// form, the name the item keeps when it does not change) at `target`, its
-// folder joined with that name: "No Changes", "File Already Exists" or
+// form; its current name when none was computed) at `target`, its folder
+// joined with that name: "No Changes", "File Already Exists" or
 // "Folder Already Exists" (by the item's kind, whatever is in the way);
 // None when the rename may go ahead. A change of case alone is stopped only by
 // another object: on a volume that ignores case the item itself answers there.
