@@ -3,7 +3,7 @@
 #include "engine/Constants.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameLog.h"
-#include "engine/StatusText.h"
+#include "engine/StatusRule.h"
 #include "engine/methods/RenameMethods.h"
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
@@ -11,8 +11,6 @@
 #include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
 #include "usage/UsageReporter.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -22,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-bool isDirectoryNoFollow(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The listed items by their current path, so that renaming a folder finds the
 // items below it as one range of the ordered keys (those that begin with the
@@ -186,39 +173,30 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 if (in.isCancelProcess)
                     break;
                 FileSystemItem& item = *itemPtr;
-                const QString newName = Constants::toFileSystemForm(item.newFilename());
-                if (StatusText::isStatus(newName))
+                if (item.status() != ItemStatus::None)
                     continue;
+                const QString newName = Constants::toFileSystemForm(item.newFilename());
                 sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
                 const QString source = item.fullPath();
                 const QString current = item.filenameWithExtension();
                 const QString folder = item.fileLocation();
-                const QString target = joinPath(folder, newName);
+                const QString target = SystemFiles::joinPath(folder, newName);
 
                 // A name that cannot be a name is never attempted.
                 const SafeRename::NameProblem problem = SafeRename::checkNewName(newName);
                 if (problem != SafeRename::NameProblem::None) {
                     item.setErrorMessage(SafeRename::describe(problem));
-                    item.setNewFilename(StatusText::RenameFailed);
+                    item.setNewFilename(ItemStatus::RenameFailed);
                     continue;
                 }
 
-                const bool caseOnly = SafeRename::isCaseOnlyChange(current, newName);
-                if (!caseOperation) {
-                    bool stopped;
-                    if (item.fileType() == QLatin1String("FOLDER")) {
-                        // A case change on a volume that ignores case finds the folder itself there.
-                        stopped = isDirectoryNoFollow(target)
-                            && !(caseOnly && !SafeRename::isDistinctObject(source, target));
-                    } else {
-                        stopped = newName == current && SafeRename::existsNoFollow(target);
-                    }
-                    if (stopped) {
-                        item.setNewFilename(item.itemType() == 0 ? StatusText::FileAlreadyExists
-                                                                 : StatusText::FolderAlreadyExists);
-                        continue;
-                    }
+                const ItemStatus blocked
+                    = StatusRule::blockedStatus(item, newName, target,
+                                                caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply);
+                if (blocked != ItemStatus::None) {
+                    item.setNewFilename(blocked);
+                    continue;
                 }
 
                 // Folder and names as undo takes them, however the item's path was written
@@ -247,29 +225,34 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 if (const QString changed = replacedSinceListed(item, entry.identity, type, lookError);
                     !changed.isEmpty()) {
                     item.setErrorMessage(changed);
-                    item.setNewFilename(StatusText::RenameFailed);
+                    item.setNewFilename(ItemStatus::RenameFailed);
                     log.recordFailure(changed);
                     continue;
                 }
-                if (newName == current)
+                switch (StatusRule::changeOf(current, newName)) {
+                case StatusRule::NameChange::Unchanged:
                     moved.ok = true; // a case operation that leaves the name as it is
-                else if (caseOnly)
+                    break;
+                case StatusRule::NameChange::CaseOnly:
                     moved = SafeRename::changeCase(source, target);
-                else
+                    break;
+                case StatusRule::NameChange::Other:
                     moved = SafeRename::moveNoReplace(source, target);
+                    break;
+                }
 
                 if (moved.ok) {
                     ++count;
                     if (ctx.afterEachMove)
                         ctx.afterEachMove(count);
-                    item.setNewFilename(StatusText::RenamingOK);
+                    item.setNewFilename(ItemStatus::RenamingOK);
                     index.renamed(item, source, target);
                     item.setFullPath(target);
-                    sink.runningCount(item.itemType() == 0 ? filesRenamed : foldersRenamed, count);
+                    sink.runningCount(item.kind() == ItemKind::File ? filesRenamed : foldersRenamed, count);
                 } else {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);
-                    item.setNewFilename(StatusText::RenameFailed);
+                    item.setNewFilename(ItemStatus::RenameFailed);
                     log.recordFailure(text);
                 }
                 if (in.isCancelProcess)

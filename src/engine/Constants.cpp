@@ -2,6 +2,7 @@
 
 #include "platform/DateFormat.h"
 #include "platform/Strings.h"
+#include "platform/SystemFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -365,7 +366,7 @@ bool createApplicationUsersFolder(const QString& folderName, QString* error)
             *error = zvText("APPFOLDERNOTFOUND");
         return false;
     }
-    const QString path = folderName.isEmpty() ? app : app + u'/' + folderName;
+    const QString path = folderName.isEmpty() ? app : SystemFiles::joinPath(app, folderName);
     if (QFileInfo(path).isDir())
         return true;
     std::error_code ec;

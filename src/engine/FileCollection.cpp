@@ -5,6 +5,7 @@
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
+#include "platform/SystemFiles.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 enum class Want { Everything, FoldersOnly };
 
@@ -54,7 +50,7 @@ Entries inNaturalOrder(const QString& folder, std::vector<Named>& names)
     Entries paths;
     paths.reserve(qsizetype(names.size()));
     for (Named& n : names)
-        paths.append(Entry{joinPath(folder, n.name), n.kind});
+        paths.append(Entry{SystemFiles::joinPath(folder, n.name), n.kind});
     return paths;
 }
 
@@ -126,7 +122,7 @@ struct Walk {
     void addItem(const FileSystemItemPtr& item, const QString& countText)
     {
         if (options.selectedTab == TabRenameFromList)
-            item->setNewFilename(StatusText::NoChanges);
+            item->setNewFilename(ItemStatus::NoChanges);
         in.files.append(item);
         ++in.searchFilesCount;
         sink.runningCount(countText, in.searchFilesCount);

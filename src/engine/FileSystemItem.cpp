@@ -2,7 +2,6 @@
 
 #include "engine/Constants.h"
 #include "engine/ImageProperties.h"
-#include "engine/StatusText.h"
 #include "platform/DateFormat.h"
 
 #include <QFile>
@@ -75,7 +74,7 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind ki
     }
     item->m_isFolder = folder;
     item->m_isFile = !item->m_isAlias && !item->m_isFolder;
-    item->m_itemType = item->m_isFile ? 0 : (item->m_isFolder ? 1 : 2);
+    item->m_kind = item->m_isFile ? ItemKind::File : (item->m_isFolder ? ItemKind::Folder : ItemKind::Alias);
     item->m_isHidden = false;
 
     const ImageProperties image = ImageProperties::read(path);
@@ -99,10 +98,30 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind ki
     return item;
 }
 
+// A text stands for a status only when it is not the item's own name: a file
+// named "Renaming (OK)" whose name stays as it is has a name that does not
+// change, and was never renamed.
+ItemStatus FileSystemItem::statusOfName(const QString& name) const
+{
+    const ItemStatus status = StatusText::statusOf(name);
+    if (status != ItemStatus::None && name == filenameWithExtension())
+        return ItemStatus::None;
+    return status;
+}
+
 void FileSystemItem::setNewFilename(const QString& name)
 {
     m_newFilename = name;
+    m_status = statusOfName(name);
     if (name != StatusText::RenameFailed)
+        m_errorMessage = QString();
+}
+
+void FileSystemItem::setNewFilename(ItemStatus status)
+{
+    m_newFilename = StatusText::of(status);
+    m_status = status;
+    if (status != ItemStatus::RenameFailed)
         m_errorMessage = QString();
 }
 
@@ -134,10 +153,14 @@ QString FileSystemItem::fileExtension() const
 
 QString FileSystemItem::fileType() const
 {
-    if (m_itemType == 0)
+    switch (m_kind) {
+    case ItemKind::File:
         return QStringLiteral("FILE");
-    if (m_itemType == 1)
+    case ItemKind::Folder:
         return QStringLiteral("FOLDER");
+    case ItemKind::Alias:
+        break;
+    }
     return QString();
 }
 
@@ -164,8 +187,10 @@ QVariant FileSystemItem::objectForKey(const QString& key) const
 
 void FileSystemItem::setObjectForKey(const QVariant& value, const QString& key)
 {
-    if (key == u"newFilename")
+    if (key == u"newFilename") {
         m_newFilename = value.toString(); // unchanged, and the error text stays
+        m_status = statusOfName(m_newFilename);
+    }
 }
 
 // On Linux a name is shown as it is stored, ":" included: the display form of a

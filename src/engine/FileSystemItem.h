@@ -1,7 +1,8 @@
 #pragma once
 // One row of the item list: a file or folder on disk, its kind, a little image
-// data read when it is listed, and the new name (or status text) computed for it.
+// data read when it is listed, and the new name (or status) computed for it.
 // Items are shared by pointer; an item equals only itself.
+#include "engine/StatusText.h"
 #include "platform/SafeRename.h"
 
 #include <QDateTime>
@@ -11,6 +12,9 @@
 
 class FileSystemItem;
 using FileSystemItemPtr = std::shared_ptr<FileSystemItem>;
+
+// What an item is; the values are those of itemType() (0 file, 1 folder, 2 alias).
+enum class ItemKind { File = 0, Folder = 1, Alias = 2 };
 
 class FileSystemItem {
 public:
@@ -26,8 +30,15 @@ public:
     // Fields
     const QString& fullPath() const { return m_fullPath; }
     void setFullPath(const QString& p) { m_fullPath = p; }
+    // The new name, or the text of the status that stands in its place.
     const QString& newFilename() const { return m_newFilename; }
-    void setNewFilename(const QString& name); // clears errorMessage unless "Rename Failed"
+    // A name, or a text read back from a list: a status text is taken for that
+    // status, unless it is the item's own name (a name that does not change).
+    // Clears errorMessage unless the text is "Rename Failed".
+    void setNewFilename(const QString& name);
+    // A status: its text stands in the new name. Clears errorMessage unless it is RenameFailed.
+    void setNewFilename(ItemStatus status);
+    ItemStatus status() const { return m_status; }
     bool isFile() const { return m_isFile; }
     void setIsFile(bool v) { m_isFile = v; }
     bool isFolder() const { return m_isFolder; }
@@ -37,8 +48,10 @@ public:
     bool isPackageAtpath() const { return false; } // Linux has no bundles
     bool isHidden() const { return m_isHidden; }
     void setIsHidden(bool v) { m_isHidden = v; }
-    int itemType() const { return m_itemType; } // 0 file, 1 folder, 2 alias
-    void setItemType(int t) { m_itemType = t; }
+    ItemKind kind() const { return m_kind; }
+    void setKind(ItemKind k) { m_kind = k; }
+    int itemType() const { return int(m_kind); } // 0 file, 1 folder, 2 alias
+    void setItemType(int t) { m_kind = t == 0 ? ItemKind::File : t == 1 ? ItemKind::Folder : ItemKind::Alias; }
     const QString& make() const { return m_make; }
     void setMake(const QString& v) { m_make = v; }
     const QString& model() const { return m_model; }
@@ -68,7 +81,8 @@ public:
     // By key: "filename", "filenameWithExtension", "fileLocation", "fileExtension",
     // "fileWithPath", "newFilename", "fileType"; an invalid QVariant for others.
     QVariant objectForKey(const QString& key) const;
-    // Only "newFilename" is settable; stores the value unchanged.
+    // Only "newFilename" is settable; stores the value unchanged (its status
+    // as setNewFilename takes it) and keeps the error text.
     void setObjectForKey(const QVariant& value, const QString& key);
 
     // Value shown in the file table / written by the export, in display form.
@@ -90,6 +104,8 @@ public:
     static QString extensionOfName(const QString& name);
 
 private:
+    ItemStatus statusOfName(const QString& name) const;
+
     QString m_fullPath;
     QString m_newFilename;
     QString m_make;
@@ -98,7 +114,8 @@ private:
     QString m_errorMessage;
     QDateTime m_pictureTaken;
     SafeRename::FileIdentity m_identity;
-    int m_itemType = 0;
+    ItemKind m_kind = ItemKind::File;
+    ItemStatus m_status = ItemStatus::None;
     int m_dimensionValue = 0;
     bool m_isFile = false;
     bool m_isFolder = false;

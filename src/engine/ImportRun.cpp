@@ -2,7 +2,6 @@
 
 #include "engine/RenameSession.h"
 #include "engine/StatusRule.h"
-#include "engine/StatusText.h"
 #include "platform/Strings.h"
 
 #include <exception>
@@ -30,15 +29,15 @@ bool importFiles(RenameSession& session, const FileRenameItem& batch, ProgressSi
                 // A row naming nothing is listed as a missing item of the import's kind.
                 item->setIsAlias(false);
                 if (foldersImport) {
-                    item->setNewFilename(StatusText::FolderNotFound);
+                    item->setNewFilename(ItemStatus::FolderNotFound);
                     item->setIsFolder(true);
                     item->setIsFile(false);
-                    item->setItemType(1);
+                    item->setKind(ItemKind::Folder);
                 } else {
-                    item->setNewFilename(StatusText::FileNotFound);
+                    item->setNewFilename(ItemStatus::FileNotFound);
                     item->setIsFile(true);
                     item->setIsFolder(false);
-                    item->setItemType(0);
+                    item->setKind(ItemKind::File);
                 }
             } else if (StatusRule::apply(*item)) {
                 session.isHasFilesForRenaming = true;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include "platform/AtomicFile.h"
+#include "platform/SystemFiles.h"
 
 namespace ListExport {
 
@@ -17,11 +18,6 @@ bool holdsLineBreakOrTab(const QString& s)
             return true;
     }
     return false;
-}
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 } // namespace
@@ -60,7 +56,7 @@ Output build(const QList<FileSystemItemPtr>& files, const Options& o, const std:
         if (o.isNewFilename) {
             // Names are written as stored (a ":" stays a ":"), as the list shows them.
             const QString& name = item->newFilename();
-            values << (o.isIncludeLocation ? joinPath(item->fileLocation(), name) : name);
+            values << (o.isIncludeLocation ? SystemFiles::joinPath(item->fileLocation(), name) : name);
         }
         if (locationColumn)
             values << item->fileLocation();

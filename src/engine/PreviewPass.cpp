@@ -4,7 +4,6 @@
 #include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusRule.h"
-#include "engine/StatusText.h"
 #include "platform/Strings.h"
 #include "platform/TextReaders.h"
 
@@ -89,7 +88,7 @@ bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameO
         return true;
 
     for (const FileSystemItemPtr& item : std::as_const(files))
-        item->setNewFilename(StatusText::NoNewName);
+        item->setNewFilename(ItemStatus::NoNewName);
 
     if (OptionValidation::prepareQuietly(options, tab))
         return true;

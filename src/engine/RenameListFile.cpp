@@ -3,6 +3,7 @@
 #include "engine/Constants.h"
 #include "platform/SafeRename.h"
 #include "platform/Strings.h"
+#include "platform/SystemFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,7 +158,7 @@ Batch buildBatch(const QList<Row>& rows, int importType)
         const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
         if (!canonicalFolder.isEmpty())
             folder = canonicalFolder;
-        const QString path = folder == QLatin1String("/") ? folder + row.name : folder + u'/' + row.name;
+        const QString path = SystemFiles::joinPath(folder, row.name);
 
         QString newName = row.newName;
         if (SafeRename::existsNoFollow(path)) {

@@ -737,7 +737,7 @@ bool RenameLogWriter::create(const QString& folder, const QString& type, const Q
         m_fd = fd;
         m_journalCreated = true;
         m_name = name;
-        m_path = folder + QLatin1Char('/') + QFile::decodeName(name);
+        m_path = SystemFiles::joinPath(folder, QFile::decodeName(name));
         m_variant = variant;
         const QByteArray header = RenameLog::headerXml(type);
         if (!writeAll(m_fd, header.constData(), header.size())) {
@@ -949,7 +949,7 @@ bool RenameLogWriter::finish(int count, QString* errorText)
             const QByteArray placed = placeFinal(from, count, failure);
             if (!placed.isEmpty()) {
                 reached(RenameLog::Step::FinalPlaced, m_entries);
-                m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(placed);
+                m_path = SystemFiles::joinPath(folderNow(), QFile::decodeName(placed));
                 if (syncFolderFd(m_dirFd) != 0) {
                     // The log stands under its final name, but the name may not survive a power cut.
                     failure = errnoText(errno);
@@ -972,7 +972,7 @@ bool RenameLogWriter::finish(int count, QString* errorText)
     if (m_journalCreated && m_fd >= 0 && nameLeadsTo(m_dirFd, m_name, m_fd)) {
         QString ignored;
         completeJournal(ignored);
-        m_path = folderNow() + QLatin1Char('/') + QFile::decodeName(m_name);
+        m_path = SystemFiles::joinPath(folderNow(), QFile::decodeName(m_name));
     } else {
         m_path.clear();
     }

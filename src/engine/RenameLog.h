@@ -13,6 +13,7 @@
 // keeps a birth time) identify the renamed object; older readers ignore them. Characters XML cannot hold are written as
 // U+FFFD, with the exact text percent-encoded in an extra "...raw" attribute.
 #include "platform/SafeRename.h"
+#include "platform/SystemFiles.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -34,8 +35,9 @@ struct RenameLogEntry {
     std::optional<qint64> birth;
     bool complete = true; // all four location and name attributes were present
 
-    QString oldPath() const { return srcLocation + QLatin1Char('/') + srcFilename; }
-    QString newPath() const { return tarLocation + QLatin1Char('/') + tarFilename; }
+    // A recorded folder "/" gives "/name".
+    QString oldPath() const { return SystemFiles::joinPath(srcLocation, srcFilename); }
+    QString newPath() const { return SystemFiles::joinPath(tarLocation, tarFilename); }
     bool failed() const { return error.has_value() && !error->isEmpty(); }
 
     // From two full paths.

@@ -1,14 +1,13 @@
 #include "engine/RenameSession.h"
 
 #include "engine/FileCollection.h"
-#include "engine/StatusText.h"
 
 namespace {
 
 bool anyPending(const QList<FileSystemItemPtr>& files)
 {
     for (const FileSystemItemPtr& item : files) {
-        if (!StatusText::isStatus(item->newFilename()))
+        if (item->status() == ItemStatus::None)
             return true;
     }
     return false;

@@ -1,8 +1,22 @@
 #include "engine/StatusRule.h"
 
 #include "engine/Constants.h"
-#include "engine/StatusText.h"
 #include "platform/SafeRename.h"
+#include "platform/SystemFiles.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool isDirectoryNoFollow(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
 
 namespace StatusRule {
 
@@ -16,18 +30,49 @@ QString targetPathOf(const FileSystemItem& item)
     const QString name = Constants::toFileSystemForm(item.newFilename());
     if (name.isEmpty())
         return QString();
-    const QString folder = item.fileLocation();
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return SystemFiles::joinPath(item.fileLocation(), name);
 }
 
-const QString& notFoundStatus(const FileSystemItem& item)
+ItemStatus notFoundStatus(const FileSystemItem& item)
 {
-    return item.itemType() == 0 ? StatusText::FileNotFound : StatusText::FolderNotFound;
+    return item.kind() == ItemKind::File ? ItemStatus::FileNotFound : ItemStatus::FolderNotFound;
 }
 
-const QString& alreadyExistsStatus(const FileSystemItem& item)
+ItemStatus alreadyExistsStatus(const FileSystemItem& item)
 {
-    return item.itemType() == 0 ? StatusText::FileAlreadyExists : StatusText::FolderAlreadyExists;
+    return item.kind() == ItemKind::File ? ItemStatus::FileAlreadyExists : ItemStatus::FolderAlreadyExists;
+}
+
+NameChange changeOf(const QString& current, const QString& newName)
+{
+    if (newName == current)
+        return NameChange::Unchanged;
+    return SafeRename::isCaseOnlyChange(current, newName) ? NameChange::CaseOnly : NameChange::Other;
+}
+
+ItemStatus blockedStatus(const FileSystemItem& item, const QString& newName, const QString& target, Check check)
+{
+    if (check == Check::Nothing)
+        return ItemStatus::None;
+    const NameChange change = changeOf(item.filenameWithExtension(), newName);
+    if (check == Check::Preview && change == NameChange::Unchanged)
+        return ItemStatus::NoChanges;
+
+    // What at the target stops the rename.
+    bool inTheWay;
+    if (check == Check::Apply && item.kind() == ItemKind::Folder)
+        inTheWay = isDirectoryNoFollow(target);
+    else if (check == Check::Apply && change != NameChange::Unchanged)
+        inTheWay = false; // the never-replace move refuses whatever is there
+    else if (change == NameChange::CaseOnly)
+        inTheWay = true; // whether it is another object is looked at below
+    else
+        inTheWay = SafeRename::existsNoFollow(target);
+    // A change of case alone finds the item itself at the target on a volume
+    // that ignores case: only another object is in the way.
+    if (inTheWay && change == NameChange::CaseOnly)
+        inTheWay = SafeRename::isDistinctObject(item.fullPath(), target);
+    return inTheWay ? alreadyExistsStatus(item) : ItemStatus::None;
 }
 
 bool apply(FileSystemItem& item)
@@ -36,30 +81,15 @@ bool apply(FileSystemItem& item)
     QString newName = Constants::toFileSystemForm(item.newFilename());
     if (newName.isEmpty())
         newName = current;
-    // Equality first: a file whose own name is a status text ("Renaming (OK)")
-    // and stays unchanged is "No Changes", not that status.
-    if (newName == current) {
-        item.setNewFilename(StatusText::NoChanges);
+    // A name that stands for a status (a computed or imported status text) is
+    // that status: nothing to rename. An unchanged name is looked at first, so
+    // that a status the item held under its own name still becomes "No Changes".
+    if (newName != current && item.status() != ItemStatus::None)
         return false;
-    }
-    // A name that is a status text is that status: nothing to rename.
-    if (StatusText::isStatus(newName)) {
-        item.setNewFilename(newName);
-        return false;
-    }
-    const QString folder = item.fileLocation();
-    const QString target = folder.endsWith(QLatin1Char('/')) ? folder + newName : folder + QLatin1Char('/') + newName;
-    if (SafeRename::isCaseOnlyChange(current, newName)) {
-        // A change of case alone: only another object of that name is in the
-        // way; on a volume that ignores case the item's own name is not.
-        if (SafeRename::isDistinctObject(item.fullPath(), target)) {
-            item.setNewFilename(alreadyExistsStatus(item));
-            return false;
-        }
-        return true;
-    }
-    if (isFileExistsOnDisk(target)) {
-        item.setNewFilename(alreadyExistsStatus(item));
+    const QString target = SystemFiles::joinPath(item.fileLocation(), newName);
+    const ItemStatus blocked = blockedStatus(item, newName, target, Check::Preview);
+    if (blocked != ItemStatus::None) {
+        item.setNewFilename(blocked);
         return false;
     }
     return true;

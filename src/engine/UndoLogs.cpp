@@ -35,7 +35,7 @@ QString findCaseChangeLeftover(const QString& folder, const RenameLogEntry& e)
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strncmp(entry->d_name, caseChangeTempPrefix, sizeof caseChangeTempPrefix - 1) != 0)
             continue;
-        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        const QString path = SystemFiles::joinPath(folder, QFile::decodeName(entry->d_name));
         if (RenameLog::checkRecordedObject(e, path) == RenameLog::ObjectCheck::Recorded) {
             found = path;
             break;

@@ -32,6 +32,7 @@ std::atomic<int> g_movesDone{0};
 constexpr auto relaxed = std::memory_order_relaxed;
 
 using SystemFiles::errnoText;
+using SystemFiles::joinPath;
 
 Result failure(int e, const QString& text = QString())
 {
@@ -59,11 +60,6 @@ Split splitPath(const QString& path)
     if (slash < 0)
         return {QStringLiteral("."), path};
     return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
-}
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 FileIdentity identityOfBytes(const QByteArray& path, int* error = nullptr)

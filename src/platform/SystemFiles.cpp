@@ -10,6 +10,13 @@
 
 namespace SystemFiles {
 
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 QString errnoText(int e)
 {
     char buf[256];

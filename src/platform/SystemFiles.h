@@ -1,13 +1,19 @@
 #pragma once
-// Small pieces of the system's file interface that several parts share: the
-// text of an errno, folders held open by descriptor, a new file of a folder
-// under a name nobody else uses, and whether a name still leads to an open file.
+// Small pieces of the system's file interface that several parts share: a
+// folder joined with a name, the text of an errno, folders held open by
+// descriptor, a new file of a folder under a name nobody else uses, and whether
+// a name still leads to an open file.
 #include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
 
 namespace SystemFiles {
+
+// The path of `name` in `folder`, with one "/" between them: none is added to
+// a folder that ends in "/", so the root "/" gives "/name". An empty folder
+// gives the name alone (a name in the working folder).
+QString joinPath(const QString& folder, const QString& name);
 
 // The system's text for an errno value.
 QString errnoText(int e);

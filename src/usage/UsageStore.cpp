@@ -121,7 +121,7 @@ QDateTime UsageStore::executableDate()
 
 QString UsageStore::path() const
 {
-    return m_folder + QLatin1Char('/') + QLatin1String(fileName);
+    return SystemFiles::joinPath(m_folder, QLatin1String(fileName));
 }
 
 void UsageStore::open()

@@ -197,3 +197,23 @@ TEST(FileTableModel, AHeaderClickSortsNameAndFolderInNaturalOrder)
     clickHeader(col("fileLocation")); // a second click sorts descending
     EXPECT_EQ(folders().mid(0, 2), (QStringList{"/r/TXT10", "/r/txt2"}));
 }
+
+// A file whose own name is a status text, shown with that name unchanged (as the
+// live preview leaves it), is shown as a name: neither coloured nor badged.
+TEST(FileTableModel, AnOwnNameLikeAStatusIsShownAsAName)
+{
+    QList<FileSystemItemPtr> files
+        = {item("/d/Renaming (OK)", 0, "Renaming (OK)"), item("/d/No Changes", 0, "No Changes"), item("/d/x", 0, "x")};
+    files.append(item("/d/y"));
+    files.last()->setNewFilename(ItemStatus::RenamingOK);
+    FileTableModel model;
+    model.setList(&files);
+    const qint64 plainIcon = model.data(model.index(2, 0), Qt::DecorationRole).value<QIcon>().cacheKey();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(model.data(model.index(row, col("newFilename")), Qt::ForegroundRole).isValid());
+        EXPECT_EQ(model.data(model.index(row, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), plainIcon);
+    }
+    EXPECT_TRUE(model.data(model.index(3, col("newFilename")), Qt::ForegroundRole).isValid());
+    EXPECT_NE(model.data(model.index(3, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), plainIcon);
+}

@@ -165,6 +165,58 @@ TEST_F(Apply, AfterOnlyALivePreviewAnUnchangedNameIsAConflict)
     EXPECT_EQ(s(usage.calls.last().first), "General:Convert Filename to");
 }
 
+// The live preview writes computed names without the status rule. A computed
+// name that is a status text is that status, unless it is the item's own name:
+// then it is a name that does not change, shown as a name, and apply meets it
+// like every other unchanged name.
+TEST_F(Apply, AfterOnlyALivePreviewAnOwnNameLikeAStatusIsAName)
+{
+    struct Case {
+        QString own;
+        QString computed;
+        ItemStatus shown; // after the live preview
+        QString after; // after apply
+    };
+    const std::vector<Case> cases = {
+        {"Renaming (OK)", "Renaming (OK)", ItemStatus::None, StatusText::FileAlreadyExists},
+        {"No Changes", "No Changes", ItemStatus::None, StatusText::FileAlreadyExists},
+        {"a.txt", "No Changes", ItemStatus::NoChanges, StatusText::NoChanges},
+        {"b.txt", "Renaming (OK)", ItemStatus::RenamingOK, StatusText::RenamingOK},
+        {"File Not Found", "Rename Failed", ItemStatus::RenameFailed, StatusText::RenameFailed},
+    };
+    QHash<QString, QString> computed;
+    for (const Case& c : cases) {
+        build(root, {c.own});
+        session.files.append(FileSystemItem::initWithPath(p(c.own)));
+        computed.insert(c.own, c.computed);
+    }
+    const Tree before = snapshot(root);
+    const TransformDispatch fromTable
+        = [&](FileSystemItem& item, const RenameOptions&, TransformPassState&, QString&) -> std::optional<bool> {
+        item.setObjectForKey(computed.value(item.filenameWithExtension()), QStringLiteral("newFilename"));
+        return true;
+    };
+    QString error;
+    ASSERT_TRUE(session.quickPreview(options, "2500", false, error, fromTable));
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(s(cases[i].own));
+        EXPECT_EQ(s(session.files[i]->newFilename()), s(cases[i].computed));
+        EXPECT_EQ(s(StatusText::of(session.files[i]->status())), s(StatusText::of(cases[i].shown)));
+    }
+    EXPECT_TRUE(session.hasPendingRenames());
+
+    const ApplyResult r = apply();
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(s(cases[i].own));
+        EXPECT_EQ(s(session.files[i]->newFilename()), s(cases[i].after));
+        EXPECT_EQ(s(session.files[i]->fullPath()), s(p(cases[i].own)));
+    }
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_TRUE(logEntries(r).isEmpty());
+    EXPECT_EQ(snapshot(root), before);
+    EXPECT_FALSE(session.isHasFilesForRenaming);
+}
+
 TEST_F(Apply, ACaseChangeWorksInEveryTabAndForFolders)
 {
     build(root, {"a.txt", "Dir/x", "both/x.txt", "both/X.txt"});

@@ -205,18 +205,67 @@ TEST(FileSystemItem, FileTypeByKindAndKey)
 {
     struct Case {
         int type;
+        ItemKind kind;
         QVariant byKey;
         QString getter;
     };
-    const std::vector<Case> cases
-        = {{0, u"FILE"_qs, u"FILE"_qs}, {1, u"FOLDER"_qs, u"FOLDER"_qs}, {2, QVariant(), u""_qs}};
+    const std::vector<Case> cases = {{0, ItemKind::File, u"FILE"_qs, u"FILE"_qs},
+                                     {1, ItemKind::Folder, u"FOLDER"_qs, u"FOLDER"_qs},
+                                     {2, ItemKind::Alias, QVariant(), u""_qs}};
     for (const Case& c : cases) {
         FileSystemItem item;
         item.setItemType(c.type);
+        EXPECT_EQ(item.kind(), c.kind) << c.type;
         EXPECT_EQ(item.objectForKey(u"fileType"_qs), c.byKey) << c.type;
         EXPECT_EQ(item.displayField(u"fileType"_qs), c.byKey) << c.type;
         EXPECT_EQ(item.fileType(), c.getter) << c.type;
+        FileSystemItem byKind;
+        byKind.setKind(c.kind);
+        EXPECT_EQ(byKind.itemType(), c.type);
     }
+}
+
+// The status is held beside its text: set as a status it shows its text; a
+// text set as a name (or by key, as the transforms store names) is taken for
+// the status it is exactly the text of.
+TEST(FileSystemItem, StatusAndItsText)
+{
+    const std::vector<std::pair<QString, ItemStatus>> cases = {
+        {u"Renaming (OK)"_qs, ItemStatus::RenamingOK},
+        {u"No Changes"_qs, ItemStatus::NoChanges},
+        {u"File Already Exists"_qs, ItemStatus::FileAlreadyExists},
+        {u"Folder Already Exists"_qs, ItemStatus::FolderAlreadyExists},
+        {u"File Not Found"_qs, ItemStatus::FileNotFound},
+        {u"Folder Not Found"_qs, ItemStatus::FolderNotFound},
+        {u"No New Name"_qs, ItemStatus::NoNewName},
+        {u"Rename Failed"_qs, ItemStatus::RenameFailed},
+        {u"renaming (ok)"_qs, ItemStatus::None}, // exact letters only
+        {u"No Changes "_qs, ItemStatus::None},
+        {u"new.txt"_qs, ItemStatus::None},
+        {u""_qs, ItemStatus::None},
+    };
+    for (const auto& [text, status] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        FileSystemItem item;
+        item.setFullPath(u"/d/a.txt"_qs);
+        item.setNewFilename(text);
+        EXPECT_EQ(item.status(), status);
+        item.setNewFilename(ItemStatus::NoNewName);
+        item.setObjectForKey(text, u"newFilename"_qs);
+        EXPECT_EQ(item.status(), status);
+        if (status != ItemStatus::None) {
+            FileSystemItem byStatus;
+            byStatus.setNewFilename(status);
+            EXPECT_EQ(byStatus.newFilename(), text);
+            EXPECT_EQ(byStatus.status(), status);
+        }
+    }
+    FileSystemItem failed;
+    failed.setErrorMessage(u"Permission denied"_qs);
+    failed.setNewFilename(ItemStatus::RenameFailed);
+    EXPECT_EQ(failed.errorMessage(), u"Permission denied"_qs);
+    failed.setNewFilename(ItemStatus::RenamingOK);
+    EXPECT_EQ(failed.errorMessage(), u""_qs);
 }
 
 TEST(FileSystemItem, NewNameAndErrorText)

@@ -125,3 +125,50 @@ TEST(ImportRun, ExportedListImportsAndAppliesBack)
     EXPECT_EQ(zvtest::readFile(f + "/uno.txt"), "1");
     EXPECT_EQ(zvtest::readFile(f + "/a:b.txt"), "2");
 }
+
+// A list read back may hold status texts in its new-name column (an exported
+// list of a finished run does): each is that status and nothing moves, except
+// where the text is the item's own name, which is a name that does not change.
+TEST(ImportRun, AStatusTextInAListIsThatStatusUnlessItIsTheItemsOwnName)
+{
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    const QString f = QDir(dir.path()).canonicalPath();
+    struct Row {
+        QString name;
+        QString newName;
+        ItemStatus status; // after the import
+        QString after; // after apply
+    };
+    const std::vector<Row> rows = {
+        {"a.txt", StatusText::RenamingOK, ItemStatus::RenamingOK, StatusText::RenamingOK},
+        {"b.txt", StatusText::NoNewName, ItemStatus::NoNewName, StatusText::NoNewName},
+        {"c.txt", StatusText::RenameFailed, ItemStatus::RenameFailed, StatusText::RenameFailed},
+        {"No Changes", StatusText::NoChanges, ItemStatus::NoChanges, StatusText::NoChanges},
+        {"Renaming (OK)", "done.txt", ItemStatus::None, StatusText::RenamingOK},
+    };
+    QByteArray text;
+    for (const Row& r : rows) {
+        ASSERT_TRUE(zvtest::writeFile(f + "/" + r.name, r.name.toUtf8()));
+        text += (r.name + "\t" + r.newName + "\t" + f + "\n").toUtf8();
+    }
+    Imported list;
+    importText(list, text, 0);
+    ASSERT_EQ(list.session.files.size(), qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name.toStdString());
+        EXPECT_EQ(list.session.files[i]->newFilename(),
+                  rows[i].status == ItemStatus::None ? rows[i].newName : rows[i].after);
+        EXPECT_EQ(StatusText::of(list.session.files[i]->status()), StatusText::of(rows[i].status));
+    }
+
+    RenameOptions options;
+    options.selectedTab = TabRenameFromList;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    EXPECT_EQ(list.session.applyRenames(options, context).renamed, 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(list.session.files[i]->newFilename(), rows[i].after) << rows[i].name.toStdString();
+    EXPECT_EQ(zvtest::readFile(f + "/done.txt"), "Renaming (OK)");
+    EXPECT_EQ(zvtest::readFile(f + "/a.txt"), "a.txt");
+}

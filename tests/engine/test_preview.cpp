@@ -250,6 +250,54 @@ TEST(StatusRule, PendingOrStatusByWhatIsOnDisk)
     EXPECT_FALSE(StatusRule::isFileExistsOnDisk(root + "/missing"));
 }
 
+// The one rule that stops a rename, as the preview and the apply run ask it: the
+// preview stops at anything in the way; apply leaves to the never-replace move
+// what it refuses anyway, except a folder in the way of a folder item and an
+// item in the way of its own unchanged name; the case operations skip it.
+TEST(StatusRule, WhatStopsARenameInPreviewAndApply)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    build(root, {"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt", "dirs/d/", "dirs/D/"});
+    ::symlink("nowhere", QFile::encodeName(root + "/link").constData());
+
+    const ItemStatus none = ItemStatus::None, noChanges = ItemStatus::NoChanges;
+    const ItemStatus fileExists = ItemStatus::FileAlreadyExists, folderExists = ItemStatus::FolderAlreadyExists;
+    struct Case {
+        const char* name;
+        const char* path;
+        int type;
+        QString newName;
+        ItemStatus preview, apply;
+    };
+    const std::vector<Case> cases = {
+        {"free name", "a.txt", 0, "c.txt", none, none},
+        {"a file in the way of a file", "a.txt", 0, "b.txt", fileExists, none},
+        {"a folder in the way of a file", "a.txt", 0, "G", fileExists, none},
+        {"a file that keeps its name", "a.txt", 0, "a.txt", noChanges, fileExists},
+        {"case only, nothing else of that name", "a.txt", 0, "A.txt", none, none},
+        {"case only, another file has the name", "both/x.txt", 0, "X.txt", fileExists, none},
+        {"a folder in the way of a folder", "F", 1, "G", folderExists, folderExists},
+        {"a file in the way of a folder", "F", 1, "b.txt", folderExists, none},
+        {"a folder that keeps its name", "F", 1, "F", noChanges, folderExists},
+        {"case only, another folder has the name", "dirs/d", 1, "D", folderExists, folderExists},
+        {"a folder, case only, nothing else of that name", "F", 1, "f", none, none},
+        {"a file in the way of an alias", "link", 2, "b.txt", folderExists, none},
+        {"an alias that keeps its name", "link", 2, "link", noChanges, folderExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
+        const QString target = item->fileLocation() + "/" + c.newName;
+        const auto blocked = [&](StatusRule::Check check) {
+            return s(StatusText::of(StatusRule::blockedStatus(*item, c.newName, target, check)));
+        };
+        EXPECT_EQ(blocked(StatusRule::Check::Preview), s(StatusText::of(c.preview)));
+        EXPECT_EQ(blocked(StatusRule::Check::Apply), s(StatusText::of(c.apply)));
+        EXPECT_EQ(blocked(StatusRule::Check::Nothing), "");
+    }
+}
+
 // ---- per-folder order --------------------------------------------------------
 
 TEST(PerFolderOrder, GroupsByFolderThenNaturalNameOrder)

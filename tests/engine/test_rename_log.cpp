@@ -71,6 +71,18 @@ TEST(RenameLogName, PlaceholderFinalNameAndShape)
     }
 }
 
+// An entry's folder and name join back into the path they were split from: a
+// file at the root is "/a", never "//a", and a bare name stays bare.
+TEST(RenameLogFormat, AnEntryGivesBackThePathsItWasMadeFrom)
+{
+    for (const QString path : {"/a.txt", "/d/a.txt", "/d/e/a b", "a.txt", "d/a.txt"}) {
+        SCOPED_TRACE(s(path));
+        const RenameLogEntry e = RenameLogEntry::fromPaths(path, path + "2");
+        EXPECT_EQ(s(e.oldPath()), s(path));
+        EXPECT_EQ(s(e.newPath()), s(path + "2"));
+    }
+}
+
 TEST(RenameLogFormat, EntriesKeepEveryNameExactly)
 {
     QTemporaryDir dir;

@@ -1,7 +1,6 @@
 #include "app/table/FileTableModel.h"
 
 #include "engine/Constants.h"
-#include "engine/StatusText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -125,10 +124,9 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         if (!isNewName)
             return {};
-        const QString& n = item->newFilename();
-        if (n == StatusText::RenamingOK)
+        if (item->status() == ItemStatus::RenamingOK)
             return QBrush(QColor(Qt::blue));
-        if (StatusText::isStatus(n) && n != StatusText::RenamingOK)
+        if (item->status() != ItemStatus::None)
             return QBrush(QColor(Qt::red));
         return {};
     }

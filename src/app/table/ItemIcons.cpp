@@ -9,15 +9,28 @@
 #include <QPainterPath>
 #include <QStyle>
 
+ItemIcons::Badge ItemIcons::badgeFor(ItemStatus status)
+{
+    switch (status) {
+    case ItemStatus::RenamingOK:
+        return Badge::Success;
+    case ItemStatus::NoChanges:
+    case ItemStatus::FileAlreadyExists:
+    case ItemStatus::FolderAlreadyExists:
+    case ItemStatus::FileNotFound:
+    case ItemStatus::FolderNotFound:
+    case ItemStatus::RenameFailed:
+        return Badge::Error;
+    case ItemStatus::None:
+    case ItemStatus::NoNewName:
+        break;
+    }
+    return Badge::None; // a new name, "No New Name" or nothing yet
+}
+
 ItemIcons::Badge ItemIcons::badgeFor(const QString& n)
 {
-    using namespace StatusText;
-    if (n == RenamingOK)
-        return Badge::Success;
-    if (n == NoChanges || n == FileAlreadyExists || n == FolderAlreadyExists || n == FileNotFound || n == FolderNotFound
-        || n == RenameFailed)
-        return Badge::Error;
-    return Badge::None; // a new name, "No New Name" or nothing yet
+    return badgeFor(StatusText::statusOf(n));
 }
 
 QPixmap ItemIcons::badgePixmap(Badge badge, int size)
@@ -52,8 +65,8 @@ QPixmap ItemIcons::badgePixmap(Badge badge, int size)
 QIcon ItemIcons::baseIcon(const QString& key, const FileSystemItem& item)
 {
     QStyle* style = QApplication::style();
-    const bool folder = item.itemType() == 1 || (item.itemType() == 2 && item.isFolder());
-    if (item.itemType() == 2) {
+    const bool folder = item.kind() == ItemKind::Folder || (item.kind() == ItemKind::Alias && item.isFolder());
+    if (item.kind() == ItemKind::Alias) {
         QIcon icon = QIcon::fromTheme(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
         if (icon.isNull())
             icon = style->standardIcon(folder ? QStyle::SP_DirLinkIcon : QStyle::SP_FileLinkIcon);
@@ -96,13 +109,13 @@ QIcon ItemIcons::composed(const QIcon& base, Badge badge)
 
 QIcon ItemIcons::iconFor(const FileSystemItem& item)
 {
-    const Badge badge = badgeFor(item.newFilename());
+    const Badge badge = badgeFor(item.status());
     // "Error" shows the generic folder icon for everything that is not a file item.
-    const bool folderLike = item.itemType() != 0 && badge == Badge::Error;
+    const bool folderLike = item.kind() != ItemKind::File && badge == Badge::Error;
     QString kindKey;
-    if (item.itemType() == 2 && !folderLike)
+    if (item.kind() == ItemKind::Alias && !folderLike)
         kindKey = item.isFolder() ? QStringLiteral("link-dir") : QStringLiteral("link-file");
-    else if (item.itemType() == 1 || folderLike)
+    else if (item.kind() == ItemKind::Folder || folderLike)
         kindKey = QStringLiteral("dir");
     else
         kindKey = QStringLiteral("file.") + item.fileExtension().toLower();
@@ -113,7 +126,7 @@ QIcon ItemIcons::iconFor(const FileSystemItem& item)
     QIcon base;
     if (kindKey == u"dir") {
         FileSystemItem folderItem;
-        folderItem.setItemType(1);
+        folderItem.setKind(ItemKind::Folder);
         base = baseIcon(QString(), folderItem);
     } else if (kindKey.startsWith(u"link-")) {
         base = baseIcon(QString(), item);

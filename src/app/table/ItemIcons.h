@@ -8,12 +8,14 @@
 #include <QString>
 
 class FileSystemItem;
+enum class ItemStatus;
 
 class ItemIcons {
 public:
     enum class Badge { None, Error, Success };
 
-    static Badge badgeFor(const QString& newFilename);
+    static Badge badgeFor(ItemStatus status);
+    static Badge badgeFor(const QString& newFilename); // the badge of the status the text stands for
     // The icon for an item (decoration of the "icon" column).
     QIcon iconFor(const FileSystemItem& item);
 

@@ -62,7 +62,7 @@ bool renameByGeneral(FileSystemItem& item, const GeneralOptions& o, QString& err
             return;
         case 3:
             // Only files take a new extension; an empty one leaves the name ending in ".".
-            if (item.itemType() == 0)
+            if (item.kind() == ItemKind::File)
                 TransformFrame::storeName(item, b + u'.' + userText(o.generalChangeExtension));
             else
                 TransformFrame::store(item, b, extension);
