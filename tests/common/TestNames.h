@@ -38,6 +38,16 @@ inline std::string testName(std::string_view text)
     return out.empty() ? std::string("empty") : out;
 }
 
+inline std::string testName(const char* text)
+{
+    return testName(std::string_view(text));
+}
+
+inline std::string testName(const std::string& text)
+{
+    return testName(std::string_view(text));
+}
+
 inline std::string testName(const QString& text)
 {
     return testName(text.toStdString());
