@@ -372,6 +372,29 @@ struct NewNameCase {
 
 const QString nul = QString("a") + QChar(0) + "b";
 
+std::string problemName(NameProblem p)
+{
+    switch (p) {
+    case NameProblem::None:
+        return "None";
+    case NameProblem::Empty:
+        return "Empty";
+    case NameProblem::Dot:
+        return "Dot";
+    case NameProblem::DotDot:
+        return "DotDot";
+    case NameProblem::HasNul:
+        return "HasNul";
+    case NameProblem::HasControl:
+        return "HasControl";
+    case NameProblem::HasSlash:
+        return "HasSlash";
+    case NameProblem::TooLong:
+        return "TooLong";
+    }
+    return "Unknown";
+}
+
 class SafeRenameNewName : public ::testing::TestWithParam<NewNameCase> { };
 
 } // namespace
@@ -408,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(, SafeRenameNewName,
                              {QString(QChar(0xA0)), NameProblem::None}, // first character after C1
                          }),
                          [](const auto& info) {
-                             return zvtest::numberedTestName(info.index, info.param.name.left(40).toStdString());
+                             return std::to_string(info.index) + "_" + problemName(info.param.expected);
                          });
 
 TEST(SafeRenameTest, NoProblemHasNoDescription)
