@@ -369,16 +369,31 @@ TEST(PlistXml, RootAttributes)
     EXPECT_EQ(doc.rootAttribute(QStringLiteral("appversion")), QStringLiteral("4.0.0"));
     EXPECT_TRUE(doc.rootAttribute(QStringLiteral("missing")).isNull());
     EXPECT_TRUE(doc.rootAttribute(QStringLiteral("version")).isNull());
-
-    for (const QString& bad : {QStringLiteral("version"), QString(), QStringLiteral("a b"), QStringLiteral("1x")}) {
-        Plist::Document d;
-        d.root = QVariantList{};
-        d.rootAttributes = {{bad, QStringLiteral("v")}};
-        QByteArray out("old");
-        EXPECT_FALSE(Plist::writeXml(d, &out, &error)) << bad.toStdString();
-        EXPECT_EQ(out, "old");
-    }
 }
+
+namespace {
+
+// A root attribute name the writer must refuse.
+class PlistXmlBadAttribute : public ::testing::TestWithParam<QString> { };
+
+} // namespace
+
+TEST_P(PlistXmlBadAttribute, RootAttributes)
+{
+    const QString& bad = GetParam();
+    Plist::Error error;
+    Plist::Document d;
+    d.root = QVariantList{};
+    d.rootAttributes = {{bad, QStringLiteral("v")}};
+    QByteArray out("old");
+    EXPECT_FALSE(Plist::writeXml(d, &out, &error)) << bad.toStdString();
+    EXPECT_EQ(out, "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlistXmlBadAttribute,
+                         ::testing::Values(QStringLiteral("version"), QString(), QStringLiteral("a b"),
+                                           QStringLiteral("1x")),
+                         [](const auto& info) { return zvtest::testName(info.param); });
 
 namespace {
 

@@ -96,18 +96,40 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     zvtest::RowName());
 
-TEST(Preferences, UnreadableFileIsReplacedByTheCurrentValues)
+namespace {
+
+struct UnreadableCase {
+    const char* name;
+    QByteArray content;
+};
+
+class PreferencesUnreadable : public ::testing::TestWithParam<UnreadableCase> { };
+
+} // namespace
+
+TEST_P(PreferencesUnreadable, UnreadableFileIsReplacedByTheCurrentValues)
 {
-    for (const QByteArray& content : {QByteArray("garbage"), QByteArray(), xmlOf(QVariantList{})}) {
-        QTemporaryDir dir;
-        const QString file = PreferencesFile::pathIn(dir.path());
-        ASSERT_TRUE(zvtest::writeFile(file, content));
-        Preferences prefs = Preferences::defaults(u"/app"_qs);
-        prefs.isShowHubIcon = false;
-        EXPECT_EQ(PreferencesFile::load(file, prefs), PreferencesFile::LoadOutcome::Created);
-        EXPECT_EQ(storedMap(file).value(u"isShowHubIcon"_qs), QVariant(false));
-    }
-    // A folder where the file should be: nothing can be written, and that is only logged.
+    const QByteArray& content = GetParam().content;
+    QTemporaryDir dir;
+    const QString file = PreferencesFile::pathIn(dir.path());
+    ASSERT_TRUE(zvtest::writeFile(file, content));
+    Preferences prefs = Preferences::defaults(u"/app"_qs);
+    prefs.isShowHubIcon = false;
+    EXPECT_EQ(PreferencesFile::load(file, prefs), PreferencesFile::LoadOutcome::Created);
+    EXPECT_EQ(storedMap(file).value(u"isShowHubIcon"_qs), QVariant(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreferencesUnreadable,
+                         ::testing::ValuesIn(std::vector<UnreadableCase>{
+                             {"garbage", QByteArray("garbage")},
+                             {"empty", QByteArray()},
+                             {"a list", xmlOf(QVariantList{})},
+                         }),
+                         zvtest::RowName());
+
+// A folder where the file should be: nothing can be written, and that is only logged.
+TEST(Preferences, AFolderInTheWayOfTheFileIsOnlyLogged)
+{
     QTemporaryDir dir;
     const QString file = PreferencesFile::pathIn(dir.path());
     ASSERT_TRUE(QDir().mkpath(file));
