@@ -2,6 +2,7 @@
 #include "platform/DateFormat.h"
 
 #include "common/TestEnv.h"
+#include "common/TestNames.h"
 
 #include <QThread>
 
@@ -11,31 +12,48 @@ namespace {
 const QDateTime kMoment(QDate(2010, 5, 17), QTime(11, 45, 10, 250), Qt::UTC);
 }
 
-TEST(DateFormat, FormatsWithIcuPatterns)
+namespace {
+
+struct PatternCase {
+    const char* pattern;
+    const char* zone;
+    const char* locale;
+    const char* expected;
+};
+
+class DateFormatPattern : public ::testing::TestWithParam<PatternCase> { };
+
+} // namespace
+
+TEST_P(DateFormatPattern, FormatsWithIcuPatterns)
 {
-    struct Case {
-        const char* pattern;
-        const char* zone;
-        const char* locale;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"yyyy-MM-dd HH:mm:ss", "UTC", "", "2010-05-17 11:45:10"},
-        {"dd-MMM-yyyy hh:mm:ss a", "Europe/Berlin", "", "17-May-2010 01:45:10 PM"},
-        {"yyyy-MM-dd HH:mm:ss Z", "America/New_York", "", "2010-05-17 07:45:10 -0400"},
-        {"EEEE, d MMMM yy", "UTC", "", "Monday, 17 May 10"},
-        {"EEEE d. MMMM", "UTC", "de_DE", "Montag 17. Mai"},
-        {"h:mm a, SSS", "Asia/Tokyo", "", "8:45 PM, 250"},
-        {"D w", "UTC", "", "137 21"},
-        {"'at' HH'h'", "UTC", "", "at 11h"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DateFormat::format(kMoment, QString::fromUtf8(c.pattern), QString::fromUtf8(c.zone),
-                                     QString::fromUtf8(c.locale))
-                      .toStdString(),
-                  c.expected)
-            << c.pattern << " " << c.zone << " " << c.locale;
-    }
+    const PatternCase& c = GetParam();
+    EXPECT_EQ(DateFormat::format(kMoment, QString::fromUtf8(c.pattern), QString::fromUtf8(c.zone),
+                                 QString::fromUtf8(c.locale))
+                  .toStdString(),
+              c.expected)
+        << c.pattern << " " << c.zone << " " << c.locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DateFormatPattern,
+                         ::testing::ValuesIn(std::vector<PatternCase>{
+                             {"yyyy-MM-dd HH:mm:ss", "UTC", "", "2010-05-17 11:45:10"},
+                             {"dd-MMM-yyyy hh:mm:ss a", "Europe/Berlin", "", "17-May-2010 01:45:10 PM"},
+                             {"yyyy-MM-dd HH:mm:ss Z", "America/New_York", "", "2010-05-17 07:45:10 -0400"},
+                             {"EEEE, d MMMM yy", "UTC", "", "Monday, 17 May 10"},
+                             {"EEEE d. MMMM", "UTC", "de_DE", "Montag 17. Mai"},
+                             {"h:mm a, SSS", "Asia/Tokyo", "", "8:45 PM, 250"},
+                             {"D w", "UTC", "", "137 21"},
+                             {"'at' HH'h'", "UTC", "", "at 11h"},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(info.param.pattern) + " " + info.param.zone
+                                                                 + " " + info.param.locale);
+                         });
+
+TEST(DateFormat, AnInvalidDateFormatsAsNoText)
+{
     EXPECT_EQ(DateFormat::format(QDateTime(), u"yyyy"_qs), u""_qs);
 }
 
@@ -67,9 +85,6 @@ TEST(DateFormat, ParsesStrictly)
     const QString p = u"yyyy-MM-dd HH:mm:ss"_qs;
     EXPECT_EQ(DateFormat::parse(u"2010-05-17 11:45:10"_qs, p, u"UTC"_qs),
               QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
-    for (const char* bad : {"2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17", "2010-05-17 11:45:10 x", "",
-                            "May 17 2010", "2010-05-17T11:45:10"})
-        EXPECT_FALSE(DateFormat::parse(QString::fromUtf8(bad), p, u"UTC"_qs).isValid()) << bad;
     EXPECT_TRUE(DateFormat::parse(u"2010 open"_qs, u"yyyy 'open'"_qs, u"UTC"_qs).isValid());
 
     // An offset in the text wins over the zone of the call.
@@ -77,6 +92,23 @@ TEST(DateFormat, ParsesStrictly)
     EXPECT_EQ(DateFormat::parse(u"2010-05-17T13:45:10+0200"_qs, iso, u"Asia/Tokyo"_qs).toUTC(),
               QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
 }
+
+namespace {
+
+class DateFormatBadText : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(DateFormatBadText, ParsesStrictly)
+{
+    const char* bad = GetParam();
+    EXPECT_FALSE(DateFormat::parse(QString::fromUtf8(bad), u"yyyy-MM-dd HH:mm:ss"_qs, u"UTC"_qs).isValid()) << bad;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DateFormatBadText,
+                         ::testing::Values("2010-02-30 00:00:00", "2010-05-17 24:00:01", "2010-05-17",
+                                           "2010-05-17 11:45:10 x", "", "May 17 2010", "2010-05-17T11:45:10"),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param); });
 
 TEST(DateFormat, WallTimesInADaylightSavingGapMoveForward)
 {
@@ -90,24 +122,40 @@ TEST(DateFormat, WallTimesInADaylightSavingGapMoveForward)
     EXPECT_FALSE(DateFormat::parse(u"2010-03-28 02:61:00"_qs, p, u"Europe/Berlin"_qs).isValid());
 }
 
-TEST(DateFormat, QuoteLiteral)
+namespace {
+
+struct QuoteCase {
+    const char* text;
+    const char* quoted;
+};
+
+class DateFormatQuote : public ::testing::TestWithParam<QuoteCase> { };
+
+} // namespace
+
+TEST_P(DateFormatQuote, QuoteLiteral)
 {
-    struct Case {
-        const char* text;
-        const char* quoted;
-    };
-    const std::vector<Case> cases
-        = {{"", ""},       {"abc", "'abc'"}, {"it's", "'it''s'"}, {"'", "''"},       {"y-M", "'y-M'"},
-           {"''", "''''"}, {"'a", "'''a'"},  {"a'", "'a'''"},     {"' '", "''' '''"}};
-    for (const Case& c : cases) {
-        const QString quoted = DateFormat::quoteLiteral(QString::fromUtf8(c.text));
-        EXPECT_EQ(quoted.toStdString(), c.quoted) << c.text;
-        // Inside a pattern the quoted text comes out exactly as written.
-        EXPECT_EQ(DateFormat::format(kMoment, quoted + u"yyyy"_qs, u"UTC"_qs).toStdString(),
-                  std::string(c.text) + "2010")
-            << c.text;
-    }
+    const QuoteCase& c = GetParam();
+    const QString quoted = DateFormat::quoteLiteral(QString::fromUtf8(c.text));
+    EXPECT_EQ(quoted.toStdString(), c.quoted) << c.text;
+    // Inside a pattern the quoted text comes out exactly as written.
+    EXPECT_EQ(DateFormat::format(kMoment, quoted + u"yyyy"_qs, u"UTC"_qs).toStdString(), std::string(c.text) + "2010")
+        << c.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(, DateFormatQuote,
+                         ::testing::ValuesIn(std::vector<QuoteCase>{
+                             {"", ""},
+                             {"abc", "'abc'"},
+                             {"it's", "'it''s'"},
+                             {"'", "''"},
+                             {"y-M", "'y-M'"},
+                             {"''", "''''"},
+                             {"'a", "'''a'"},
+                             {"a'", "'a'''"},
+                             {"' '", "''' '''"},
+                         }),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.text); });
 
 TEST(DateFormat, EachThreadFormatsOnItsOwn)
 {
@@ -126,38 +174,64 @@ TEST(DateFormat, EachThreadFormatsOnItsOwn)
     EXPECT_EQ(other, here);
 }
 
-TEST(CaseMap, UpperAndLower)
+namespace {
+
+struct UpperLowerCase {
+    const char* text;
+    const char* upper;
+    const char* lower;
+};
+
+class CaseMapUpperLower : public ::testing::TestWithParam<UpperLowerCase> { };
+
+} // namespace
+
+TEST_P(CaseMapUpperLower, UpperAndLower)
 {
-    struct Case {
-        const char* text;
-        const char* upper;
-        const char* lower;
-    };
-    const std::vector<Case> cases = {
-        {"straße", "STRASSE", "straße"},
-        {"ǆemal", "ǄEMAL", "ǆemal"},
-        {"ﬁle", "FILE", "ﬁle"},
-        {"İstanbul", "İSTANBUL", "i̇stanbul"}, // root locale, not Turkish
-        {"ΟΔΟΣ", "ΟΔΟΣ", "οδος"}, // final sigma
-        {"Mixed 123 ÄÖÜ", "MIXED 123 ÄÖÜ", "mixed 123 äöü"},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        const QString t = QString::fromUtf8(c.text);
-        EXPECT_EQ(CaseMap::toUpper(t).toStdString(), c.upper) << c.text;
-        EXPECT_EQ(CaseMap::toLower(t).toStdString(), c.lower) << c.text;
-    }
+    const UpperLowerCase& c = GetParam();
+    const QString t = QString::fromUtf8(c.text);
+    EXPECT_EQ(CaseMap::toUpper(t).toStdString(), c.upper) << c.text;
+    EXPECT_EQ(CaseMap::toLower(t).toStdString(), c.lower) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(, CaseMapUpperLower,
+                         ::testing::ValuesIn(std::vector<UpperLowerCase>{
+                             {"straße", "STRASSE", "straße"},
+                             {"ǆemal", "ǄEMAL", "ǆemal"},
+                             {"ﬁle", "FILE", "ﬁle"},
+                             {"İstanbul", "İSTANBUL", "i̇stanbul"}, // root locale, not Turkish
+                             {"ΟΔΟΣ", "ΟΔΟΣ", "οδος"}, // final sigma
+                             {"Mixed 123 ÄÖÜ", "MIXED 123 ÄÖÜ", "mixed 123 äöü"},
+                             {"", "", ""},
+                         }),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.text); });
+
+TEST(CaseMap, UpperOutsideTheBasicPlane)
+{
     const QString outsideBmp = QString::fromUcs4(U"\U00010428"); // DESERET SMALL LONG I
     EXPECT_EQ(CaseMap::toUpper(outsideBmp), QString::fromUcs4(U"\U00010400"));
 }
 
-TEST(CaseMap, CapitalizeWhiteSpaceWords)
+namespace {
+
+struct CapitalizeCase {
+    const char* text;
+    const char* expected;
+};
+
+class CaseMapCapitalize : public ::testing::TestWithParam<CapitalizeCase> { };
+
+} // namespace
+
+TEST_P(CaseMapCapitalize, CapitalizeWhiteSpaceWords)
 {
-    struct Case {
-        const char* text;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
+    const CapitalizeCase& c = GetParam();
+    EXPECT_EQ(CaseMap::capitalize(QString::fromUtf8(c.text)).toStdString(), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CaseMapCapitalize,
+    ::testing::ValuesIn(std::vector<CapitalizeCase>{
         {"hello world", "Hello World"},
         {"HELLO wORLD", "Hello World"},
         {"  two  blanks\tand\ttabs\nnew line", "  Two  Blanks\tAnd\tTabs\nNew Line"},
@@ -175,7 +249,5 @@ TEST(CaseMap, CapitalizeWhiteSpaceWords)
         {"a\u00a0b", "A\u00a0B"},
         {"", ""},
         {"   ", "   "},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CaseMap::capitalize(QString::fromUtf8(c.text)).toStdString(), c.expected) << c.text;
-}
+    }),
+    [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.text); });

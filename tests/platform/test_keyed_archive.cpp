@@ -2,6 +2,7 @@
 #include "platform/Plist.h"
 
 #include "BinaryPlistBuilder.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -89,59 +90,81 @@ QVariantList platformRecordObjects()
 
 } // namespace
 
-TEST(KeyedArchive, StringsRoundTrip)
+namespace {
+
+class KeyedArchiveStrings : public ::testing::TestWithParam<QStringList> { };
+
+} // namespace
+
+TEST_P(KeyedArchiveStrings, StringsRoundTrip)
 {
-    const std::vector<QStringList> cases = {
+    const QStringList& strings = GetParam();
+    const QByteArray data = KeyedArchive::archiveStrings(strings);
+    QStringList back{QStringLiteral("old")};
+    QString error;
+    ASSERT_TRUE(KeyedArchive::unarchiveStrings(data, &back, &error)) << error.toStdString();
+    EXPECT_EQ(back, strings);
+    EXPECT_TRUE(error.isEmpty());
+
+    // The same archive in the binary form reads the same.
+    back.clear();
+    ASSERT_TRUE(KeyedArchive::unarchiveStrings(BinaryPlistBuilder::encode(readArchive(data)), &back, &error))
+        << error.toStdString();
+    EXPECT_EQ(back, strings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , KeyedArchiveStrings,
+    ::testing::ValuesIn(std::vector<QStringList>{
         {},
         {QStringLiteral("jpg")},
         {QStringLiteral("jpg"), QStringLiteral("JPG"), QStringLiteral("jpg"), QString()},
         {QStringLiteral("$null"), QStringLiteral("$class"), QStringLiteral("CF$UID")},
         {QStringLiteral(" lead"), QStringLiteral("a\rb\x01"), QString::fromUtf8("\xF0\x9F\x93\xB7 <&>")},
-    };
-    for (const QStringList& strings : cases) {
-        SCOPED_TRACE(strings.join(u'|').toStdString());
-        const QByteArray data = KeyedArchive::archiveStrings(strings);
-        QStringList back{QStringLiteral("old")};
-        QString error;
-        ASSERT_TRUE(KeyedArchive::unarchiveStrings(data, &back, &error)) << error.toStdString();
-        EXPECT_EQ(back, strings);
-        EXPECT_TRUE(error.isEmpty());
+    }),
+    [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.join(u'|').toStdString()); });
 
-        // The same archive in the binary form reads the same.
-        back.clear();
-        ASSERT_TRUE(KeyedArchive::unarchiveStrings(BinaryPlistBuilder::encode(readArchive(data)), &back, &error))
-            << error.toStdString();
-        EXPECT_EQ(back, strings);
-    }
-}
+namespace {
 
-TEST(KeyedArchive, RecordsRoundTrip)
+class KeyedArchiveRecords : public ::testing::TestWithParam<QList<Record>> { };
+
+Record partialRecord()
 {
-    const QString cls = QStringLiteral("MetaDataField");
     Record partial;
     partial.fields = {{QStringLiteral("label"), QStringLiteral("only label")}};
-    const std::vector<QList<Record>> cases = {
+    return partial;
+}
+
+} // namespace
+
+TEST_P(KeyedArchiveRecords, RecordsRoundTrip)
+{
+    const QString cls = QStringLiteral("MetaDataField");
+    const QList<Record>& records = GetParam();
+    const QByteArray data = KeyedArchive::archiveRecords(records, cls);
+    QList<Record> back;
+    QString error;
+    ASSERT_TRUE(KeyedArchive::unarchiveRecords(data, cls, &back, &error)) << error.toStdString();
+    EXPECT_EQ(back, records);
+    back.clear();
+    ASSERT_TRUE(KeyedArchive::unarchiveRecords(BinaryPlistBuilder::encode(readArchive(data)), cls, &back, &error))
+        << error.toStdString();
+    EXPECT_EQ(back, records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , KeyedArchiveRecords,
+    ::testing::ValuesIn(std::vector<QList<Record>>{
         {},
         {field(QStringLiteral("EXIF"), QStringLiteral("Date"), QStringLiteral("<EXIF_Date>"),
                QStringLiteral("DateTimeOriginal"))},
         {field(QStringLiteral("CUSTOM"), QStringLiteral("<my text>"), QStringLiteral("<my text>"),
                QStringLiteral("my text")),
          field(QString(), QString(), QString(), QString()),
-         field(QStringLiteral("$null"), QStringLiteral("a\tb"), QStringLiteral("<x>"), QStringLiteral("x")), partial},
-    };
-    for (const QList<Record>& records : cases) {
-        SCOPED_TRACE(records.size());
-        const QByteArray data = KeyedArchive::archiveRecords(records, cls);
-        QList<Record> back;
-        QString error;
-        ASSERT_TRUE(KeyedArchive::unarchiveRecords(data, cls, &back, &error)) << error.toStdString();
-        EXPECT_EQ(back, records);
-        back.clear();
-        ASSERT_TRUE(KeyedArchive::unarchiveRecords(BinaryPlistBuilder::encode(readArchive(data)), cls, &back, &error))
-            << error.toStdString();
-        EXPECT_EQ(back, records);
-    }
-}
+         field(QStringLiteral("$null"), QStringLiteral("a\tb"), QStringLiteral("<x>"), QStringLiteral("x")),
+         partialRecord()},
+    }),
+    [](const auto& info) { return std::to_string(info.index) + "_" + std::to_string(info.param.size()) + "Records"; });
 
 TEST(KeyedArchive, ReservedFieldNamesAreLeftOut)
 {
@@ -235,21 +258,55 @@ TEST(KeyedArchive, ReadsThePlatformsBinaryArchive)
     }
 }
 
-TEST(KeyedArchive, HostileArchivesAreRejected)
+namespace {
+
+enum HostileKind { Strings, Records };
+
+struct HostileCase {
+    const char* name;
+    HostileKind kind;
+    std::function<void(QVariantMap&, QVariantList&)> damage;
+};
+
+void set(QVariantList& objects, int index, const QString& key, const QVariant& value)
 {
-    enum Kind { Strings, Records };
-    struct Case {
-        const char* name;
-        Kind kind;
-        std::function<void(QVariantMap&, QVariantList&)> damage;
-    };
-    auto set = [](QVariantList& objects, int index, const QString& key, const QVariant& value) {
-        QVariantMap m = objects[index].toMap();
-        m.insert(key, value);
-        objects[index] = m;
-    };
-    const QString nsObjects = QStringLiteral("NS.objects");
-    const std::vector<Case> cases = {
+    QVariantMap m = objects[index].toMap();
+    m.insert(key, value);
+    objects[index] = m;
+}
+
+const QString nsObjects = QStringLiteral("NS.objects");
+
+class KeyedArchiveHostile : public ::testing::TestWithParam<HostileCase> { };
+
+} // namespace
+
+TEST_P(KeyedArchiveHostile, HostileArchivesAreRejected)
+{
+    const HostileCase& c = GetParam();
+    const QString cls = QStringLiteral("MetaDataField");
+    QVariantMap archive = archiveOf({});
+    QVariantList objects = platformRecordObjects();
+    c.damage(archive, objects);
+    archive[QStringLiteral("$objects")] = objects;
+    for (const QByteArray& data : {toXml(archive), BinaryPlistBuilder::encode(archive)}) {
+        QString error;
+        if (c.kind == Records) {
+            QList<Record> out{field(QStringLiteral("old"), {}, {}, {})};
+            EXPECT_FALSE(KeyedArchive::unarchiveRecords(data, cls, &out, &error));
+            EXPECT_EQ(out.size(), 1);
+        } else {
+            QStringList out{QStringLiteral("old")};
+            EXPECT_FALSE(KeyedArchive::unarchiveStrings(data, &out, &error));
+            EXPECT_EQ(out, QStringList{QStringLiteral("old")});
+        }
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , KeyedArchiveHostile,
+    ::testing::ValuesIn(std::vector<HostileCase>{
         {"root UID out of range", Records,
          [](QVariantMap& a, QVariantList&) {
              a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), uid(99)}};
@@ -259,13 +316,13 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
              a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), uid(~0ULL)}};
          }},
         {"element UID out of range", Records,
-         [&](QVariantMap&, QVariantList& o) {
+         [](QVariantMap&, QVariantList& o) {
              set(o, 1, nsObjects, QVariantList{uid(2), uid(12)});
          }},
         {"field UID out of range", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(1000)); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(1000)); }},
         {"class UID out of range", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("$class"), uid(40)); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("$class"), uid(40)); }},
         {"record of another class", Records,
          [](QVariantMap&, QVariantList& o) {
              o[7] = classRecord({QStringLiteral("OtherField"), QStringLiteral("NSObject")});
@@ -282,23 +339,23 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
              o[2] = m;
          }},
         {"field not a string", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(7)); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(7)); }},
         {"field refers to the record", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(2)); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), uid(2)); }},
         {"field held inline", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), qint64(3)); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 2, QStringLiteral("label"), qint64(3)); }},
         {"record is a string", Records,
-         [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(3)}); }},
-        {"nil element", Records, [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(0)}); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(3)}); }},
+        {"nil element", Records, [](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(0)}); }},
         {"self-referencing array", Records,
-         [&](QVariantMap&, QVariantList& o) {
+         [](QVariantMap&, QVariantList& o) {
              set(o, 1, nsObjects, QVariantList{uid(2), uid(1)});
          }},
         {"self-referencing array of strings", Strings,
-         [&](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(1)}); }},
+         [](QVariantMap&, QVariantList& o) { set(o, 1, nsObjects, QVariantList{uid(1)}); }},
         {"string expected, record found", Strings, [](QVariantMap&, QVariantList&) {}},
         {"string expected, integer found", Strings,
-         [&](QVariantMap&, QVariantList& o) {
+         [](QVariantMap&, QVariantList& o) {
              o[3] = qint64(5);
              set(o, 1, nsObjects, QVariantList{uid(3)});
          }},
@@ -317,13 +374,11 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
              a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), uid(0)}};
          }},
         {"top object is a record", Records,
-         [](QVariantMap& a, QVariantList&) {
-             a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), uid(2)}};
-         }},
+         [](QVariantMap& a,
+            QVariantList&) { a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), uid(2)}}; }},
         {"root is not a UID", Records,
-         [](QVariantMap& a, QVariantList&) {
-             a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), qint64(1)}};
-         }},
+         [](QVariantMap& a,
+            QVariantList&) { a[QStringLiteral("$top")] = QVariantMap{{QStringLiteral("root"), qint64(1)}}; }},
         {"no $top", Records, [](QVariantMap& a, QVariantList&) { a.remove(QStringLiteral("$top")); }},
         {"wrong archiver", Records,
          [](QVariantMap& a, QVariantList&) { a[QStringLiteral("$archiver")] = QStringLiteral("Other"); }},
@@ -332,36 +387,36 @@ TEST(KeyedArchive, HostileArchivesAreRejected)
          [](QVariantMap& a, QVariantList&) { a[QStringLiteral("$version")] = QStringLiteral("100000"); }},
         {"objects not starting with $null", Records,
          [](QVariantMap&, QVariantList& o) { o[0] = QStringLiteral("null"); }},
-    };
-    const QString cls = QStringLiteral("MetaDataField");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QVariantMap archive = archiveOf({});
-        QVariantList objects = platformRecordObjects();
-        c.damage(archive, objects);
-        archive[QStringLiteral("$objects")] = objects;
-        for (const QByteArray& data : {toXml(archive), BinaryPlistBuilder::encode(archive)}) {
-            QString error;
-            if (c.kind == Records) {
-                QList<Record> out{field(QStringLiteral("old"), {}, {}, {})};
-                EXPECT_FALSE(KeyedArchive::unarchiveRecords(data, cls, &out, &error));
-                EXPECT_EQ(out.size(), 1);
-            } else {
-                QStringList out{QStringLiteral("old")};
-                EXPECT_FALSE(KeyedArchive::unarchiveStrings(data, &out, &error));
-                EXPECT_EQ(out, QStringList{QStringLiteral("old")});
-            }
-            EXPECT_FALSE(error.isEmpty());
-        }
-    }
+    }),
+    zvtest::RowName());
 
-    // Not archives at all.
-    for (const QByteArray& data : {QByteArray(), QByteArray("garbage"), QByteArray("bplist00\x01\x02", 10),
-                                   toXml(QVariantList{}), toXml(QVariantMap{})}) {
-        QStringList out;
-        QString error;
-        EXPECT_FALSE(KeyedArchive::unarchiveStrings(data, &out, &error));
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_FALSE(KeyedArchive::unarchiveStrings(data, &out, nullptr));
-    }
+namespace {
+
+struct NotAnArchiveCase {
+    const char* name;
+    QByteArray data;
+};
+
+class KeyedArchiveNotAnArchive : public ::testing::TestWithParam<NotAnArchiveCase> { };
+
+} // namespace
+
+TEST_P(KeyedArchiveNotAnArchive, HostileArchivesAreRejected)
+{
+    const QByteArray& data = GetParam().data;
+    QStringList out;
+    QString error;
+    EXPECT_FALSE(KeyedArchive::unarchiveStrings(data, &out, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(KeyedArchive::unarchiveStrings(data, &out, nullptr));
 }
+
+INSTANTIATE_TEST_SUITE_P(, KeyedArchiveNotAnArchive,
+                         ::testing::ValuesIn(std::vector<NotAnArchiveCase>{
+                             {"no bytes", QByteArray()},
+                             {"garbage", QByteArray("garbage")},
+                             {"a cut binary plist", QByteArray("bplist00\x01\x02", 10)},
+                             {"an array", toXml(QVariantList{})},
+                             {"a dictionary", toXml(QVariantMap{})},
+                         }),
+                         zvtest::RowName());

@@ -3,6 +3,7 @@
 
 #include "BinaryPlistBuilder.h"
 #include "common/TestEnv.h"
+#include "common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -200,15 +201,36 @@ TEST(PlistXml, RealsRoundTrip)
     EXPECT_EQ(fromXml(wrap("<integer> +12 </integer>")).toLongLong(), 12);
 }
 
-TEST(PlistXml, TextRoundTripsExactly)
+namespace {
+
+struct TextCase {
+    const char* name;
+    QString text;
+    QByteArray written; // expected <string> content, empty to skip the check
+};
+
+const QChar nul(u'\0');
+
+class PlistXmlText : public ::testing::TestWithParam<TextCase> { };
+
+} // namespace
+
+TEST_P(PlistXmlText, TextRoundTripsExactly)
 {
-    struct Case {
-        const char* name;
-        QString text;
-        QByteArray written; // expected <string> content, empty to skip the check
-    };
-    const QChar nul(u'\0');
-    const std::vector<Case> cases = {
+    const TextCase& c = GetParam();
+    const QByteArray xml = toXml(c.text);
+    EXPECT_TRUE(xml.contains("<string>" + c.written + "</string>")) << xml.toStdString();
+    const QVariant back = fromXml(xml);
+    EXPECT_EQ(back.typeId(), QMetaType::QString);
+    EXPECT_EQ(back.toString(), c.text);
+    // The same text as a dict key.
+    const QVariantMap map{{c.text, qint64(1)}};
+    EXPECT_EQ(fromXml(toXml(map)), QVariant(map));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlistXmlText,
+    ::testing::ValuesIn(std::vector<TextCase>{
         {"plain", QStringLiteral("Holiday 2010"), "Holiday 2010"},
         {"empty", QString(), ""},
         {"markup", QStringLiteral("a<b>&c\"d'e"), "a&lt;b&gt;&amp;c\"d'e"},
@@ -233,47 +255,49 @@ TEST(PlistXml, TextRoundTripsExactly)
         {"swapped surrogates", QString(QChar(0xDC37)) + QChar(0xD83D), "<?zv-char DC37?><?zv-char D83D?>"},
         {"escape look-alike", QStringLiteral("<?zv-char 0041?>"), "&lt;?zv-char 0041?&gt;"},
         {"entity look-alike", QStringLiteral("&amp;&#13;"), "&amp;amp;&amp;#13;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray xml = toXml(c.text);
-        EXPECT_TRUE(xml.contains("<string>" + c.written + "</string>")) << xml.toStdString();
-        const QVariant back = fromXml(xml);
-        EXPECT_EQ(back.typeId(), QMetaType::QString);
-        EXPECT_EQ(back.toString(), c.text);
-        // The same text as a dict key.
-        const QVariantMap map{{c.text, qint64(1)}};
-        EXPECT_EQ(fromXml(toXml(map)), QVariant(map));
-    }
+    }),
+    zvtest::RowName());
+
+namespace {
+
+struct SpellingCase {
+    const char* name;
+    QByteArray body;
+    QString text;
+};
+
+class PlistXmlSpelling : public ::testing::TestWithParam<SpellingCase> { };
+
+} // namespace
+
+TEST_P(PlistXmlSpelling, ReadsRawControlCharactersAndOtherSpellings)
+{
+    const SpellingCase& c = GetParam();
+    const QVariant v = fromXml(wrap(c.body));
+    if (v.typeId() == QMetaType::QVariantMap)
+        EXPECT_EQ(v, QVariant(QVariantMap{{QStringLiteral("k\x02"), QStringLiteral("v\x03")}}));
+    else
+        EXPECT_EQ(v.toString(), c.text);
 }
 
-TEST(PlistXml, ReadsRawControlCharactersAndOtherSpellings)
+INSTANTIATE_TEST_SUITE_P(, PlistXmlSpelling,
+                         ::testing::ValuesIn(std::vector<SpellingCase>{
+                             {"raw U+0001 as the platform writes it",
+                              "<string>a\x01"
+                              "b</string>",
+                              QStringLiteral("a\x01"
+                                             "b")},
+                             {"raw control in a key", "<dict><key>k\x02</key><string>v\x03</string></dict>", QString()},
+                             {"character references", "<string>&#x41;&#66;&quot;&apos;</string>",
+                              QStringLiteral("AB\"'")},
+                             {"CDATA", "<string><![CDATA[<raw> & text]]></string>", QStringLiteral("<raw> & text")},
+                             {"comment inside", "<string>a<!-- note -->b</string>", QStringLiteral("ab")},
+                             {"empty element", "<string/>", QString()},
+                         }),
+                         zvtest::RowName());
+
+TEST(PlistXml, ReadsOtherEncodingsAndIgnoresWhatSurroundsTheValue)
 {
-    struct Case {
-        const char* name;
-        QByteArray body;
-        QString text;
-    };
-    const std::vector<Case> cases = {
-        {"raw U+0001 as the platform writes it",
-         "<string>a\x01"
-         "b</string>",
-         QStringLiteral("a\x01"
-                        "b")},
-        {"raw control in a key", "<dict><key>k\x02</key><string>v\x03</string></dict>", QString()},
-        {"character references", "<string>&#x41;&#66;&quot;&apos;</string>", QStringLiteral("AB\"'")},
-        {"CDATA", "<string><![CDATA[<raw> & text]]></string>", QStringLiteral("<raw> & text")},
-        {"comment inside", "<string>a<!-- note -->b</string>", QStringLiteral("ab")},
-        {"empty element", "<string/>", QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QVariant v = fromXml(wrap(c.body));
-        if (v.typeId() == QMetaType::QVariantMap)
-            EXPECT_EQ(v, QVariant(QVariantMap{{QStringLiteral("k\x02"), QStringLiteral("v\x03")}}));
-        else
-            EXPECT_EQ(v.toString(), c.text);
-    }
     // Other encodings are the XML reader's business.
     const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
                                              "<plist version=\"1.0\"><string>\u00e9t\u00e9</string></plist>");
@@ -287,32 +311,44 @@ TEST(PlistXml, ReadsRawControlCharactersAndOtherSpellings)
               QVariant(QVariantList{}));
 }
 
-TEST(PlistXml, DatesOverTheFullRange)
+namespace {
+
+struct XmlDateCase {
+    QDateTime date;
+    const char* text;
+};
+
+class PlistXmlDates : public ::testing::TestWithParam<XmlDateCase> { };
+
+} // namespace
+
+TEST_P(PlistXmlDates, DatesOverTheFullRange)
 {
-    struct Case {
-        QDateTime date;
-        const char* text;
-    };
-    const std::vector<Case> cases = {
-        {utc(1, 1, 1), "0001-01-01T00:00:00Z"},
-        {utc(1582, 10, 4, 12), "1582-10-04T12:00:00Z"},
-        {utc(1901, 12, 13, 20, 45, 51), "1901-12-13T20:45:51Z"},
-        {utc(1969, 12, 31, 23, 59, 59), "1969-12-31T23:59:59Z"},
-        {utc(2000, 2, 29, 1, 2, 3), "2000-02-29T01:02:03Z"},
-        {utc(2010, 5, 17, 11, 45, 10), "2010-05-17T11:45:10Z"},
-        {utc(2038, 1, 19, 3, 14, 8), "2038-01-19T03:14:08Z"},
-        {utc(2100, 3, 1), "2100-03-01T00:00:00Z"},
-        {utc(2106, 2, 7, 6, 28, 16), "2106-02-07T06:28:16Z"},
-        {utc(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59Z"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const QByteArray xml = toXml(c.date);
-        EXPECT_TRUE(xml.contains(QByteArray("<date>") + c.text + "</date>")) << xml.toStdString();
-        const QDateTime back = fromXml(xml).toDateTime();
-        EXPECT_EQ(back, c.date);
-        EXPECT_EQ(back.timeSpec(), Qt::UTC);
-    }
+    const XmlDateCase& c = GetParam();
+    const QByteArray xml = toXml(c.date);
+    EXPECT_TRUE(xml.contains(QByteArray("<date>") + c.text + "</date>")) << xml.toStdString();
+    const QDateTime back = fromXml(xml).toDateTime();
+    EXPECT_EQ(back, c.date);
+    EXPECT_EQ(back.timeSpec(), Qt::UTC);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlistXmlDates,
+                         ::testing::ValuesIn(std::vector<XmlDateCase>{
+                             {utc(1, 1, 1), "0001-01-01T00:00:00Z"},
+                             {utc(1582, 10, 4, 12), "1582-10-04T12:00:00Z"},
+                             {utc(1901, 12, 13, 20, 45, 51), "1901-12-13T20:45:51Z"},
+                             {utc(1969, 12, 31, 23, 59, 59), "1969-12-31T23:59:59Z"},
+                             {utc(2000, 2, 29, 1, 2, 3), "2000-02-29T01:02:03Z"},
+                             {utc(2010, 5, 17, 11, 45, 10), "2010-05-17T11:45:10Z"},
+                             {utc(2038, 1, 19, 3, 14, 8), "2038-01-19T03:14:08Z"},
+                             {utc(2100, 3, 1), "2100-03-01T00:00:00Z"},
+                             {utc(2106, 2, 7, 6, 28, 16), "2106-02-07T06:28:16Z"},
+                             {utc(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59Z"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.text); });
+
+TEST(PlistXml, LocalTimesAreWrittenInUtcWithoutFractions)
+{
     // Local times are written in UTC; fractions of a second are dropped.
     const QDateTime berlin(QDate(2010, 5, 17), QTime(13, 45, 10, 999), QTimeZone("Europe/Berlin"));
     EXPECT_TRUE(toXml(berlin).contains("<date>2010-05-17T11:45:10Z</date>"));
@@ -333,84 +369,108 @@ TEST(PlistXml, RootAttributes)
     EXPECT_EQ(doc.rootAttribute(QStringLiteral("appversion")), QStringLiteral("4.0.0"));
     EXPECT_TRUE(doc.rootAttribute(QStringLiteral("missing")).isNull());
     EXPECT_TRUE(doc.rootAttribute(QStringLiteral("version")).isNull());
-
-    for (const QString& bad : {QStringLiteral("version"), QString(), QStringLiteral("a b"), QStringLiteral("1x")}) {
-        Plist::Document d;
-        d.root = QVariantList{};
-        d.rootAttributes = {{bad, QStringLiteral("v")}};
-        QByteArray out("old");
-        EXPECT_FALSE(Plist::writeXml(d, &out, &error)) << bad.toStdString();
-        EXPECT_EQ(out, "old");
-    }
 }
 
-TEST(PlistXml, MalformedInputIsAnError)
+namespace {
+
+// A root attribute name the writer must refuse.
+class PlistXmlBadAttribute : public ::testing::TestWithParam<QString> { };
+
+} // namespace
+
+TEST_P(PlistXmlBadAttribute, RootAttributes)
 {
-    struct Case {
-        const char* name;
-        QByteArray xml;
-    };
-    const QByteArray deep
-        = QByteArray("<array>").repeated(Plist::maxDepth + 1) + QByteArray("</array>").repeated(Plist::maxDepth + 1);
-    const std::vector<Case> cases = {
-        {"empty input", ""},
-        {"not XML", "hello"},
-        {"root is not plist", "<dict/>"},
-        {"empty plist", "<plist version=\"1.0\"></plist>"},
-        {"two values", wrap("<string>a</string><string>b</string>")},
-        {"unknown element", wrap("<foo/>")},
-        {"unknown element in array", wrap("<array><foo>1</foo></array>")},
-        {"unbalanced tags", wrap("<array><string>x</array>")},
-        {"unterminated document", "<plist version=\"1.0\"><array><string>x</string>"},
-        {"dict key without value", wrap("<dict><key>a</key></dict>")},
-        {"dict value without key", wrap("<dict><string>a</string></dict>")},
-        {"dict two keys", wrap("<dict><key>a</key><key>b</key><string>v</string></dict>")},
-        {"key outside dict", wrap("<key>a</key>")},
-        {"text in array", wrap("<array>loose<string>x</string></array>")},
-        {"element in string", wrap("<string>a<b/>c</string>")},
-        {"text in true", wrap("<true>yes</true>")},
-        {"empty integer", wrap("<integer></integer>")},
-        {"bad integer", wrap("<integer>12a</integer>")},
-        {"integer sign only", wrap("<integer>-</integer>")},
-        {"integer hex without digits", wrap("<integer>0x</integer>")},
-        {"integer overflow", wrap("<integer>18446744073709551616</integer>")},
-        {"negative overflow", wrap("<integer>-9223372036854775809</integer>")},
-        {"bad real", wrap("<real>1.5.5</real>")},
-        {"word real", wrap("<real>abc</real>")},
-        {"empty real", wrap("<real/>")},
-        {"real overflow", wrap("<real>1e400</real>")},
-        {"date month 13", wrap("<date>2010-13-01T00:00:00Z</date>")},
-        {"date Feb 30", wrap("<date>2010-02-30T00:00:00Z</date>")},
-        {"date hour 24", wrap("<date>2010-01-01T24:00:00Z</date>")},
-        {"date year 0", wrap("<date>0000-01-01T00:00:00Z</date>")},
-        {"date without Z", wrap("<date>2010-05-17T11:45:10</date>")},
-        {"date with offset", wrap("<date>2010-05-17T11:45:10+02:00</date>")},
-        {"date words", wrap("<date>yesterday</date>")},
-        {"base64 bad character", wrap("<data>QU*D</data>")},
-        {"base64 one char left", wrap("<data>QUJDQ</data>")},
-        {"base64 data after padding", wrap("<data>QQ==QQ==</data>")},
-        {"base64 three pads", wrap("<data>Q===</data>")},
-        {"trailing garbage", wrap("<string>a</string>") + "junk"},
-        {"trailing element", wrap("<string>a</string>") + "<plist/>"},
-        {"undeclared entity", wrap("<string>&nbsp;</string>")},
-        {"bad escape instruction", wrap("<string><?zv-char 12345?></string>")},
-        {"escape instruction outside text", wrap("<array><?zv-char 0041?></array>")},
-        {"raw control outside text", wrap("<array>\x01</array>")},
-        {"nesting bomb", wrap(deep)},
-        {"entity expansion bomb",
-         "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
-         "<plist version=\"1.0\"><string>&e;&e;&e;&e;&e;&e;&e;&e;</string></plist>"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(Plist::readXml, c.xml);
-        expectRefused(Plist::read, c.xml);
-    }
+    const QString& bad = GetParam();
+    Plist::Error error;
+    Plist::Document d;
+    d.root = QVariantList{};
+    d.rootAttributes = {{bad, QStringLiteral("v")}};
+    QByteArray out("old");
+    EXPECT_FALSE(Plist::writeXml(d, &out, &error)) << bad.toStdString();
+    EXPECT_EQ(out, "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(, PlistXmlBadAttribute,
+                         ::testing::Values(QStringLiteral("version"), QString(), QStringLiteral("a b"),
+                                           QStringLiteral("1x")),
+                         [](const auto& info) { return zvtest::testName(info.param); });
+
+namespace {
+
+struct MalformedCase {
+    const char* name;
+    QByteArray xml;
+};
+
+const QByteArray deep
+    = QByteArray("<array>").repeated(Plist::maxDepth + 1) + QByteArray("</array>").repeated(Plist::maxDepth + 1);
+
+class PlistXmlMalformed : public ::testing::TestWithParam<MalformedCase> { };
+
+} // namespace
+
+TEST_P(PlistXmlMalformed, MalformedInputIsAnError)
+{
+    const MalformedCase& c = GetParam();
+    expectRefused(Plist::readXml, c.xml);
+    expectRefused(Plist::read, c.xml);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlistXmlMalformed,
+                         ::testing::ValuesIn(std::vector<MalformedCase>{
+                             {"empty input", ""},
+                             {"not XML", "hello"},
+                             {"root is not plist", "<dict/>"},
+                             {"empty plist", "<plist version=\"1.0\"></plist>"},
+                             {"two values", wrap("<string>a</string><string>b</string>")},
+                             {"unknown element", wrap("<foo/>")},
+                             {"unknown element in array", wrap("<array><foo>1</foo></array>")},
+                             {"unbalanced tags", wrap("<array><string>x</array>")},
+                             {"unterminated document", "<plist version=\"1.0\"><array><string>x</string>"},
+                             {"dict key without value", wrap("<dict><key>a</key></dict>")},
+                             {"dict value without key", wrap("<dict><string>a</string></dict>")},
+                             {"dict two keys", wrap("<dict><key>a</key><key>b</key><string>v</string></dict>")},
+                             {"key outside dict", wrap("<key>a</key>")},
+                             {"text in array", wrap("<array>loose<string>x</string></array>")},
+                             {"element in string", wrap("<string>a<b/>c</string>")},
+                             {"text in true", wrap("<true>yes</true>")},
+                             {"empty integer", wrap("<integer></integer>")},
+                             {"bad integer", wrap("<integer>12a</integer>")},
+                             {"integer sign only", wrap("<integer>-</integer>")},
+                             {"integer hex without digits", wrap("<integer>0x</integer>")},
+                             {"integer overflow", wrap("<integer>18446744073709551616</integer>")},
+                             {"negative overflow", wrap("<integer>-9223372036854775809</integer>")},
+                             {"bad real", wrap("<real>1.5.5</real>")},
+                             {"word real", wrap("<real>abc</real>")},
+                             {"empty real", wrap("<real/>")},
+                             {"real overflow", wrap("<real>1e400</real>")},
+                             {"date month 13", wrap("<date>2010-13-01T00:00:00Z</date>")},
+                             {"date Feb 30", wrap("<date>2010-02-30T00:00:00Z</date>")},
+                             {"date hour 24", wrap("<date>2010-01-01T24:00:00Z</date>")},
+                             {"date year 0", wrap("<date>0000-01-01T00:00:00Z</date>")},
+                             {"date without Z", wrap("<date>2010-05-17T11:45:10</date>")},
+                             {"date with offset", wrap("<date>2010-05-17T11:45:10+02:00</date>")},
+                             {"date words", wrap("<date>yesterday</date>")},
+                             {"base64 bad character", wrap("<data>QU*D</data>")},
+                             {"base64 one char left", wrap("<data>QUJDQ</data>")},
+                             {"base64 data after padding", wrap("<data>QQ==QQ==</data>")},
+                             {"base64 three pads", wrap("<data>Q===</data>")},
+                             {"trailing garbage", wrap("<string>a</string>") + "junk"},
+                             {"trailing element", wrap("<string>a</string>") + "<plist/>"},
+                             {"undeclared entity", wrap("<string>&nbsp;</string>")},
+                             {"bad escape instruction", wrap("<string><?zv-char 12345?></string>")},
+                             {"escape instruction outside text", wrap("<array><?zv-char 0041?></array>")},
+                             {"raw control outside text", wrap("<array>\x01</array>")},
+                             {"nesting bomb", wrap(deep)},
+                             {"entity expansion bomb",
+                              "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+                              "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                              "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                              "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                              "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+                              "<plist version=\"1.0\"><string>&e;&e;&e;&e;&e;&e;&e;&e;</string></plist>"},
+                         }),
+                         zvtest::RowName());
 
 TEST(PlistXml, NestingUpToTheLimitIsRead)
 {
@@ -437,32 +497,40 @@ TEST(PlistXml, NestingUpToTheLimitIsRead)
     EXPECT_TRUE(error.isError());
 }
 
-TEST(PlistXml, WriterRefusesValuesAPlistCannotHold)
+namespace {
+
+struct UnwritableCase {
+    const char* name;
+    QVariant value;
+};
+
+class PlistXmlUnwritable : public ::testing::TestWithParam<UnwritableCase> { };
+
+} // namespace
+
+TEST_P(PlistXmlUnwritable, WriterRefusesValuesAPlistCannotHold)
 {
-    struct Case {
-        const char* name;
-        QVariant value;
-    };
-    const std::vector<Case> cases = {
-        {"invalid", QVariant()},
-        {"point", QVariant(QPoint(1, 2))},
-        {"hash", QVariant(QVariantHash{{QStringLiteral("a"), 1}})},
-        {"nested point", QVariantMap{{QStringLiteral("k"), QVariantList{QVariant(QPoint())}}}},
-        {"invalid date", QVariant(QDateTime())},
-        {"year 10000", QVariant(utc(10000, 1, 1))},
-        {"year 0", QVariant(QDateTime(QDate(0, 1, 1).addDays(-1), QTime(0, 0), Qt::UTC))},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Plist::Document doc;
-        doc.root = c.value;
-        QByteArray out("old");
-        Plist::Error error;
-        EXPECT_FALSE(Plist::writeXml(doc, &out, &error));
-        EXPECT_TRUE(error.isError());
-        EXPECT_EQ(out, "old");
-    }
+    const UnwritableCase& c = GetParam();
+    Plist::Document doc;
+    doc.root = c.value;
+    QByteArray out("old");
+    Plist::Error error;
+    EXPECT_FALSE(Plist::writeXml(doc, &out, &error));
+    EXPECT_TRUE(error.isError());
+    EXPECT_EQ(out, "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(, PlistXmlUnwritable,
+                         ::testing::ValuesIn(std::vector<UnwritableCase>{
+                             {"invalid", QVariant()},
+                             {"point", QVariant(QPoint(1, 2))},
+                             {"hash", QVariant(QVariantHash{{QStringLiteral("a"), 1}})},
+                             {"nested point", QVariantMap{{QStringLiteral("k"), QVariantList{QVariant(QPoint())}}}},
+                             {"invalid date", QVariant(QDateTime())},
+                             {"year 10000", QVariant(utc(10000, 1, 1))},
+                             {"year 0", QVariant(QDateTime(QDate(0, 1, 1).addDays(-1), QTime(0, 0), Qt::UTC))},
+                         }),
+                         zvtest::RowName());
 
 TEST(PlistBinary, ReadsEveryObjectType)
 {
@@ -511,14 +579,34 @@ TEST(PlistBinary, ReadsEveryObjectType)
     EXPECT_EQ(doc.root.toMap().value(QStringLiteral("uid")).typeId(), qMetaTypeId<Plist::Uid>());
 }
 
-TEST(PlistBinary, Integers)
+namespace {
+
+struct IntegerCase {
+    QByteArray object;
+    QVariant value;
+};
+
+using B = BinaryPlistBuilder;
+
+class PlistBinaryIntegers : public ::testing::TestWithParam<IntegerCase> { };
+
+} // namespace
+
+TEST_P(PlistBinaryIntegers, Integers)
 {
-    struct Case {
-        QByteArray object;
-        QVariant value;
-    };
-    using B = BinaryPlistBuilder;
-    const std::vector<Case> cases = {
+    const IntegerCase& c = GetParam();
+    BinaryPlistBuilder b;
+    const int top = b.raw(c.object);
+    Plist::Document doc;
+    Plist::Error error;
+    ASSERT_TRUE(Plist::readBinary(b.finish(top), &doc, &error)) << error.message.toStdString();
+    EXPECT_EQ(doc.root, c.value);
+    EXPECT_EQ(doc.root.typeId(), c.value.typeId());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlistBinaryIntegers,
+    ::testing::ValuesIn(std::vector<IntegerCase>{
         {QByteArray("\x10\xff", 2), qint64(255)},
         {QByteArray("\x11\xff\xfe", 3), qint64(65534)},
         {QByteArray("\x12\xff\xff\xff\xff", 5), qint64(4294967295LL)},
@@ -528,42 +616,43 @@ TEST(PlistBinary, Integers)
          QVariant::fromValue(std::numeric_limits<quint64>::max())},
         {"\x14" + B::be(0, 8) + B::be(5, 8), qint64(5)},
         {"\x14" + B::be(std::numeric_limits<quint64>::max(), 8) + B::be(quint64(-3), 8), qint64(-3)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.object.toHex().toStdString());
-        BinaryPlistBuilder b;
-        const int top = b.raw(c.object);
-        Plist::Document doc;
-        Plist::Error error;
-        ASSERT_TRUE(Plist::readBinary(b.finish(top), &doc, &error)) << error.message.toStdString();
-        EXPECT_EQ(doc.root, c.value);
-        EXPECT_EQ(doc.root.typeId(), c.value.typeId());
-    }
+    }),
+    [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.object.toHex().toStdString()); });
+
+namespace {
+
+struct BinaryDateCase {
+    double seconds;
+    QDateTime date;
+};
+
+class PlistBinaryDates : public ::testing::TestWithParam<BinaryDateCase> { };
+
+} // namespace
+
+TEST_P(PlistBinaryDates, DatesOverTheFullRange)
+{
+    const BinaryDateCase& c = GetParam();
+    BinaryPlistBuilder b;
+    Plist::Document doc;
+    ASSERT_TRUE(Plist::readBinary(b.finish(b.raw(BinaryPlistBuilder::dateBytes(c.seconds))), &doc, nullptr));
+    EXPECT_EQ(doc.root.toDateTime(), c.date);
+    EXPECT_EQ(doc.root.toDateTime().timeSpec(), Qt::UTC);
 }
 
-TEST(PlistBinary, DatesOverTheFullRange)
-{
-    struct Case {
-        double seconds;
-        QDateTime date;
-    };
-    const std::vector<Case> cases = {
-        {0.0, utc(2001, 1, 1)},
-        {-0.5, utc(2000, 12, 31, 23, 59, 59)},
-        {-63113904000.0, utc(1, 1, 1)},
-        {-3124310400.0, utc(1901, 12, 31)},
-        {3124051200.0, utc(2099, 12, 31)},
-        {252423993599.0, utc(9999, 12, 31, 23, 59, 59)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
-        BinaryPlistBuilder b;
-        Plist::Document doc;
-        ASSERT_TRUE(Plist::readBinary(b.finish(b.raw(BinaryPlistBuilder::dateBytes(c.seconds))), &doc, nullptr));
-        EXPECT_EQ(doc.root.toDateTime(), c.date);
-        EXPECT_EQ(doc.root.toDateTime().timeSpec(), Qt::UTC);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(, PlistBinaryDates,
+                         ::testing::ValuesIn(std::vector<BinaryDateCase>{
+                             {0.0, utc(2001, 1, 1)},
+                             {-0.5, utc(2000, 12, 31, 23, 59, 59)},
+                             {-63113904000.0, utc(1, 1, 1)},
+                             {-3124310400.0, utc(1901, 12, 31)},
+                             {3124051200.0, utc(2099, 12, 31)},
+                             {252423993599.0, utc(9999, 12, 31, 23, 59, 59)},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             QString::number(info.param.seconds, 'f', 1).toStdString());
+                         });
 
 TEST(PlistBinary, WiderReferencesAndLongCounts)
 {
@@ -577,13 +666,17 @@ TEST(PlistBinary, WiderReferencesAndLongCounts)
     EXPECT_EQ(doc.root, QVariant(root));
 }
 
-TEST(PlistBinary, CorruptFilesAreErrors)
+namespace {
+
+struct CorruptCase {
+    const char* name;
+    QByteArray data;
+};
+
+std::vector<CorruptCase> corruptFiles()
 {
     using B = BinaryPlistBuilder;
-    struct Case {
-        const char* name;
-        QByteArray data;
-    };
+    using Case = CorruptCase;
     std::vector<Case> cases;
     auto single = [](const QByteArray& object) {
         B b;
@@ -695,12 +788,21 @@ TEST(PlistBinary, CorruptFilesAreErrors)
             inner = b.raw(b.arrayBytes({inner, inner}));
         cases.push_back({"exponential sharing", b.finish(inner)});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(Plist::readBinary, c.data);
-        expectRefused(Plist::read, c.data);
-    }
+    return cases;
 }
+
+class PlistBinaryCorrupt : public ::testing::TestWithParam<CorruptCase> { };
+
+} // namespace
+
+TEST_P(PlistBinaryCorrupt, CorruptFilesAreErrors)
+{
+    const CorruptCase& c = GetParam();
+    expectRefused(Plist::readBinary, c.data);
+    expectRefused(Plist::read, c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlistBinaryCorrupt, ::testing::ValuesIn(corruptFiles()), zvtest::RowName());
 
 TEST(PlistBinary, NullAndSharedObjects)
 {

@@ -2,6 +2,7 @@
 #include "platform/Strings.h"
 
 #include "common/TestEnv.h"
+#include "common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -97,130 +98,157 @@ void expectUnchanged(const QString& path, const Snapshot& before)
 
 // Every kind of object at the target stops the move, with and without the
 // file system's no-replace flag; both sides stay as they were.
-TEST(SafeRenameTest, NeverReplacesAnyExistingTarget)
+namespace {
+
+struct ReplaceCase {
+    const char* label;
+    std::function<void(const QString& src, const QString& dst)> make;
+    bool samePath = false;
+};
+
+// The target, and whether the file system lacks the no-replace flag.
+class SafeRenameNeverReplaces : public ::testing::TestWithParam<std::tuple<ReplaceCase, bool>> { };
+
+const std::vector<ReplaceCase> replaceCases = {
+    {"file onto file",
+     [](const QString& s, const QString& d) {
+         zvtest::writeFile(s, "source");
+         zvtest::writeFile(d, "target");
+     }},
+    {"folder onto empty folder",
+     [](const QString& s, const QString& d) {
+         QDir().mkpath(s + "/inner");
+         QDir().mkpath(d);
+     }},
+    {"file onto folder",
+     [](const QString& s, const QString& d) {
+         zvtest::writeFile(s, "source");
+         QDir().mkpath(d);
+     }},
+    {"folder onto file",
+     [](const QString& s, const QString& d) {
+         QDir().mkpath(s);
+         zvtest::writeFile(d, "target");
+     }},
+    {"file onto dangling link",
+     [](const QString& s, const QString& d) {
+         zvtest::writeFile(s, "source");
+         ASSERT_TRUE(makeSymlink("nowhere", d));
+     }},
+    {"file onto link to a file",
+     [](const QString& s, const QString& d) {
+         zvtest::writeFile(s, "source");
+         zvtest::writeFile(s + ".other", "other");
+         ASSERT_TRUE(makeSymlink(s + ".other", d));
+     }},
+    {"hard link onto its twin",
+     [](const QString& s, const QString& d) {
+         zvtest::writeFile(s, "shared");
+         ASSERT_TRUE(makeHardLink(s, d));
+     }},
+    {"file onto itself", [](const QString& s, const QString&) { zvtest::writeFile(s, "source"); }, true},
+};
+
+} // namespace
+
+TEST_P(SafeRenameNeverReplaces, NeverReplacesAnyExistingTarget)
 {
-    struct Case {
-        const char* label;
-        std::function<void(const QString& src, const QString& dst)> make;
-        bool samePath = false;
-    };
-    const std::vector<Case> cases = {
-        {"file onto file",
-         [](const QString& s, const QString& d) {
-             zvtest::writeFile(s, "source");
-             zvtest::writeFile(d, "target");
-         }},
-        {"folder onto empty folder",
-         [](const QString& s, const QString& d) {
-             QDir().mkpath(s + "/inner");
-             QDir().mkpath(d);
-         }},
-        {"file onto folder",
-         [](const QString& s, const QString& d) {
-             zvtest::writeFile(s, "source");
-             QDir().mkpath(d);
-         }},
-        {"folder onto file",
-         [](const QString& s, const QString& d) {
-             QDir().mkpath(s);
-             zvtest::writeFile(d, "target");
-         }},
-        {"file onto dangling link",
-         [](const QString& s, const QString& d) {
-             zvtest::writeFile(s, "source");
-             ASSERT_TRUE(makeSymlink("nowhere", d));
-         }},
-        {"file onto link to a file",
-         [](const QString& s, const QString& d) {
-             zvtest::writeFile(s, "source");
-             zvtest::writeFile(s + ".other", "other");
-             ASSERT_TRUE(makeSymlink(s + ".other", d));
-         }},
-        {"hard link onto its twin",
-         [](const QString& s, const QString& d) {
-             zvtest::writeFile(s, "shared");
-             ASSERT_TRUE(makeHardLink(s, d));
-         }},
-        {"file onto itself", [](const QString& s, const QString&) { zvtest::writeFile(s, "source"); }, true},
-    };
+    const auto& [c, fallback] = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("src");
+    const QString dst = c.samePath ? src : tmp.filePath("dst");
+    c.make(src, dst);
+    const QStringList namesBefore = listing(tmp.path());
+    const Snapshot srcBefore = snap(src);
+    const Snapshot dstBefore = snap(dst);
+    ASSERT_TRUE(dstBefore.id.valid);
 
-    for (const bool fallback : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.label) + (fallback ? " (link fallback)" : ""));
-            QTemporaryDir tmp;
-            ASSERT_TRUE(tmp.isValid());
-            const QString src = tmp.filePath("src");
-            const QString dst = c.samePath ? src : tmp.filePath("dst");
-            c.make(src, dst);
-            const QStringList namesBefore = listing(tmp.path());
-            const Snapshot srcBefore = snap(src);
-            const Snapshot dstBefore = snap(dst);
-            ASSERT_TRUE(dstBefore.id.valid);
-
-            FaultGuard guard([&] {
-                Faults f;
-                f.noRenameNoReplace = fallback;
-                return f;
-            }());
-            const Result r = moveNoReplace(src, dst);
-
-            EXPECT_FALSE(r.ok);
-            EXPECT_NE(r.errorNumber, 0);
-            EXPECT_FALSE(r.errorText.isEmpty());
-            EXPECT_EQ(listing(tmp.path()), namesBefore);
-            expectUnchanged(src, srcBefore);
-            expectUnchanged(dst, dstBefore);
-        }
-    }
-}
-
-TEST(SafeRenameTest, MovesKeepTheObjectAndTheExactName)
-{
-    struct Case {
-        const char* label;
-        QString newName;
-        bool folder;
-        bool fallback;
-    };
-    const std::vector<Case> cases = {
-        {"plain file", "b.txt", false, false},
-        {"plain folder", "b", true, false},
-        {"colon tab ampersand emoji", QString::fromUtf8("a:b\tc&d \xF0\x9F\x98\x80.txt"), false, false},
-        {"link fallback for a file", "b.txt", false, true},
-        {"link fallback, unusual name", QString::fromUtf8("x:\t&\xF0\x9F\x98\x80"), false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        const QString src = tmp.filePath("a.txt");
-        if (c.folder) {
-            ASSERT_TRUE(QDir().mkpath(src + "/inner"));
-        } else {
-            ASSERT_TRUE(zvtest::writeFile(src, "payload"));
-        }
-        const FileIdentity before = identityOf(src);
-
+    FaultGuard guard([&] {
         Faults f;
-        f.noRenameNoReplace = c.fallback;
-        FaultGuard guard(f);
-        const QString dst = tmp.filePath(c.newName);
-        const Result r = moveNoReplace(src, dst);
+        f.noRenameNoReplace = fallback;
+        return f;
+    }());
+    const Result r = moveNoReplace(src, dst);
 
-        ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
-        EXPECT_EQ(r.errorNumber, 0);
-        EXPECT_TRUE(r.errorText.isEmpty());
-        EXPECT_EQ(listing(tmp.path()), QStringList{c.newName});
-        EXPECT_TRUE(identityOf(dst) == before);
-        EXPECT_FALSE(existsNoFollow(src));
-        if (c.folder)
-            EXPECT_EQ(listing(dst), QStringList{"inner"});
-        else
-            EXPECT_EQ(zvtest::readFile(dst), QByteArray("payload"));
-    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.errorNumber, 0);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    EXPECT_EQ(listing(tmp.path()), namesBefore);
+    expectUnchanged(src, srcBefore);
+    expectUnchanged(dst, dstBefore);
 }
 
-TEST(SafeRenameTest, LinkFallbackRefusesWhatIsNotARegularFile)
+INSTANTIATE_TEST_SUITE_P(, SafeRenameNeverReplaces,
+                         ::testing::Combine(::testing::ValuesIn(replaceCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return zvtest::testName(std::string(std::get<0>(info.param).label)
+                                                     + (std::get<1>(info.param) ? " link fallback" : ""));
+                         });
+
+namespace {
+
+struct MoveCase {
+    const char* label;
+    QString newName;
+    bool folder;
+    bool fallback;
+};
+
+class SafeRenameMove : public ::testing::TestWithParam<MoveCase> { };
+
+} // namespace
+
+TEST_P(SafeRenameMove, MovesKeepTheObjectAndTheExactName)
+{
+    const MoveCase& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("a.txt");
+    if (c.folder) {
+        ASSERT_TRUE(QDir().mkpath(src + "/inner"));
+    } else {
+        ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+    }
+    const FileIdentity before = identityOf(src);
+
+    Faults f;
+    f.noRenameNoReplace = c.fallback;
+    FaultGuard guard(f);
+    const QString dst = tmp.filePath(c.newName);
+    const Result r = moveNoReplace(src, dst);
+
+    ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
+    EXPECT_EQ(r.errorNumber, 0);
+    EXPECT_TRUE(r.errorText.isEmpty());
+    EXPECT_EQ(listing(tmp.path()), QStringList{c.newName});
+    EXPECT_TRUE(identityOf(dst) == before);
+    EXPECT_FALSE(existsNoFollow(src));
+    if (c.folder)
+        EXPECT_EQ(listing(dst), QStringList{"inner"});
+    else
+        EXPECT_EQ(zvtest::readFile(dst), QByteArray("payload"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameMove,
+                         ::testing::ValuesIn(std::vector<MoveCase>{
+                             {"plain file", "b.txt", false, false},
+                             {"plain folder", "b", true, false},
+                             {"colon tab ampersand emoji", QString::fromUtf8("a:b\tc&d \xF0\x9F\x98\x80.txt"), false,
+                              false},
+                             {"link fallback for a file", "b.txt", false, true},
+                             {"link fallback, unusual name", QString::fromUtf8("x:\t&\xF0\x9F\x98\x80"), false, true},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.label); });
+
+namespace {
+
+// The name of the source: a folder, or a link to it.
+class SafeRenameLinkFallback : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(SafeRenameLinkFallback, LinkFallbackRefusesWhatIsNotARegularFile)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -232,24 +260,39 @@ TEST(SafeRenameTest, LinkFallbackRefusesWhatIsNotARegularFile)
     f.noRenameNoReplace = true;
     FaultGuard guard(f);
 
-    for (const QString& src : {folder, link}) {
-        SCOPED_TRACE(qPrintable(src));
-        const Snapshot before = snap(src);
-        const Result r = moveNoReplace(src, tmp.filePath("free"));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.errorNumber, EINVAL);
-        EXPECT_FALSE(r.errorText.isEmpty());
-        expectUnchanged(src, before);
-        EXPECT_FALSE(existsNoFollow(tmp.filePath("free")));
-    }
+    const QString src = tmp.filePath(QString::fromUtf8(GetParam()));
+    const Snapshot before = snap(src);
+    const Result r = moveNoReplace(src, tmp.filePath("free"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, EINVAL);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    expectUnchanged(src, before);
+    EXPECT_FALSE(existsNoFollow(tmp.filePath("free")));
 }
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameLinkFallback, ::testing::Values("folder", "link"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Without RENAME_NOREPLACE and without hard links (FAT, exFAT, some network
 // mounts) no move can be made that is sure not to replace: every object and
 // every kind of move is refused with a reason the user can act on, and
 // nothing moves.
-TEST(SafeRenameTest, WithoutNoReplaceAndHardLinksEveryMoveIsRefusedAndSaysWhy)
+namespace {
+
+struct RiskyMoveCase {
+    const char* src;
+    const char* dst;
+    std::function<Result(const QString&, const QString&)> move;
+    const char* how;
+};
+
+class SafeRenameRiskyMove : public ::testing::TestWithParam<RiskyMoveCase> { };
+
+} // namespace
+
+TEST_P(SafeRenameRiskyMove, WithoutNoReplaceAndHardLinksEveryMoveIsRefusedAndSaysWhy)
 {
+    const RiskyMoveCase& c = GetParam();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     ASSERT_TRUE(zvtest::writeFile(tmp.filePath("file"), "payload"));
@@ -263,36 +306,36 @@ TEST(SafeRenameTest, WithoutNoReplaceAndHardLinksEveryMoveIsRefusedAndSaysWhy)
     const QString reason = Strings::text(QStringLiteral("RENAMEWOULDRISKREPLACING"));
     ASSERT_NE(reason, QStringLiteral("RENAMEWOULDRISKREPLACING"));
 
-    const struct {
-        const char* src;
-        const char* dst;
-        std::function<Result(const QString&, const QString&)> move;
-    } cases[] = {
-        {"file", "free", moveNoReplace},
-        {"file", "taken", moveNoReplace},
-        {"file", "File", changeCase},
-        {"folder", "free", moveNoReplace},
-        {"folder", "Folder", changeCase},
-        {"link", "free", moveNoReplace},
-        {"file", "free",
-         [](const QString& from, const QString& to) { return renameInPlace(from, QFileInfo(to).fileName()); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.src) + " -> " + c.dst);
-        const QString src = tmp.filePath(c.src);
-        const QString dst = tmp.filePath(c.dst);
-        const Snapshot srcBefore = snap(src);
-        const Snapshot dstBefore = snap(dst);
-        const QStringList namesBefore = listing(tmp.path());
-        const Result r = c.move(src, dst);
-        EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.errorNumber, 0);
-        EXPECT_EQ(r.errorText, reason);
-        expectUnchanged(src, srcBefore);
-        expectUnchanged(dst, dstBefore);
-        EXPECT_EQ(listing(tmp.path()), namesBefore); // no temporary name left behind
-    }
+    const QString src = tmp.filePath(c.src);
+    const QString dst = tmp.filePath(c.dst);
+    const Snapshot srcBefore = snap(src);
+    const Snapshot dstBefore = snap(dst);
+    const QStringList namesBefore = listing(tmp.path());
+    const Result r = c.move(src, dst);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.errorNumber, 0);
+    EXPECT_EQ(r.errorText, reason);
+    expectUnchanged(src, srcBefore);
+    expectUnchanged(dst, dstBefore);
+    EXPECT_EQ(listing(tmp.path()), namesBefore); // no temporary name left behind
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , SafeRenameRiskyMove,
+    ::testing::ValuesIn(std::vector<RiskyMoveCase>{
+        {"file", "free", moveNoReplace, "move"},
+        {"file", "taken", moveNoReplace, "move"},
+        {"file", "File", changeCase, "case change"},
+        {"folder", "free", moveNoReplace, "move"},
+        {"folder", "Folder", changeCase, "case change"},
+        {"link", "free", moveNoReplace, "move"},
+        {"file", "free",
+         [](const QString& from, const QString& to) { return renameInPlace(from, QFileInfo(to).fileName()); },
+         "checked rename"},
+    }),
+    [](const auto& info) {
+        return zvtest::testName(std::string(info.param.how) + " " + info.param.src + " to " + info.param.dst);
+    });
 
 TEST(SafeRenameTest, MissingSourceFailsWithItsReason)
 {
@@ -320,78 +363,140 @@ TEST(SafeRenameTest, PathWithNulIsRefusedBeforeTheSystemCall)
     EXPECT_EQ(listing(tmp.path()), QStringList{"src"});
 }
 
-TEST(SafeRenameTest, CheckNewNameJudgesEveryProblem)
+namespace {
+
+struct NewNameCase {
+    QString name;
+    NameProblem expected;
+};
+
+const QString nul = QString("a") + QChar(0) + "b";
+
+std::string problemName(NameProblem p)
 {
-    struct Case {
-        QString name;
-        NameProblem expected;
-    };
-    const QString nul = QString("a") + QChar(0) + "b";
-    const std::vector<Case> cases = {
-        {"", NameProblem::Empty},
-        {".", NameProblem::Dot},
-        {"..", NameProblem::DotDot},
-        {nul, NameProblem::HasNul},
-        {"a\tb", NameProblem::HasControl},
-        {"a\nb", NameProblem::HasControl},
-        {"a\x1f", NameProblem::HasControl},
-        {"a\x7f", NameProblem::HasControl},
-        {QString("a") + QChar(0x85) + "b", NameProblem::HasControl},
-        {QString("a") + QChar(0x9F), NameProblem::HasControl},
-        {"a/b", NameProblem::HasSlash},
-        {"/", NameProblem::HasSlash},
-        {QString(256, u'a'), NameProblem::TooLong},
-        {QString(128, QChar(0xE9)), NameProblem::TooLong}, // 2 bytes each: 256
-        {QString(255, u'a'), NameProblem::None},
-        {QString(85, QChar(0x20AC)), NameProblem::None}, // 3 bytes each: 255
-        {QString::fromUtf8("a:b&c \xF0\x9F\x98\x80"), NameProblem::None},
-        {"...", NameProblem::None},
-        {".hidden", NameProblem::None},
-        {"-rf", NameProblem::None},
-        {" ", NameProblem::None},
-        {QString(QChar(0xA0)), NameProblem::None}, // first character after C1
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(checkNewName(c.name), c.expected);
+    switch (p) {
+    case NameProblem::None:
+        return "None";
+    case NameProblem::Empty:
+        return "Empty";
+    case NameProblem::Dot:
+        return "Dot";
+    case NameProblem::DotDot:
+        return "DotDot";
+    case NameProblem::HasNul:
+        return "HasNul";
+    case NameProblem::HasControl:
+        return "HasControl";
+    case NameProblem::HasSlash:
+        return "HasSlash";
+    case NameProblem::TooLong:
+        return "TooLong";
     }
+    return "Unknown";
+}
+
+class SafeRenameNewName : public ::testing::TestWithParam<NewNameCase> { };
+
+} // namespace
+
+TEST_P(SafeRenameNewName, CheckNewNameJudgesEveryProblem)
+{
+    const NewNameCase& c = GetParam();
+    EXPECT_EQ(checkNewName(c.name), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameNewName,
+                         ::testing::ValuesIn(std::vector<NewNameCase>{
+                             {"", NameProblem::Empty},
+                             {".", NameProblem::Dot},
+                             {"..", NameProblem::DotDot},
+                             {nul, NameProblem::HasNul},
+                             {"a\tb", NameProblem::HasControl},
+                             {"a\nb", NameProblem::HasControl},
+                             {"a\x1f", NameProblem::HasControl},
+                             {"a\x7f", NameProblem::HasControl},
+                             {QString("a") + QChar(0x85) + "b", NameProblem::HasControl},
+                             {QString("a") + QChar(0x9F), NameProblem::HasControl},
+                             {"a/b", NameProblem::HasSlash},
+                             {"/", NameProblem::HasSlash},
+                             {QString(256, u'a'), NameProblem::TooLong},
+                             {QString(128, QChar(0xE9)), NameProblem::TooLong}, // 2 bytes each: 256
+                             {QString(255, u'a'), NameProblem::None},
+                             {QString(85, QChar(0x20AC)), NameProblem::None}, // 3 bytes each: 255
+                             {QString::fromUtf8("a:b&c \xF0\x9F\x98\x80"), NameProblem::None},
+                             {"...", NameProblem::None},
+                             {".hidden", NameProblem::None},
+                             {"-rf", NameProblem::None},
+                             {" ", NameProblem::None},
+                             {QString(QChar(0xA0)), NameProblem::None}, // first character after C1
+                         }),
+                         [](const auto& info) {
+                             return std::to_string(info.index) + "_" + problemName(info.param.expected);
+                         });
+
+TEST(SafeRenameTest, NoProblemHasNoDescription)
+{
     EXPECT_TRUE(describe(NameProblem::None).isEmpty());
 }
 
 // The checked rename refuses each bad name and leaves source and folder alone.
-TEST(SafeRenameTest, RenameInPlaceRefusesBadNamesAndTouchesNothing)
+namespace {
+
+struct BadNameCase {
+    const char* name;
+    QString newName;
+    NameProblem problem;
+};
+
+const std::vector<BadNameCase> badNames = {
+    {"empty", "", NameProblem::Empty},
+    {"dot", ".", NameProblem::Dot},
+    {"dot dot", "..", NameProblem::DotDot},
+    {"NUL", QString("x") + QChar(0) + "y", NameProblem::HasNul},
+    {"tab", "x\ty", NameProblem::HasControl},
+    {"slash", "sub/x", NameProblem::HasSlash},
+    {"256 bytes", QString(256, u'x'), NameProblem::TooLong},
+};
+
+class SafeRenameBadName : public ::testing::TestWithParam<BadNameCase> { };
+
+} // namespace
+
+TEST_P(SafeRenameBadName, RenameInPlaceRefusesBadNamesAndTouchesNothing)
 {
-    const NameProblem problems[]
-        = {NameProblem::Empty,      NameProblem::Dot,      NameProblem::DotDot, NameProblem::HasNul,
-           NameProblem::HasControl, NameProblem::HasSlash, NameProblem::TooLong};
-    const QString names[] = {"", ".", "..", QString("x") + QChar(0) + "y", "x\ty", "sub/x", QString(256, u'x')};
+    const BadNameCase& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("a.txt");
+    ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("sub")));
+    ASSERT_TRUE(zvtest::writeFile(tmp.filePath("x"), "other"));
+    const Snapshot before = snap(src);
+    const QStringList namesBefore = listing(tmp.path());
+
+    ASSERT_EQ(checkNewName(c.newName), c.problem);
+    const Result r = renameInPlace(src, c.newName);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, EINVAL);
+    EXPECT_EQ(r.errorText, describe(c.problem));
+    EXPECT_FALSE(r.errorText.isEmpty());
+    expectUnchanged(src, before);
+    EXPECT_EQ(listing(tmp.path()), namesBefore);
+    EXPECT_TRUE(listing(tmp.filePath("sub")).isEmpty());
+    EXPECT_EQ(zvtest::readFile(tmp.filePath("x")), QByteArray("other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameBadName, ::testing::ValuesIn(badNames), zvtest::RowName());
+
+// The refusals above give the user a reason of its own for every problem.
+TEST(SafeRenameTest, EveryBadNameHasItsOwnReason)
+{
     QStringList reasons;
-    for (size_t i = 0; i < std::size(names); ++i) {
-        SCOPED_TRACE(int(i));
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        const QString src = tmp.filePath("a.txt");
-        ASSERT_TRUE(zvtest::writeFile(src, "payload"));
-        ASSERT_TRUE(QDir().mkpath(tmp.filePath("sub")));
-        ASSERT_TRUE(zvtest::writeFile(tmp.filePath("x"), "other"));
-        const Snapshot before = snap(src);
-        const QStringList namesBefore = listing(tmp.path());
-
-        ASSERT_EQ(checkNewName(names[i]), problems[i]);
-        const Result r = renameInPlace(src, names[i]);
-
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.errorNumber, EINVAL);
-        EXPECT_EQ(r.errorText, describe(problems[i]));
-        EXPECT_FALSE(r.errorText.isEmpty());
-        reasons << r.errorText;
-        expectUnchanged(src, before);
-        EXPECT_EQ(listing(tmp.path()), namesBefore);
-        EXPECT_TRUE(listing(tmp.filePath("sub")).isEmpty());
-        EXPECT_EQ(zvtest::readFile(tmp.filePath("x")), QByteArray("other"));
-    }
+    for (const BadNameCase& c : badNames)
+        reasons << describe(c.problem);
     reasons.removeDuplicates();
-    EXPECT_EQ(reasons.size(), qsizetype(std::size(names)));
+    EXPECT_EQ(reasons.size(), qsizetype(badNames.size()));
 }
 
 TEST(SafeRenameTest, RenameInPlaceMovesWithinTheFolderAndNeverReplaces)
@@ -446,87 +551,115 @@ TEST(SafeRenameTest, CaseOnlyChangeDetection)
     EXPECT_FALSE(isCaseOnlyChange("a.txt", "A.txt "));
 }
 
-TEST(SafeRenameTest, ChangeCaseRenamesFilesAndFolders)
+namespace {
+
+// Whether the object is a folder.
+class SafeRenameChangeCase : public ::testing::TestWithParam<bool> { };
+
+} // namespace
+
+TEST_P(SafeRenameChangeCase, ChangeCaseRenamesFilesAndFolders)
 {
-    for (const bool folder : {false, true}) {
-        SCOPED_TRACE(folder ? "folder" : "file");
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        const QString src = tmp.filePath("a.txt");
-        if (folder) {
-            ASSERT_TRUE(QDir().mkpath(src + "/inner"));
-        } else {
-            ASSERT_TRUE(zvtest::writeFile(src, "payload"));
-        }
-        const FileIdentity before = identityOf(src);
-
-        const Result r = changeCase(src, tmp.filePath("A.txt"));
-
-        ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
-        EXPECT_EQ(r.errorNumber, 0);
-        EXPECT_EQ(listing(tmp.path()), QStringList{"A.txt"});
-        EXPECT_TRUE(identityOf(tmp.filePath("A.txt")) == before);
+    const bool folder = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("a.txt");
+    if (folder) {
+        ASSERT_TRUE(QDir().mkpath(src + "/inner"));
+    } else {
+        ASSERT_TRUE(zvtest::writeFile(src, "payload"));
     }
+    const FileIdentity before = identityOf(src);
+
+    const Result r = changeCase(src, tmp.filePath("A.txt"));
+
+    ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
+    EXPECT_EQ(r.errorNumber, 0);
+    EXPECT_EQ(listing(tmp.path()), QStringList{"A.txt"});
+    EXPECT_TRUE(identityOf(tmp.filePath("A.txt")) == before);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameChangeCase, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "folder" : "file"); });
 
 // The folder ends as it began: the original object under its name, any other
 // object untouched, and no temporary name left behind.
-TEST(SafeRenameTest, ChangeCaseFailuresLeaveTheOriginalName)
+namespace {
+
+struct ChangeCaseFailureCase {
+    const char* label;
+    Faults faults;
+    bool distinctTarget; // a different file already named A.txt
+    bool hardLinkTarget; // A.txt is a second name of the same file
+    int expectedErrno;
+};
+
+Faults withFaults(void (*set)(Faults&))
 {
-    struct Case {
-        const char* label;
-        Faults faults;
-        bool distinctTarget; // a different file already named A.txt
-        bool hardLinkTarget; // A.txt is a second name of the same file
-        int expectedErrno;
-    };
-    Faults noop;
-    noop.caseInsensitiveNoop = true;
-    Faults second;
-    second.failCaseSecondStep = true;
-    Faults fallback;
-    fallback.noRenameNoReplace = true;
-    const std::vector<Case> cases = {
-        {"distinct file under the new name", {}, true, false, EEXIST},
-        {"distinct file, link fallback", fallback, true, false, EEXIST},
-        {"second name of the same file", {}, false, true, EEXIST},
-        {"mount that ignores letter case", noop, false, false, 0},
-        {"second step fails", second, false, false, EIO},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        const QString src = tmp.filePath("a.txt");
-        const QString dst = tmp.filePath("A.txt");
-        ASSERT_TRUE(zvtest::writeFile(src, "payload"));
-        if (c.distinctTarget) {
-            ASSERT_TRUE(zvtest::writeFile(dst, "other"));
-        }
-        if (c.hardLinkTarget) {
-            ASSERT_TRUE(makeHardLink(src, dst));
-        }
-        EXPECT_EQ(isDistinctObject(src, dst), c.distinctTarget);
-        const QStringList namesBefore = listing(tmp.path());
-        const Snapshot srcBefore = snap(src);
-        const Snapshot dstBefore = snap(dst);
-
-        FaultGuard guard(c.faults);
-        const Result r = changeCase(src, dst);
-
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.errorText.isEmpty());
-        if (c.expectedErrno != 0)
-            EXPECT_EQ(r.errorNumber, c.expectedErrno);
-        else
-            EXPECT_NE(r.errorNumber, 0);
-        EXPECT_EQ(listing(tmp.path()), namesBefore);
-        expectUnchanged(src, srcBefore);
-        expectUnchanged(dst, dstBefore);
-    }
+    Faults f;
+    set(f);
+    return f;
 }
 
-TEST(SafeRenameTest, ChangeCaseRefusesWhatIsNotACaseChange)
+const Faults noop = withFaults([](Faults& f) { f.caseInsensitiveNoop = true; });
+const Faults second = withFaults([](Faults& f) { f.failCaseSecondStep = true; });
+const Faults fallback = withFaults([](Faults& f) { f.noRenameNoReplace = true; });
+
+class SafeRenameChangeCaseFailure : public ::testing::TestWithParam<ChangeCaseFailureCase> { };
+
+} // namespace
+
+TEST_P(SafeRenameChangeCaseFailure, ChangeCaseFailuresLeaveTheOriginalName)
+{
+    const ChangeCaseFailureCase& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString src = tmp.filePath("a.txt");
+    const QString dst = tmp.filePath("A.txt");
+    ASSERT_TRUE(zvtest::writeFile(src, "payload"));
+    if (c.distinctTarget) {
+        ASSERT_TRUE(zvtest::writeFile(dst, "other"));
+    }
+    if (c.hardLinkTarget) {
+        ASSERT_TRUE(makeHardLink(src, dst));
+    }
+    EXPECT_EQ(isDistinctObject(src, dst), c.distinctTarget);
+    const QStringList namesBefore = listing(tmp.path());
+    const Snapshot srcBefore = snap(src);
+    const Snapshot dstBefore = snap(dst);
+
+    FaultGuard guard(c.faults);
+    const Result r = changeCase(src, dst);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    if (c.expectedErrno != 0)
+        EXPECT_EQ(r.errorNumber, c.expectedErrno);
+    else
+        EXPECT_NE(r.errorNumber, 0);
+    EXPECT_EQ(listing(tmp.path()), namesBefore);
+    expectUnchanged(src, srcBefore);
+    expectUnchanged(dst, dstBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameChangeCaseFailure,
+                         ::testing::ValuesIn(std::vector<ChangeCaseFailureCase>{
+                             {"distinct file under the new name", {}, true, false, EEXIST},
+                             {"distinct file, link fallback", fallback, true, false, EEXIST},
+                             {"second name of the same file", {}, false, true, EEXIST},
+                             {"mount that ignores letter case", noop, false, false, 0},
+                             {"second step fails", second, false, false, EIO},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.label); });
+
+namespace {
+
+// The target, in the folder that holds a.txt and an empty folder "sub".
+class SafeRenameNotACaseChange : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(SafeRenameNotACaseChange, ChangeCaseRefusesWhatIsNotACaseChange)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -534,15 +667,20 @@ TEST(SafeRenameTest, ChangeCaseRefusesWhatIsNotACaseChange)
     ASSERT_TRUE(QDir().mkpath(tmp.filePath("sub")));
     const QStringList namesBefore = listing(tmp.path());
 
-    const QString targets[] = {tmp.filePath("b.txt"), tmp.filePath("a.txt"), tmp.filePath("sub/A.txt")};
-    for (const QString& to : targets) {
-        SCOPED_TRACE(qPrintable(to));
-        const Result r = changeCase(tmp.filePath("a.txt"), to);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.errorNumber, EINVAL);
-        EXPECT_EQ(listing(tmp.path()), namesBefore);
-        EXPECT_TRUE(listing(tmp.filePath("sub")).isEmpty());
-    }
+    const Result r = changeCase(tmp.filePath("a.txt"), tmp.filePath(QString::fromUtf8(GetParam())));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, EINVAL);
+    EXPECT_EQ(listing(tmp.path()), namesBefore);
+    EXPECT_TRUE(listing(tmp.filePath("sub")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, SafeRenameNotACaseChange, ::testing::Values("b.txt", "a.txt", "sub/A.txt"),
+                         [](const auto& info) { return zvtest::testName(info.param); });
+
+TEST(SafeRenameTest, ChangeCaseOfAMissingObjectFails)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
     const Result missing = changeCase(tmp.filePath("m.txt"), tmp.filePath("M.txt"));
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.errorNumber, ENOENT);

@@ -1,6 +1,7 @@
 // Texts with NUL or control characters in loaded profiles and rule files are
 // refused value by value, like any other wrong value.
 #include "RulesTestSupport.h"
+#include "TestNames.h"
 
 #include "engine/MetaDataFieldArchive.h"
 #include "platform/ScriptedPrompter.h"
@@ -82,37 +83,36 @@ struct LoadedTexts : ::testing::Test {
     void TearDown() override { defaults.settings().clear(); }
 };
 
+struct LoadedTextsValue : LoadedTexts, ::testing::WithParamInterface<TextCase> { };
+
 } // namespace
 
-TEST_F(LoadedTexts, AProfileRefusesTextsWithControlCharactersValueByValue)
+TEST_P(LoadedTextsValue, AProfileRefusesTextsWithControlCharactersValueByValue)
 {
-    for (const TextCase& c : textCases()) {
-        SCOPED_TRACE(c.name);
-        RenameOptions written;
-        written.resetToDefaults();
-        written.prefixSuffixSuffix = u"applied"_qs;
-        RenameSettings s = SettingsDictionary::getCurrentSettings(written);
-        s.insert(c.key,
-                 c.value.typeId() == QMetaType::QStringList
-                     ? QVariant(KeyedArchive::archiveStrings(c.value.toStringList()))
-                     : c.value);
-        const QString file = dir.filePath(u"p.zvprofile"_qs);
-        ASSERT_TRUE(ProfileFile::write(file, s, nullptr));
+    const TextCase& c = GetParam();
+    RenameOptions written;
+    written.resetToDefaults();
+    written.prefixSuffixSuffix = u"applied"_qs;
+    RenameSettings s = SettingsDictionary::getCurrentSettings(written);
+    s.insert(c.key,
+             c.value.typeId() == QMetaType::QStringList ? QVariant(KeyedArchive::archiveStrings(c.value.toStringList()))
+                                                        : c.value);
+    const QString file = dir.filePath(u"p.zvprofile"_qs);
+    ASSERT_TRUE(ProfileFile::write(file, s, nullptr));
 
-        RenameOptions options;
-        options.resetToDefaults();
-        setKept(options, c);
-        RuleChain rules;
-        Preferences prefs;
-        ScriptedPrompter prompter;
-        ProfileSession session(options, rules, prefs, defaults, prompter);
-        SettingsDictionary::ApplyReport report;
-        session.setOptionsReplacedHandler([&](const SettingsDictionary::ApplyReport& r) { report = r; });
-        ASSERT_TRUE(session.setCurrentSettings(file));
-        expectOutcome(options, c, report.skippedKeys);
-        EXPECT_EQ(options.prefixSuffixSuffix, u"applied"_qs); // the other values are loaded
-        EXPECT_EQ(prompter.alertCount(), 0);
-    }
+    RenameOptions options;
+    options.resetToDefaults();
+    setKept(options, c);
+    RuleChain rules;
+    Preferences prefs;
+    ScriptedPrompter prompter;
+    ProfileSession session(options, rules, prefs, defaults, prompter);
+    SettingsDictionary::ApplyReport report;
+    session.setOptionsReplacedHandler([&](const SettingsDictionary::ApplyReport& r) { report = r; });
+    ASSERT_TRUE(session.setCurrentSettings(file));
+    expectOutcome(options, c, report.skippedKeys);
+    EXPECT_EQ(options.prefixSuffixSuffix, u"applied"_qs); // the other values are loaded
+    EXPECT_EQ(prompter.alertCount(), 0);
 }
 
 TEST_F(LoadedTexts, AProfileRefusesAMaskFieldWithAControlCharacter)
@@ -128,25 +128,25 @@ TEST_F(LoadedTexts, AProfileRefusesAMaskFieldWithAControlCharacter)
     EXPECT_TRUE(report.skippedKeys.contains(u"photoMetaDataList"_qs));
 }
 
-TEST_F(LoadedTexts, ARuleFileRefusesTextsWithControlCharactersValueByValue)
+TEST_P(LoadedTextsValue, ARuleFileRefusesTextsWithControlCharactersValueByValue)
 {
-    for (const TextCase& c : textCases()) {
-        SCOPED_TRACE(c.name);
-        RuleDictionary rule = {{RuleKey::Rule, QString::fromUtf8(c.kind)},
-                               {RuleKey::Type, QString::fromUtf8(c.type)},
-                               {RuleKey::IsActive, u"1"_qs},
-                               {c.key, c.value}};
-        const QString file = dir.filePath(u"r.zvrule"_qs);
-        ASSERT_TRUE(RuleFile::write(file, RuleChain{rule}, nullptr));
-        const RuleFile::ReadResult read = RuleFile::read(file);
-        ASSERT_TRUE(read.chain.has_value()) << read.error.toStdString();
-        ASSERT_EQ(read.chain->size(), 1);
+    const TextCase& c = GetParam();
+    RuleDictionary rule = {{RuleKey::Rule, QString::fromUtf8(c.kind)},
+                           {RuleKey::Type, QString::fromUtf8(c.type)},
+                           {RuleKey::IsActive, u"1"_qs},
+                           {c.key, c.value}};
+    const QString file = dir.filePath(u"r.zvrule"_qs);
+    ASSERT_TRUE(RuleFile::write(file, RuleChain{rule}, nullptr));
+    const RuleFile::ReadResult read = RuleFile::read(file);
+    ASSERT_TRUE(read.chain.has_value()) << read.error.toStdString();
+    ASSERT_EQ(read.chain->size(), 1);
 
-        RenameOptions o;
-        o.resetToDefaults();
-        setKept(o, c);
-        const RuleLoader::LoadResult r = RuleLoader::setRule(o, &read.chain->first());
-        EXPECT_TRUE(r.known);
-        expectOutcome(o, c, r.skippedKeys);
-    }
+    RenameOptions o;
+    o.resetToDefaults();
+    setKept(o, c);
+    const RuleLoader::LoadResult r = RuleLoader::setRule(o, &read.chain->first());
+    EXPECT_TRUE(r.known);
+    expectOutcome(o, c, r.skippedKeys);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadedTextsValue, ::testing::ValuesIn(textCases()), zvtest::RowName());

@@ -1,50 +1,74 @@
 #include "engine/OptionDerivedState.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace OptionDerivedState;
 
-TEST(OptionDerivedState, PositionFlagsFollowTheirIndex)
+namespace {
+
+// The index the three position groups are given.
+class OptionDerivedStatePosition : public ::testing::TestWithParam<int> { };
+
+} // namespace
+
+TEST_P(OptionDerivedStatePosition, PositionFlagsFollowTheirIndex)
 {
-    for (int index = -1; index <= 5; ++index) {
-        RenameOptions o;
-        o.insertDeleteInsertOptionIndex = index;
-        o.dateTimeOptionsIndex = index;
-        o.pathComponentsOptionsIndex = index;
-        syncInsertDeletePosition(o);
-        syncDateTimePosition(o);
-        syncPathComponentsPosition(o);
-        const bool expect[5] = {index == 0, index == 1, index == 2, index == 3, index == 4};
-        const bool insert[5]
-            = {o.isInsertDeleteInsertAtBeginning, o.isInsertDeleteInsertAtEnd, o.isInsertDeleteInsertAtPosition,
-               o.isInsertDeleteInsertAtBeforeText, o.isInsertDeleteInsertAtAfterText};
-        const bool date[5] = {o.isDateTimeAtBeginning, o.isDateTimeAtEnd, o.isDateTimeAtPosition,
-                              o.isDateTimeAtBeforeText, o.isDateTimeAtAfterText};
-        const bool path[5] = {o.isPathComponentsAtBeginning, o.isPathComponentsAtEnd, o.isPathComponentsAtPosition,
-                              o.isPathComponentsAtBeforeText, o.isPathComponentsAtAfterText};
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(insert[i], expect[i]) << "index " << index << " flag " << i;
-            EXPECT_EQ(date[i], expect[i]) << "index " << index << " flag " << i;
-            EXPECT_EQ(path[i], expect[i]) << "index " << index << " flag " << i;
-        }
+    const int index = GetParam();
+    RenameOptions o;
+    o.insertDeleteInsertOptionIndex = index;
+    o.dateTimeOptionsIndex = index;
+    o.pathComponentsOptionsIndex = index;
+    syncInsertDeletePosition(o);
+    syncDateTimePosition(o);
+    syncPathComponentsPosition(o);
+    const bool expect[5] = {index == 0, index == 1, index == 2, index == 3, index == 4};
+    const bool insert[5]
+        = {o.isInsertDeleteInsertAtBeginning, o.isInsertDeleteInsertAtEnd, o.isInsertDeleteInsertAtPosition,
+           o.isInsertDeleteInsertAtBeforeText, o.isInsertDeleteInsertAtAfterText};
+    const bool date[5] = {o.isDateTimeAtBeginning, o.isDateTimeAtEnd, o.isDateTimeAtPosition, o.isDateTimeAtBeforeText,
+                          o.isDateTimeAtAfterText};
+    const bool path[5] = {o.isPathComponentsAtBeginning, o.isPathComponentsAtEnd, o.isPathComponentsAtPosition,
+                          o.isPathComponentsAtBeforeText, o.isPathComponentsAtAfterText};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(insert[i], expect[i]) << "index " << index << " flag " << i;
+        EXPECT_EQ(date[i], expect[i]) << "index " << index << " flag " << i;
+        EXPECT_EQ(path[i], expect[i]) << "index " << index << " flag " << i;
     }
 }
 
-TEST(OptionDerivedState, GeneralOperationSetsExactlyOneFlag)
+INSTANTIATE_TEST_SUITE_P(, OptionDerivedStatePosition, ::testing::Range(-1, 6),
+                         [](const auto& info) { return zvtest::testName("index " + std::to_string(info.param)); });
+
+namespace {
+
+// The general operation chosen.
+class OptionDerivedStateGeneral : public ::testing::TestWithParam<int> { };
+
+} // namespace
+
+TEST_P(OptionDerivedStateGeneral, GeneralOperationSetsExactlyOneFlag)
 {
-    for (int op = 0; op < 12; ++op) {
-        RenameOptions o;
-        ASSERT_TRUE(chooseGeneralOperation(o, op));
-        const bool flags[12]
-            = {o.isGeneralConvertFilenameCase, o.isGeneralConvertExtension, o.isGeneralRemoveExtension,
-               o.isGeneralChangeExtension,     o.isGeneralReverseFileName,  o.isGeneralRemoveSpaces,
-               o.isGeneralSwapFromSeperator,   o.isGeneralSwapFromPostion,  o.isGeneralRemoveAfterString,
-               o.isGeneralRemoveFromString,    o.isGeneralFilenameMask,     o.isGeneralConvertWindowsCompatible};
-        for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(flags[i], i == op) << "operation " << op << " flag " << i;
-        EXPECT_EQ(o.generalOptionIndex, op);
-        EXPECT_EQ(o.generalOptionsIndex, op);
-    }
+    const int op = GetParam();
+    RenameOptions o;
+    ASSERT_TRUE(chooseGeneralOperation(o, op));
+    const bool flags[12]
+        = {o.isGeneralConvertFilenameCase, o.isGeneralConvertExtension, o.isGeneralRemoveExtension,
+           o.isGeneralChangeExtension,     o.isGeneralReverseFileName,  o.isGeneralRemoveSpaces,
+           o.isGeneralSwapFromSeperator,   o.isGeneralSwapFromPostion,  o.isGeneralRemoveAfterString,
+           o.isGeneralRemoveFromString,    o.isGeneralFilenameMask,     o.isGeneralConvertWindowsCompatible};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(flags[i], i == op) << "operation " << op << " flag " << i;
+    EXPECT_EQ(o.generalOptionIndex, op);
+    EXPECT_EQ(o.generalOptionsIndex, op);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OptionDerivedStateGeneral, ::testing::Range(0, 12),
+                         [](const auto& info) { return "operation_" + std::to_string(info.param); });
+
+TEST(OptionDerivedState, GeneralOperationOutOfRangeChangesNothing)
+{
     RenameOptions o;
     o.generalOptionIndex = 4;
     EXPECT_FALSE(chooseGeneralOperation(o, 12));
@@ -67,101 +91,110 @@ TEST(OptionDerivedState, ReplaceRemoveRefusesUnknownTag)
 
 // A loaded state whose flags disagree: the mode the transforms compute is what
 // the window must show afterwards.
-TEST(OptionDerivedState, SyncMakesEachGroupShowWhatIsComputed)
+namespace {
+
+struct SyncCase {
+    const char* name;
+    void (*set)(RenameOptions&);
+    void (*check)(const RenameOptions&);
+};
+
+class OptionDerivedStateSync : public ::testing::TestWithParam<SyncCase> { };
+
+} // namespace
+
+TEST_P(OptionDerivedStateSync, SyncMakesEachGroupShowWhatIsComputed)
 {
-    struct Case {
-        const char* name;
-        void (*set)(RenameOptions&);
-        void (*check)(const RenameOptions&);
-    };
-    const std::vector<Case> cases = {
-        {"folders from files flag",
-         [](RenameOptions& o) {
-             o.isFiles = false;
-             o.isFolders = false;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_TRUE(o.isFolders);
-             EXPECT_EQ(o.fileFolderIndex, 1);
-         }},
-        {"both increment and decrement: decrement wins",
-         [](RenameOptions& o) {
-             o.isAlphaNumericIncrement = true;
-             o.isAlphaNumericDecrement = true;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_FALSE(o.isAlphaNumericIncrement);
-             EXPECT_TRUE(o.isAlphaNumericDecrement);
-             EXPECT_EQ(o.alphaNumericIncrementDecrementIndex, 1);
-         }},
-        {"neither counter kind: numeric",
-         [](RenameOptions& o) {
-             o.isAlphaNumericNumeric = false;
-             o.isAlphaNumericAlphabetic = false;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_TRUE(o.isAlphaNumericNumeric);
-             EXPECT_FALSE(o.isAlphaNumericAlphabetic);
-             EXPECT_EQ(o.alphaNumericNumericAlphabeticIndex, 0);
-         }},
-        {"alphabetic",
-         [](RenameOptions& o) {
-             o.isAlphaNumericNumeric = false;
-             o.isAlphaNumericAlphabetic = true;
-         },
-         [](const RenameOptions& o) { EXPECT_EQ(o.alphaNumericNumericAlphabeticIndex, 1); }},
-        {"both insert and delete: insert wins",
-         [](RenameOptions& o) {
-             o.isInsertDeleteInsert = true;
-             o.isInsertDeleteDelete = true;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_FALSE(o.isInsertDeleteDelete);
-             EXPECT_EQ(o.insertDeleteIndex, 0);
-         }},
-        {"remove and remove characters: remove characters wins",
-         [](RenameOptions& o) {
-             o.isReplaceRemoveReplace = false;
-             o.isReplaceRemoveRemove = true;
-             o.isReplaceRemoveRemoveCharacters = true;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_FALSE(o.isReplaceRemoveRemove);
-             EXPECT_TRUE(o.isReplaceRemoveRemoveCharacters);
-             EXPECT_EQ(o.removeReplaceIndex, 2);
-         }},
-        {"date mode when the text flag is off",
-         [](RenameOptions& o) {
-             o.isPrefixSuffixString = false;
-             o.isPrefixSuffixDate = false;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_TRUE(o.isPrefixSuffixDate);
-             EXPECT_EQ(o.prefixSuffixIndex, 1);
-         }},
-        {"custom date flag from its source", [](RenameOptions& o) { o.dateTimeDateOptionIndex = 2; },
-         [](const RenameOptions& o) { EXPECT_TRUE(o.hasDateTimeCustomDate); }},
-        {"position flags and general flags",
-         [](RenameOptions& o) {
-             o.insertDeleteInsertOptionIndex = 3;
-             o.generalOptionIndex = 9;
-         },
-         [](const RenameOptions& o) {
-             EXPECT_TRUE(o.isInsertDeleteInsertAtBeforeText);
-             EXPECT_FALSE(o.isInsertDeleteInsertAtBeginning);
-             EXPECT_TRUE(o.isGeneralRemoveFromString);
-             EXPECT_FALSE(o.isGeneralConvertFilenameCase);
-             EXPECT_EQ(o.generalOptionsIndex, 9);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenameOptions o;
-        c.set(o);
-        syncDerivedFlags(o);
-        c.check(o);
-    }
+    const SyncCase& c = GetParam();
+    RenameOptions o;
+    c.set(o);
+    syncDerivedFlags(o);
+    c.check(o);
 }
+
+INSTANTIATE_TEST_SUITE_P(, OptionDerivedStateSync,
+                         ::testing::ValuesIn(std::vector<SyncCase>{
+                             {"folders from files flag",
+                              [](RenameOptions& o) {
+                                  o.isFiles = false;
+                                  o.isFolders = false;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_TRUE(o.isFolders);
+                                  EXPECT_EQ(o.fileFolderIndex, 1);
+                              }},
+                             {"both increment and decrement: decrement wins",
+                              [](RenameOptions& o) {
+                                  o.isAlphaNumericIncrement = true;
+                                  o.isAlphaNumericDecrement = true;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_FALSE(o.isAlphaNumericIncrement);
+                                  EXPECT_TRUE(o.isAlphaNumericDecrement);
+                                  EXPECT_EQ(o.alphaNumericIncrementDecrementIndex, 1);
+                              }},
+                             {"neither counter kind: numeric",
+                              [](RenameOptions& o) {
+                                  o.isAlphaNumericNumeric = false;
+                                  o.isAlphaNumericAlphabetic = false;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_TRUE(o.isAlphaNumericNumeric);
+                                  EXPECT_FALSE(o.isAlphaNumericAlphabetic);
+                                  EXPECT_EQ(o.alphaNumericNumericAlphabeticIndex, 0);
+                              }},
+                             {"alphabetic",
+                              [](RenameOptions& o) {
+                                  o.isAlphaNumericNumeric = false;
+                                  o.isAlphaNumericAlphabetic = true;
+                              },
+                              [](const RenameOptions& o) { EXPECT_EQ(o.alphaNumericNumericAlphabeticIndex, 1); }},
+                             {"both insert and delete: insert wins",
+                              [](RenameOptions& o) {
+                                  o.isInsertDeleteInsert = true;
+                                  o.isInsertDeleteDelete = true;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_FALSE(o.isInsertDeleteDelete);
+                                  EXPECT_EQ(o.insertDeleteIndex, 0);
+                              }},
+                             {"remove and remove characters: remove characters wins",
+                              [](RenameOptions& o) {
+                                  o.isReplaceRemoveReplace = false;
+                                  o.isReplaceRemoveRemove = true;
+                                  o.isReplaceRemoveRemoveCharacters = true;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_FALSE(o.isReplaceRemoveRemove);
+                                  EXPECT_TRUE(o.isReplaceRemoveRemoveCharacters);
+                                  EXPECT_EQ(o.removeReplaceIndex, 2);
+                              }},
+                             {"date mode when the text flag is off",
+                              [](RenameOptions& o) {
+                                  o.isPrefixSuffixString = false;
+                                  o.isPrefixSuffixDate = false;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_TRUE(o.isPrefixSuffixDate);
+                                  EXPECT_EQ(o.prefixSuffixIndex, 1);
+                              }},
+                             {"custom date flag from its source",
+                              [](RenameOptions& o) { o.dateTimeDateOptionIndex = 2; },
+                              [](const RenameOptions& o) { EXPECT_TRUE(o.hasDateTimeCustomDate); }},
+                             {"position flags and general flags",
+                              [](RenameOptions& o) {
+                                  o.insertDeleteInsertOptionIndex = 3;
+                                  o.generalOptionIndex = 9;
+                              },
+                              [](const RenameOptions& o) {
+                                  EXPECT_TRUE(o.isInsertDeleteInsertAtBeforeText);
+                                  EXPECT_FALSE(o.isInsertDeleteInsertAtBeginning);
+                                  EXPECT_TRUE(o.isGeneralRemoveFromString);
+                                  EXPECT_FALSE(o.isGeneralConvertFilenameCase);
+                                  EXPECT_EQ(o.generalOptionsIndex, 9);
+                              }},
+                         }),
+                         zvtest::RowName());
 
 TEST(OptionDerivedState, IndexRanges)
 {

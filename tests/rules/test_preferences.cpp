@@ -1,6 +1,7 @@
 #include "RulesTestSupport.h"
 
 #include "TestEnv.h"
+#include "TestNames.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/AppFolder.h"
 #include "rules/DocumentIO.h"
@@ -47,14 +48,34 @@ TEST(Preferences, FirstStartWritesTheDefaults)
     EXPECT_EQ(m.value(u"isShowImagePreview"_qs), QVariant(true));
 }
 
-TEST(Preferences, EachKeyPresentOverridesItsDefault)
+namespace {
+
+struct KeyCase {
+    const char* name;
+    QVariantMap stored;
+    std::function<void(Preferences&)> expect;
+};
+
+class PreferencesKey : public ::testing::TestWithParam<KeyCase> { };
+
+} // namespace
+
+TEST_P(PreferencesKey, EachKeyPresentOverridesItsDefault)
 {
-    struct Case {
-        const char* name;
-        QVariantMap stored;
-        std::function<void(Preferences&)> expect;
-    };
-    const std::vector<Case> cases = {
+    const KeyCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString file = PreferencesFile::pathIn(dir.path());
+    ASSERT_TRUE(zvtest::writeFile(file, preferencesFile(c.stored)));
+    Preferences prefs = Preferences::defaults(u"/app"_qs);
+    Preferences expected = prefs;
+    c.expect(expected);
+    EXPECT_EQ(PreferencesFile::load(file, prefs), PreferencesFile::LoadOutcome::Loaded);
+    EXPECT_TRUE(prefs == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferencesKey,
+    ::testing::ValuesIn(std::vector<KeyCase>{
         {"only the hub icon", {{u"isShowHubIcon"_qs, false}}, [](Preferences& p) { p.isShowHubIcon = false; }},
         {"automatic saving as text 1",
          {{u"automaticSaveCurrProfile"_qs, u"1"_qs}},
@@ -72,32 +93,43 @@ TEST(Preferences, EachKeyPresentOverridesItsDefault)
         {"a folder that is no text", {{u"defaultProfileFolderPath"_qs, qint64(3)}}, [](Preferences&) {}},
         {"a flag that is a list", {{u"isShowHubIcon"_qs, QVariantList{}}}, [](Preferences&) {}},
         {"unknown keys", {{u"somethingElse"_qs, u"1"_qs}}, [](Preferences&) {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString file = PreferencesFile::pathIn(dir.path());
-        ASSERT_TRUE(zvtest::writeFile(file, preferencesFile(c.stored)));
-        Preferences prefs = Preferences::defaults(u"/app"_qs);
-        Preferences expected = prefs;
-        c.expect(expected);
-        EXPECT_EQ(PreferencesFile::load(file, prefs), PreferencesFile::LoadOutcome::Loaded);
-        EXPECT_TRUE(prefs == expected);
-    }
+    }),
+    zvtest::RowName());
+
+namespace {
+
+struct UnreadableCase {
+    const char* name;
+    QByteArray content;
+};
+
+class PreferencesUnreadable : public ::testing::TestWithParam<UnreadableCase> { };
+
+} // namespace
+
+TEST_P(PreferencesUnreadable, UnreadableFileIsReplacedByTheCurrentValues)
+{
+    const QByteArray& content = GetParam().content;
+    QTemporaryDir dir;
+    const QString file = PreferencesFile::pathIn(dir.path());
+    ASSERT_TRUE(zvtest::writeFile(file, content));
+    Preferences prefs = Preferences::defaults(u"/app"_qs);
+    prefs.isShowHubIcon = false;
+    EXPECT_EQ(PreferencesFile::load(file, prefs), PreferencesFile::LoadOutcome::Created);
+    EXPECT_EQ(storedMap(file).value(u"isShowHubIcon"_qs), QVariant(false));
 }
 
-TEST(Preferences, UnreadableFileIsReplacedByTheCurrentValues)
+INSTANTIATE_TEST_SUITE_P(, PreferencesUnreadable,
+                         ::testing::ValuesIn(std::vector<UnreadableCase>{
+                             {"garbage", QByteArray("garbage")},
+                             {"empty", QByteArray()},
+                             {"a list", xmlOf(QVariantList{})},
+                         }),
+                         zvtest::RowName());
+
+// A folder where the file should be: nothing can be written, and that is only logged.
+TEST(Preferences, AFolderInTheWayOfTheFileIsOnlyLogged)
 {
-    for (const QByteArray& content : {QByteArray("garbage"), QByteArray(), xmlOf(QVariantList{})}) {
-        QTemporaryDir dir;
-        const QString file = PreferencesFile::pathIn(dir.path());
-        ASSERT_TRUE(zvtest::writeFile(file, content));
-        Preferences prefs = Preferences::defaults(u"/app"_qs);
-        prefs.isShowHubIcon = false;
-        EXPECT_EQ(PreferencesFile::load(file, prefs), PreferencesFile::LoadOutcome::Created);
-        EXPECT_EQ(storedMap(file).value(u"isShowHubIcon"_qs), QVariant(false));
-    }
-    // A folder where the file should be: nothing can be written, and that is only logged.
     QTemporaryDir dir;
     const QString file = PreferencesFile::pathIn(dir.path());
     ASSERT_TRUE(QDir().mkpath(file));

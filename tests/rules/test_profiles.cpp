@@ -1,6 +1,7 @@
 #include "RulesTestSupport.h"
 
 #include "TestEnv.h"
+#include "TestNames.h"
 #include "engine/Constants.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
@@ -103,58 +104,70 @@ TEST_F(ProfileFixture, SavedProfileLoadsBackTheSameState)
 
 // A profile that cannot be read is never made current, so that automatic
 // saving cannot write over it later.
-TEST_F(ProfileFixture, UnreadableProfileChangesNothing)
+namespace {
+
+// A file that is no readable profile, made from the bytes of a valid one.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const QString& path, const QByteArray& valid)> make;
+};
+
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
+    ASSERT_TRUE(zvtest::writeFile(path, bytes));
+}
+
+const std::vector<UnreadableCase> unreadableProfiles = {
+    {"empty", [](const QString& p, const QByteArray&) { writeBytes(p, QByteArray()); }},
+    {"truncated", [](const QString& p, const QByteArray& valid) { writeBytes(p, valid.left(valid.size() / 2)); }},
+    {"plain text", [](const QString& p, const QByteArray&) { writeBytes(p, "selectedTab=4\n"); }},
+    {"a list instead of a dictionary",
+     [](const QString& p, const QByteArray&) { writeBytes(p, xmlOf(QVariantList{u"selectedTab"_qs})); }},
+    {"a text instead of a dictionary",
+     [](const QString& p, const QByteArray&) { writeBytes(p, xmlOf(u"settings"_qs)); }},
+    {"deleted", [](const QString&, const QByteArray&) {}},
+    {"pipe", [](const QString& p, const QByteArray&) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+    {"folder", [](const QString& p, const QByteArray&) { ASSERT_TRUE(QDir().mkpath(p)); }},
+};
+
+struct UnreadableProfile : ProfileFixture, ::testing::WithParamInterface<UnreadableCase> { };
+
+} // namespace
+
+// A profile that cannot be read is never made current, so that automatic
+// saving cannot write over it later.
+TEST_P(UnreadableProfile, UnreadableProfileChangesNothing)
+{
+    const UnreadableCase& c = GetParam();
     const QString good = writeProfile(u"good.zvprofile"_qs, stateWithPrefix(u"good"_qs));
-    QByteArray valid = zvtest::readFile(good);
-    struct Case {
-        const char* name;
-        QByteArray content;
-    };
-    const std::vector<Case> cases = {
-        {"empty", QByteArray()},
-        {"truncated", valid.left(valid.size() / 2)},
-        {"plain text", "selectedTab=4\n"},
-        {"a list instead of a dictionary", xmlOf(QVariantList{u"selectedTab"_qs})},
-        {"a text instead of a dictionary", xmlOf(u"settings"_qs)},
-    };
-    std::vector<QString> paths;
-    for (const Case& c : cases) {
-        paths.push_back(path(QString::fromLatin1(c.name) + u".zvprofile"_qs));
-        ASSERT_TRUE(zvtest::writeFile(paths.back(), c.content));
-    }
-    paths.push_back(path(u"deleted.zvprofile"_qs));
-    paths.push_back(path(u"pipe.zvprofile"_qs));
-    ASSERT_EQ(mkfifo(QFile::encodeName(paths.back()).constData(), 0600), 0);
-    paths.push_back(path(u"folder.zvprofile"_qs));
-    ASSERT_TRUE(QDir().mkpath(paths.back()));
+    const QString bad = path(QString::fromLatin1(c.name) + u".zvprofile"_qs);
+    c.make(bad, zvtest::readFile(good));
 
     prefs.automaticSaveCurrProfile = true;
-    for (const QString& bad : paths) {
-        SCOPED_TRACE(bad.toStdString());
-        ASSERT_TRUE(session.setCurrentSettings(good));
-        options.prefixSuffixPrefix = u"edited"_qs;
-        const RenameOptions before = options;
-        const bool isFile = QFileInfo(bad).isFile(); // never open the FIFO for reading here
-        const QByteArray badBytes = isFile ? zvtest::readFile(bad) : QByteArray();
-        prompter.clear();
-        replacedCount = 0;
-        EXPECT_FALSE(session.setCurrentSettings(bad));
-        EXPECT_EQ(session.currProfileFile(), good);
-        EXPECT_TRUE(options == before);
-        EXPECT_EQ(replacedCount, 0);
-        ASSERT_EQ(prompter.alertCount(), 1);
-        EXPECT_EQ(prompter.shown()[0].title, zvText("LOADPROFILETITLE"));
-        // Automatic saving goes to the profile that is still current.
-        EXPECT_TRUE(session.autoSaveCurrentProfile());
-        if (isFile) {
-            EXPECT_EQ(zvtest::readFile(bad), badBytes);
-        }
-        RenameSettings saved;
-        ASSERT_TRUE(ProfileFile::read(good, &saved, nullptr));
-        EXPECT_EQ(saved.value(u"prefixSuffixPrefix"_qs), QVariant(u"edited"_qs));
+    ASSERT_TRUE(session.setCurrentSettings(good));
+    options.prefixSuffixPrefix = u"edited"_qs;
+    const RenameOptions before = options;
+    const bool isFile = QFileInfo(bad).isFile(); // never open the FIFO for reading here
+    const QByteArray badBytes = isFile ? zvtest::readFile(bad) : QByteArray();
+    prompter.clear();
+    replacedCount = 0;
+    EXPECT_FALSE(session.setCurrentSettings(bad));
+    EXPECT_EQ(session.currProfileFile(), good);
+    EXPECT_TRUE(options == before);
+    EXPECT_EQ(replacedCount, 0);
+    ASSERT_EQ(prompter.alertCount(), 1);
+    EXPECT_EQ(prompter.shown()[0].title, zvText("LOADPROFILETITLE"));
+    // Automatic saving goes to the profile that is still current.
+    EXPECT_TRUE(session.autoSaveCurrentProfile());
+    if (isFile) {
+        EXPECT_EQ(zvtest::readFile(bad), badBytes);
     }
+    RenameSettings saved;
+    ASSERT_TRUE(ProfileFile::read(good, &saved, nullptr));
+    EXPECT_EQ(saved.value(u"prefixSuffixPrefix"_qs), QVariant(u"edited"_qs));
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnreadableProfile, ::testing::ValuesIn(unreadableProfiles), zvtest::RowName());
 
 TEST_F(ProfileFixture, ProfileWithBadValuesLoadsItsGoodOnes)
 {
@@ -201,28 +214,36 @@ TEST_F(ProfileFixture, SavingWritesAtomicallyAndReportsFailures)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
 }
 
-TEST_F(ProfileFixture, AutomaticSavingBeforeTheDefaultProfile)
-{
-    for (const bool automatic : {false, true}) {
-        SCOPED_TRACE(automatic ? "automatic saving on" : "automatic saving off");
-        prefs.automaticSaveCurrProfile = automatic;
-        defaults.setDefaults(SettingsDictionary::getCurrentSettings(stateWithPrefix(u"last quit"_qs)));
-        defaults.setLastRule(sampleChain());
-        const QString current = writeProfile(u"current.zvprofile"_qs, stateWithPrefix(u"on disk"_qs));
-        ASSERT_TRUE(session.setCurrentSettings(current));
-        options.prefixSuffixPrefix = u"edited"_qs;
-        rules.clear();
+namespace {
 
-        session.loadDefaultProfile();
-        RenameSettings saved;
-        ASSERT_TRUE(ProfileFile::read(current, &saved, nullptr));
-        EXPECT_EQ(saved.value(u"prefixSuffixPrefix"_qs), QVariant(automatic ? u"edited"_qs : u"on disk"_qs));
-        EXPECT_TRUE(session.currProfileFile().isEmpty());
-        EXPECT_EQ(defaults.lastProfile(), std::optional<QString>(QString()));
-        EXPECT_EQ(options.prefixSuffixPrefix, u"last quit"_qs);
-        EXPECT_EQ(rules, sampleChain());
-    }
+// Whether automatic saving is on.
+struct AutomaticSaving : ProfileFixture, ::testing::WithParamInterface<bool> { };
+
+} // namespace
+
+TEST_P(AutomaticSaving, AutomaticSavingBeforeTheDefaultProfile)
+{
+    const bool automatic = GetParam();
+    prefs.automaticSaveCurrProfile = automatic;
+    defaults.setDefaults(SettingsDictionary::getCurrentSettings(stateWithPrefix(u"last quit"_qs)));
+    defaults.setLastRule(sampleChain());
+    const QString current = writeProfile(u"current.zvprofile"_qs, stateWithPrefix(u"on disk"_qs));
+    ASSERT_TRUE(session.setCurrentSettings(current));
+    options.prefixSuffixPrefix = u"edited"_qs;
+    rules.clear();
+
+    session.loadDefaultProfile();
+    RenameSettings saved;
+    ASSERT_TRUE(ProfileFile::read(current, &saved, nullptr));
+    EXPECT_EQ(saved.value(u"prefixSuffixPrefix"_qs), QVariant(automatic ? u"edited"_qs : u"on disk"_qs));
+    EXPECT_TRUE(session.currProfileFile().isEmpty());
+    EXPECT_EQ(defaults.lastProfile(), std::optional<QString>(QString()));
+    EXPECT_EQ(options.prefixSuffixPrefix, u"last quit"_qs);
+    EXPECT_EQ(rules, sampleChain());
 }
+
+INSTANTIATE_TEST_SUITE_P(, AutomaticSaving, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "on" : "off"); });
 
 TEST_F(ProfileFixture, OpeningAnotherProfileNeverWritesTheCurrentOne)
 {
@@ -263,76 +284,126 @@ TEST_F(ProfileFixture, EmptyProfileResetsEverything)
     EXPECT_TRUE(lastReport.modeChanged); // the varied state was in folders mode
 }
 
-// What the launch restores, by what the user defaults hold.
-TEST_F(ProfileFixture, LaunchRestoreOrder)
-{
-    const QString profile = writeProfile(u"last.zvprofile"_qs, stateWithPrefix(u"from profile"_qs));
-    const QString deleted = path(u"deleted.zvprofile"_qs);
-    const QString defaultsState = u"from DEFAULTS"_qs;
-    struct Case {
-        const char* name;
-        std::optional<QString> lastProfile;
-        bool storeDefaults;
-        QString expectedPrefix;
-        QString expectedCurrent;
-        std::optional<QString> expectedLastProfile;
-        int alerts;
-    };
-    const std::vector<Case> cases = {
-        {"nothing stored", std::nullopt, false, u""_qs, u""_qs, std::nullopt, 0},
-        {"only DEFAULTS", std::nullopt, true, defaultsState, u""_qs, std::nullopt, 0},
-        {"a last profile wins over DEFAULTS", profile, true, u"from profile"_qs, profile, profile, 0},
-        {"an empty last profile: DEFAULTS", u""_qs, true, defaultsState, u""_qs, u""_qs, 0},
-        {"a deleted last profile: reported, DEFAULTS", deleted, true, defaultsState, u""_qs, u""_qs, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        defaults.settings().clear();
-        if (c.lastProfile)
-            defaults.setLastProfile(*c.lastProfile);
-        if (c.storeDefaults)
-            defaults.setDefaults(SettingsDictionary::getCurrentSettings(stateWithPrefix(defaultsState)));
-        defaults.sync();
-        options = defaultOptions();
-        prompter.clear();
-        ProfileSession launch(options, rules, prefs, defaults, prompter);
-        launch.restoreAtLaunch();
-        EXPECT_EQ(options.prefixSuffixPrefix, c.expectedPrefix);
-        EXPECT_EQ(launch.currProfileFile(), c.expectedCurrent);
-        EXPECT_EQ(defaults.lastProfile(), c.expectedLastProfile);
-        EXPECT_EQ(prompter.alertCount(), c.alerts);
+namespace {
+
+// A "LASTPROFILE" value: none, a readable profile, "" or a deleted file.
+enum class Stored { None, Profile, Empty, Deleted };
+
+struct RestoreCase {
+    const char* name;
+    Stored lastProfile;
+    bool storeDefaults;
+    QString expectedPrefix;
+    Stored expectedCurrent; // None stands for "" here
+    Stored expectedLastProfile;
+    int alerts;
+};
+
+const QString defaultsState = u"from DEFAULTS"_qs;
+
+struct LaunchRestore : ProfileFixture, ::testing::WithParamInterface<RestoreCase> {
+    QString profile;
+    std::optional<QString> value(Stored s) const
+    {
+        switch (s) {
+        case Stored::None:
+            return std::nullopt;
+        case Stored::Profile:
+            return profile;
+        case Stored::Empty:
+            return u""_qs;
+        case Stored::Deleted:
+            return path(u"deleted.zvprofile"_qs);
+        }
+        return std::nullopt;
     }
+};
+
+} // namespace
+
+// What the launch restores, by what the user defaults hold.
+TEST_P(LaunchRestore, LaunchRestoreOrder)
+{
+    const RestoreCase& c = GetParam();
+    profile = writeProfile(u"last.zvprofile"_qs, stateWithPrefix(u"from profile"_qs));
+    defaults.settings().clear();
+    if (const auto last = value(c.lastProfile))
+        defaults.setLastProfile(*last);
+    if (c.storeDefaults)
+        defaults.setDefaults(SettingsDictionary::getCurrentSettings(stateWithPrefix(defaultsState)));
+    defaults.sync();
+    options = defaultOptions();
+    prompter.clear();
+    ProfileSession launch(options, rules, prefs, defaults, prompter);
+    launch.restoreAtLaunch();
+    EXPECT_EQ(options.prefixSuffixPrefix, c.expectedPrefix);
+    EXPECT_EQ(launch.currProfileFile(), value(c.expectedCurrent).value_or(u""_qs));
+    EXPECT_EQ(defaults.lastProfile(), value(c.expectedLastProfile));
+    EXPECT_EQ(prompter.alertCount(), c.alerts);
 }
 
-TEST_F(ProfileFixture, LaunchRestoresTheRuleChain)
+INSTANTIATE_TEST_SUITE_P(, LaunchRestore,
+                         ::testing::ValuesIn(std::vector<RestoreCase>{
+                             {"nothing stored", Stored::None, false, u""_qs, Stored::None, Stored::None, 0},
+                             {"only DEFAULTS", Stored::None, true, defaultsState, Stored::None, Stored::None, 0},
+                             {"a last profile wins over DEFAULTS", Stored::Profile, true, u"from profile"_qs,
+                              Stored::Profile, Stored::Profile, 0},
+                             {"an empty last profile: DEFAULTS", Stored::Empty, true, defaultsState, Stored::None,
+                              Stored::Empty, 0},
+                             {"a deleted last profile: reported, DEFAULTS", Stored::Deleted, true, defaultsState,
+                              Stored::None, Stored::Empty, 1},
+                         }),
+                         zvtest::RowName());
+
+namespace {
+
+const RuleChain previousChain = {RuleDictionary{{u"rule"_qs, u"ID3"_qs}, {u"type"_qs, u"ID3Tag"_qs}}};
+
+QString storedSampleChain()
 {
-    struct Case {
-        const char* name;
-        std::optional<QString> stored; // LASTRULE as stored text
-        RuleChain expected;
-        bool keyRemains;
-    };
     QByteArray stored;
-    ASSERT_TRUE(RuleFile::serialize(sampleChain(), &stored, nullptr));
-    const RuleChain previous = {RuleDictionary{{u"rule"_qs, u"ID3"_qs}, {u"type"_qs, u"ID3Tag"_qs}}};
-    const std::vector<Case> cases = {
-        {"missing: the chain stays", std::nullopt, previous, false},
-        {"stored", QString::fromUtf8(stored), sampleChain(), true},
-        {"not a chain: empty, and the key goes", u"<plist><dict/></plist>"_qs, RuleChain(), false},
-        {"garbage: empty, and the key goes", u"\u0001\u0002garbage"_qs, RuleChain(), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        defaults.settings().clear();
-        if (c.stored)
-            defaults.settings().setValue(UserDefaults::LastRuleKey, *c.stored);
-        rules = previous;
-        session.restoreAtLaunch();
-        EXPECT_EQ(rules, c.expected);
-        UserDefaults reread;
-        EXPECT_EQ(reread.settings().contains(UserDefaults::LastRuleKey), c.keyRemains);
-    }
+    EXPECT_TRUE(RuleFile::serialize(sampleChain(), &stored, nullptr));
+    return QString::fromUtf8(stored);
 }
+
+struct LastRuleCase {
+    const char* name;
+    std::function<std::optional<QString>()> stored; // LASTRULE as stored text
+    std::function<RuleChain()> expected;
+    bool keyRemains;
+};
+
+struct LastRuleRestore : ProfileFixture, ::testing::WithParamInterface<LastRuleCase> { };
+
+} // namespace
+
+TEST_P(LastRuleRestore, LaunchRestoresTheRuleChain)
+{
+    const LastRuleCase& c = GetParam();
+    const RuleChain previous = previousChain;
+    const std::optional<QString> stored = c.stored();
+    const RuleChain expected = c.expected();
+    defaults.settings().clear();
+    if (stored)
+        defaults.settings().setValue(UserDefaults::LastRuleKey, *stored);
+    rules = previous;
+    session.restoreAtLaunch();
+    EXPECT_EQ(rules, expected);
+    UserDefaults reread;
+    EXPECT_EQ(reread.settings().contains(UserDefaults::LastRuleKey), c.keyRemains);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LastRuleRestore,
+    ::testing::ValuesIn(std::vector<LastRuleCase>{
+        {"missing: the chain stays", [] { return std::optional<QString>(); }, [] { return previousChain; }, false},
+        {"stored", [] { return std::optional<QString>(storedSampleChain()); }, [] { return sampleChain(); }, true},
+        {"not a chain: empty, and the key goes", [] { return std::optional<QString>(u"<plist><dict/></plist>"_qs); },
+         [] { return RuleChain(); }, false},
+        {"garbage: empty, and the key goes", [] { return std::optional<QString>(u"\u0001\u0002garbage"_qs); },
+         [] { return RuleChain(); }, false},
+    }),
+    zvtest::RowName());
 
 TEST_F(ProfileFixture, UnreadableDefaultsLeaveTheOptions)
 {

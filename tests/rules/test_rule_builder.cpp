@@ -1,4 +1,5 @@
 #include "RulesTestSupport.h"
+#include "TestNames.h"
 
 #include "engine/MetaDataFieldArchive.h"
 #include "platform/ScriptedPrompter.h"
@@ -37,17 +38,47 @@ QSet<QString> keySet(const RuleDictionary& rule)
 
 } // namespace
 
-TEST(RuleBuilder, EveryKindCarriesExactlyItsKeys)
+namespace {
+
+struct KindCase {
+    int tab;
+    std::function<void(RenameOptions&)> mode;
+    QString kind;
+    QString type;
+    int keyCount;
+};
+
+using namespace OptionDerivedState;
+
+class RuleBuilderKind : public ::testing::TestWithParam<KindCase> { };
+
+} // namespace
+
+TEST_P(RuleBuilderKind, EveryKindCarriesExactlyItsKeys)
 {
-    struct Case {
-        int tab;
-        std::function<void(RenameOptions&)> mode;
-        QString kind;
-        QString type;
-        int keyCount;
-    };
-    using namespace OptionDerivedState;
-    const std::vector<Case> cases = {
+    const KindCase& c = GetParam();
+    RenameOptions o = buildable(c.tab);
+    c.mode(o);
+    ScriptedPrompter prompter;
+    const RuleBuilder::BuildResult r = getRule(o, prompter);
+    ASSERT_TRUE(r.rule.has_value());
+    EXPECT_EQ(prompter.shown().size(), 0);
+    EXPECT_EQ(r.rule->value(u"rule"_qs), QVariant(c.kind));
+    EXPECT_EQ(r.rule->value(u"type"_qs), QVariant(c.type));
+    EXPECT_EQ(r.rule->value(u"isActive"_qs), QVariant(u"1"_qs));
+    EXPECT_EQ(r.rule->size(), c.keyCount);
+    const QStringList expected = RuleKeys::allKeys(c.kind, c.type);
+    EXPECT_EQ(keySet(*r.rule), QSet<QString>(expected.begin(), expected.end()));
+    // Never the mode flags, derived flags or choice indexes, nor another tab's options.
+    for (const char* absent :
+         {"isAlphaNumericNumeric", "isInsertDeleteInsert", "isReplaceRemoveReplace", "isInsertDeleteInsertAtBeginning",
+          "isGeneralConvertFilenameCase", "generalOptionsIndex", "selectedTab", "isFiles"})
+        EXPECT_FALSE(r.rule->contains(QLatin1String(absent))) << absent;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RuleBuilderKind,
+    ::testing::ValuesIn(std::vector<KindCase>{
         {0, [](RenameOptions& o) { chooseNumericAlphabetic(o, 0); }, u"AlphaNumeric"_qs, u"Numeric"_qs, 15},
         {0, [](RenameOptions& o) { chooseNumericAlphabetic(o, 1); }, u"AlphaNumeric"_qs, u"Alphabetic"_qs, 15},
         {1, [](RenameOptions& o) { chooseInsertDelete(o, 0); }, u"InsertDelete"_qs, u"Insert"_qs, 11},
@@ -62,28 +93,8 @@ TEST(RuleBuilder, EveryKindCarriesExactlyItsKeys)
         {6, [](RenameOptions&) {}, u"ID3"_qs, u"ID3Tag"_qs, 10},
         {7, [](RenameOptions&) {}, u"Photo"_qs, u"Photo"_qs, 23},
         {8, [](RenameOptions&) {}, u"PathComponents"_qs, u"Path Components"_qs, 14},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.kind + u" / "_qs + c.type).toStdString());
-        RenameOptions o = buildable(c.tab);
-        c.mode(o);
-        ScriptedPrompter prompter;
-        const RuleBuilder::BuildResult r = getRule(o, prompter);
-        ASSERT_TRUE(r.rule.has_value());
-        EXPECT_EQ(prompter.shown().size(), 0);
-        EXPECT_EQ(r.rule->value(u"rule"_qs), QVariant(c.kind));
-        EXPECT_EQ(r.rule->value(u"type"_qs), QVariant(c.type));
-        EXPECT_EQ(r.rule->value(u"isActive"_qs), QVariant(u"1"_qs));
-        EXPECT_EQ(r.rule->size(), c.keyCount);
-        const QStringList expected = RuleKeys::allKeys(c.kind, c.type);
-        EXPECT_EQ(keySet(*r.rule), QSet<QString>(expected.begin(), expected.end()));
-        // Never the mode flags, derived flags or choice indexes, nor another tab's options.
-        for (const char* absent : {"isAlphaNumericNumeric", "isInsertDeleteInsert", "isReplaceRemoveReplace",
-                                   "isInsertDeleteInsertAtBeginning", "isGeneralConvertFilenameCase",
-                                   "generalOptionsIndex", "selectedTab", "isFiles"})
-            EXPECT_FALSE(r.rule->contains(QLatin1String(absent))) << absent;
-    }
-}
+    }),
+    [](const auto& info) { return zvtest::testName(info.param.kind + u" "_qs + info.param.type); });
 
 TEST(RuleBuilder, ValueForms)
 {
@@ -131,122 +142,156 @@ TEST(RuleBuilder, ValueForms)
     EXPECT_EQ(audio->value(u"id3RenamingTagsList"_qs), QVariant(QVariantList{u"<Artist>"_qs}));
 }
 
-TEST(RuleBuilder, SequenceNormalisation)
+namespace {
+
+struct SequenceCase {
+    const char* name;
+    int kind; // 0 numeric, 1 alphabetic
+    QString increment;
+    QString alphabeticStart;
+    QString expectedIncrement;
+    QString expectedStart;
+};
+
+class RuleBuilderSequence : public ::testing::TestWithParam<SequenceCase> { };
+
+} // namespace
+
+TEST_P(RuleBuilderSequence, SequenceNormalisation)
 {
-    struct Case {
-        const char* name;
-        int kind; // 0 numeric, 1 alphabetic
-        QString increment;
-        QString alphabeticStart;
-        QString expectedIncrement;
-        QString expectedStart;
-    };
-    const std::vector<Case> cases = {
-        {"numeric step 0", 0, u"0"_qs, u"b"_qs, u"1"_qs, u"b"_qs},
-        {"numeric step 30 stays", 0, u"30"_qs, u"b"_qs, u"30"_qs, u"b"_qs},
-        {"alphabetic step 30", 1, u"30"_qs, u"b"_qs, u"26"_qs, u"b"_qs},
-        {"alphabetic step -2", 1, u"-2"_qs, u"b"_qs, u"1"_qs, u"b"_qs},
-        {"unset step", 0, QString(), u"b"_qs, u"1"_qs, u"b"_qs},
-        {"unset letter start", 1, u"1"_qs, QString(), u"1"_qs, u"a"_qs},
-        {"empty letter start stays", 1, u"1"_qs, u""_qs, u"1"_qs, u""_qs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenameOptions o = buildable(0);
-        OptionDerivedState::chooseNumericAlphabetic(o, c.kind);
-        o.alphaNumericIncrementBy = c.increment;
-        o.alphaNumericAlphabeticStartWith = c.alphabeticStart;
-        o.alphaNumericSeperator = QString();
-        ScriptedPrompter prompter;
-        const auto rule = getRule(o, prompter).rule;
-        ASSERT_TRUE(rule);
-        EXPECT_EQ(o.alphaNumericIncrementBy, c.expectedIncrement);
-        EXPECT_EQ(rule->value(u"alphaNumericIncrementBy"_qs), QVariant(c.expectedIncrement));
-        EXPECT_EQ(o.alphaNumericAlphabeticStartWith, c.expectedStart);
-        EXPECT_FALSE(o.alphaNumericSeperator.isNull());
-        EXPECT_EQ(rule->value(u"alphaNumericSeperator"_qs), QVariant(u""_qs));
-    }
+    const SequenceCase& c = GetParam();
+    RenameOptions o = buildable(0);
+    OptionDerivedState::chooseNumericAlphabetic(o, c.kind);
+    o.alphaNumericIncrementBy = c.increment;
+    o.alphaNumericAlphabeticStartWith = c.alphabeticStart;
+    o.alphaNumericSeperator = QString();
+    ScriptedPrompter prompter;
+    const auto rule = getRule(o, prompter).rule;
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(o.alphaNumericIncrementBy, c.expectedIncrement);
+    EXPECT_EQ(rule->value(u"alphaNumericIncrementBy"_qs), QVariant(c.expectedIncrement));
+    EXPECT_EQ(o.alphaNumericAlphabeticStartWith, c.expectedStart);
+    EXPECT_FALSE(o.alphaNumericSeperator.isNull());
+    EXPECT_EQ(rule->value(u"alphaNumericSeperator"_qs), QVariant(u""_qs));
 }
 
-TEST(RuleBuilder, OccurrenceRangeOfReplaceAndRemove)
+INSTANTIATE_TEST_SUITE_P(, RuleBuilderSequence,
+                         ::testing::ValuesIn(std::vector<SequenceCase>{
+                             {"numeric step 0", 0, u"0"_qs, u"b"_qs, u"1"_qs, u"b"_qs},
+                             {"numeric step 30 stays", 0, u"30"_qs, u"b"_qs, u"30"_qs, u"b"_qs},
+                             {"alphabetic step 30", 1, u"30"_qs, u"b"_qs, u"26"_qs, u"b"_qs},
+                             {"alphabetic step -2", 1, u"-2"_qs, u"b"_qs, u"1"_qs, u"b"_qs},
+                             {"unset step", 0, QString(), u"b"_qs, u"1"_qs, u"b"_qs},
+                             {"unset letter start", 1, u"1"_qs, QString(), u"1"_qs, u"a"_qs},
+                             {"empty letter start stays", 1, u"1"_qs, u""_qs, u"1"_qs, u""_qs},
+                         }),
+                         zvtest::RowName());
+
+namespace {
+
+struct OccurrenceCase {
+    int mode; // 0 replace, 1 remove, 2 remove characters
+    bool all;
+    QString start;
+    QString count;
+};
+
+class RuleBuilderOccurrence : public ::testing::TestWithParam<OccurrenceCase> { };
+
+} // namespace
+
+TEST_P(RuleBuilderOccurrence, OccurrenceRangeOfReplaceAndRemove)
 {
-    struct Case {
-        int mode; // 0 replace, 1 remove, 2 remove characters
-        bool all;
-        QString start;
-        QString count;
-    };
-    const std::vector<Case> cases = {
-        {0, true, u"1"_qs, u"-1"_qs}, {0, false, u"2"_qs, u"3"_qs}, {1, true, u"1"_qs, u"-1"_qs},
-        {1, false, u"2"_qs, u"3"_qs}, {2, true, u"2"_qs, u"3"_qs},  {2, false, u"2"_qs, u"3"_qs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + (c.all ? " all" : " range"));
-        RenameOptions o = buildable(2);
-        OptionDerivedState::chooseReplaceRemove(o, c.mode);
-        o.isReplaceRemoveAllOccurrence = c.all;
-        o.replaceRemoveStartOnOccurrence = u"2"_qs;
-        o.replaceRemoveOccuranceCount = u"3"_qs;
-        ScriptedPrompter prompter;
-        const auto rule = getRule(o, prompter).rule;
-        ASSERT_TRUE(rule);
-        EXPECT_EQ(rule->value(u"replaceRemoveStartOnOccurrence"_qs), QVariant(c.start));
-        EXPECT_EQ(rule->value(u"replaceRemoveOccuranceCount"_qs), QVariant(c.count));
-        EXPECT_EQ(o.replaceRemoveStartOnOccurrence, u"2"_qs); // the fields keep what they show
-        EXPECT_EQ(rule->contains(u"replaceRemoveWith"_qs), c.mode == 0);
-    }
+    const OccurrenceCase& c = GetParam();
+    RenameOptions o = buildable(2);
+    OptionDerivedState::chooseReplaceRemove(o, c.mode);
+    o.isReplaceRemoveAllOccurrence = c.all;
+    o.replaceRemoveStartOnOccurrence = u"2"_qs;
+    o.replaceRemoveOccuranceCount = u"3"_qs;
+    ScriptedPrompter prompter;
+    const auto rule = getRule(o, prompter).rule;
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->value(u"replaceRemoveStartOnOccurrence"_qs), QVariant(c.start));
+    EXPECT_EQ(rule->value(u"replaceRemoveOccuranceCount"_qs), QVariant(c.count));
+    EXPECT_EQ(o.replaceRemoveStartOnOccurrence, u"2"_qs); // the fields keep what they show
+    EXPECT_EQ(rule->contains(u"replaceRemoveWith"_qs), c.mode == 0);
 }
 
-TEST(RuleBuilder, FailedCheckShowsOneAlertAndAddsNothing)
+INSTANTIATE_TEST_SUITE_P(, RuleBuilderOccurrence,
+                         ::testing::ValuesIn(std::vector<OccurrenceCase>{
+                             {0, true, u"1"_qs, u"-1"_qs},
+                             {0, false, u"2"_qs, u"3"_qs},
+                             {1, true, u"1"_qs, u"-1"_qs},
+                             {1, false, u"2"_qs, u"3"_qs},
+                             {2, true, u"2"_qs, u"3"_qs},
+                             {2, false, u"2"_qs, u"3"_qs},
+                         }),
+                         [](const auto& info) {
+                             return std::string(info.param.mode == 0       ? "replace"
+                                                    : info.param.mode == 1 ? "remove"
+                                                                           : "remove_characters")
+                                 + (info.param.all ? "_all" : "_range");
+                         });
+
+namespace {
+
+struct FailedCheckCase {
+    const char* name;
+    int tab;
+    std::function<void(RenameOptions&)> set;
+    const char* title;
+    int viewTag;
+    QString outlet;
+};
+
+class RuleBuilderFailedCheck : public ::testing::TestWithParam<FailedCheckCase> { };
+
+} // namespace
+
+TEST_P(RuleBuilderFailedCheck, FailedCheckShowsOneAlertAndAddsNothing)
 {
-    struct Case {
-        const char* name;
-        int tab;
-        std::function<void(RenameOptions&)> set;
-        const char* title;
-        int viewTag;
-        QString outlet;
-    };
-    const std::vector<Case> cases = {
-        {"insert before an empty text", 1,
-         [](RenameOptions& o) {
-             o.insertDeleteInsertOptionIndex = 3;
-             o.insertDeleteInsertAtBeforeText = u""_qs;
-         },
-         "INSERTTEXTATBEFORETEXT", 740001, QString()},
-        {"nothing to insert", 1, [](RenameOptions& o) { o.insertDeleteInsert = QString(); }, "INSERTINVALIDINPUT", 0,
-         u"insertDeleteInsertField"_qs},
-        {"general padding mask empty", 5,
-         [](RenameOptions& o) {
-             OptionDerivedState::chooseGeneralOperation(o, 10);
-             o.generalFilenameMask = QString();
-         },
-         "GENERALINVALIDINPUT", 640003, QString()},
-        {"photo mask empty", 7,
-         [](RenameOptions& o) {
-             o.photoMetaDataList.clear();
-             MaskText::resetPhotoMask(o);
-         },
-         "PHOTOINVALIDINPUT", 0, QString()},
-        {"path components after an empty text", 8, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; },
-         "PATHTEXTATAFTERTEXT", 940002, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenameOptions o = buildable(c.tab);
-        c.set(o);
-        RuleChain chain{RuleDictionary{{u"rule"_qs, u"General"_qs}}};
-        ScriptedPrompter prompter;
-        const RuleBuilder::AddResult added = RuleBuilder::addToRule(chain, o, prompter);
-        EXPECT_EQ(added.outcome, RuleBuilder::AddOutcome::CheckFailed);
-        ASSERT_TRUE(added.failure.has_value());
-        EXPECT_EQ(added.failure->focusViewTag, c.viewTag);
-        EXPECT_EQ(added.failure->focusOutlet, c.outlet);
-        EXPECT_EQ(chain.size(), 1);
-        ASSERT_EQ(prompter.shown().size(), 1); // no second "UNABLETOADDRULE" alert
-        EXPECT_EQ(prompter.shown()[0].title, Strings::text(QString::fromLatin1(c.title)));
-    }
+    const FailedCheckCase& c = GetParam();
+    RenameOptions o = buildable(c.tab);
+    c.set(o);
+    RuleChain chain{RuleDictionary{{u"rule"_qs, u"General"_qs}}};
+    ScriptedPrompter prompter;
+    const RuleBuilder::AddResult added = RuleBuilder::addToRule(chain, o, prompter);
+    EXPECT_EQ(added.outcome, RuleBuilder::AddOutcome::CheckFailed);
+    ASSERT_TRUE(added.failure.has_value());
+    EXPECT_EQ(added.failure->focusViewTag, c.viewTag);
+    EXPECT_EQ(added.failure->focusOutlet, c.outlet);
+    EXPECT_EQ(chain.size(), 1);
+    ASSERT_EQ(prompter.shown().size(), 1); // no second "UNABLETOADDRULE" alert
+    EXPECT_EQ(prompter.shown()[0].title, Strings::text(QString::fromLatin1(c.title)));
 }
+
+INSTANTIATE_TEST_SUITE_P(, RuleBuilderFailedCheck,
+                         ::testing::ValuesIn(std::vector<FailedCheckCase>{
+                             {"insert before an empty text", 1,
+                              [](RenameOptions& o) {
+                                  o.insertDeleteInsertOptionIndex = 3;
+                                  o.insertDeleteInsertAtBeforeText = u""_qs;
+                              },
+                              "INSERTTEXTATBEFORETEXT", 740001, QString()},
+                             {"nothing to insert", 1, [](RenameOptions& o) { o.insertDeleteInsert = QString(); },
+                              "INSERTINVALIDINPUT", 0, u"insertDeleteInsertField"_qs},
+                             {"general padding mask empty", 5,
+                              [](RenameOptions& o) {
+                                  OptionDerivedState::chooseGeneralOperation(o, 10);
+                                  o.generalFilenameMask = QString();
+                              },
+                              "GENERALINVALIDINPUT", 640003, QString()},
+                             {"photo mask empty", 7,
+                              [](RenameOptions& o) {
+                                  o.photoMetaDataList.clear();
+                                  MaskText::resetPhotoMask(o);
+                              },
+                              "PHOTOINVALIDINPUT", 0, QString()},
+                             {"path components after an empty text", 8,
+                              [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; }, "PATHTEXTATAFTERTEXT", 940002,
+                              QString()},
+                         }),
+                         zvtest::RowName());
 
 TEST(RuleBuilder, ChecksComeAfterTheEarlyCorrections)
 {
@@ -270,35 +315,43 @@ TEST(RuleBuilder, ChecksComeAfterTheEarlyCorrections)
     EXPECT_FALSE(r.replaceRemoveWith.isNull());
 }
 
-TEST(RuleBuilder, NoRuleWithoutAMethod)
+namespace {
+
+struct NoRuleCase {
+    const char* name;
+    std::function<void(RenameOptions&)> set;
+};
+
+class RuleBuilderNoRule : public ::testing::TestWithParam<NoRuleCase> { };
+
+} // namespace
+
+TEST_P(RuleBuilderNoRule, NoRuleWithoutAMethod)
 {
-    struct Case {
-        const char* name;
-        std::function<void(RenameOptions&)> set;
-    };
-    const std::vector<Case> cases = {
-        {"rename from a list", [](RenameOptions& o) { o.selectedTab = 9; }},
-        {"a tab that does not exist", [](RenameOptions& o) { o.selectedTab = 12; }},
-        {"no counter kind",
-         [](RenameOptions& o) {
-             o.selectedTab = 0;
-             o.isAlphaNumericNumeric = false;
-             o.isAlphaNumericAlphabetic = false;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenameOptions o = buildable(0);
-        c.set(o);
-        RuleChain chain;
-        ScriptedPrompter prompter;
-        EXPECT_EQ(RuleBuilder::addToRule(chain, o, prompter).outcome, RuleBuilder::AddOutcome::NoRule);
-        EXPECT_TRUE(chain.isEmpty());
-        ASSERT_EQ(prompter.shown().size(), 1);
-        EXPECT_EQ(prompter.shown()[0].title, zvText("UNABLETOADDRULE"));
-        EXPECT_TRUE(prompter.shown()[0].message.isEmpty());
-    }
+    const NoRuleCase& c = GetParam();
+    RenameOptions o = buildable(0);
+    c.set(o);
+    RuleChain chain;
+    ScriptedPrompter prompter;
+    EXPECT_EQ(RuleBuilder::addToRule(chain, o, prompter).outcome, RuleBuilder::AddOutcome::NoRule);
+    EXPECT_TRUE(chain.isEmpty());
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].title, zvText("UNABLETOADDRULE"));
+    EXPECT_TRUE(prompter.shown()[0].message.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, RuleBuilderNoRule,
+                         ::testing::ValuesIn(std::vector<NoRuleCase>{
+                             {"rename from a list", [](RenameOptions& o) { o.selectedTab = 9; }},
+                             {"a tab that does not exist", [](RenameOptions& o) { o.selectedTab = 12; }},
+                             {"no counter kind",
+                              [](RenameOptions& o) {
+                                  o.selectedTab = 0;
+                                  o.isAlphaNumericNumeric = false;
+                                  o.isAlphaNumericAlphabetic = false;
+                              }},
+                         }),
+                         zvtest::RowName());
 
 TEST(RuleBuilder, AddedRulesAreIndependentOfTheOptions)
 {

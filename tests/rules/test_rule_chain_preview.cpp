@@ -1,4 +1,5 @@
 #include "RulesTestSupport.h"
+#include "TestNames.h"
 
 #include "TestEnv.h"
 #include "engine/ProgressSink.h"
@@ -185,29 +186,43 @@ TEST(RuleChainPreview, StatusesWhateverTheChain)
     EXPECT_TRUE(f.hasFilesForRenaming);
 }
 
-TEST(RuleChainPreview, NoActiveRuleMeansNoChanges)
+namespace {
+
+struct NothingActiveCase {
+    const char* name;
+    RuleChain chain;
+};
+
+RuleDictionary inactiveReplaceRule()
 {
-    struct Case {
-        const char* name;
-        RuleChain chain;
-    };
     RuleDictionary off = replaceRule(u"a"_qs, u"b"_qs);
     off.insert(u"isActive"_qs, qint64(0));
-    const std::vector<Case> cases = {
-        {"every rule off", {off}},
-        {"kinds the pass does not know", {RuleDictionary{{u"rule"_qs, u"Teleport"_qs}, {u"isActive"_qs, u"1"_qs}}}},
-        {"an empty chain", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Fixture f;
-        f.add(u"apple.txt"_qs);
-        QString error;
-        EXPECT_FALSE(f.run(c.chain, &error).result);
-        EXPECT_EQ(f.newNames(), QStringList{StatusText::NoChanges});
-        EXPECT_FALSE(f.hasFilesForRenaming);
-    }
+    return off;
 }
+
+class RuleChainPreviewNothingActive : public ::testing::TestWithParam<NothingActiveCase> { };
+
+} // namespace
+
+TEST_P(RuleChainPreviewNothingActive, NoActiveRuleMeansNoChanges)
+{
+    const NothingActiveCase& c = GetParam();
+    Fixture f;
+    f.add(u"apple.txt"_qs);
+    QString error;
+    EXPECT_FALSE(f.run(c.chain, &error).result);
+    EXPECT_EQ(f.newNames(), QStringList{StatusText::NoChanges});
+    EXPECT_FALSE(f.hasFilesForRenaming);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RuleChainPreviewNothingActive,
+                         ::testing::ValuesIn(std::vector<NothingActiveCase>{
+                             {"every rule off", {inactiveReplaceRule()}},
+                             {"kinds the pass does not know",
+                              {RuleDictionary{{u"rule"_qs, u"Teleport"_qs}, {u"isActive"_qs, u"1"_qs}}}},
+                             {"an empty chain", {}},
+                         }),
+                         zvtest::RowName());
 
 TEST(RuleChainPreview, ACaseChangeAloneIsPending)
 {

@@ -1,4 +1,5 @@
 #include "RulesTestSupport.h"
+#include "TestNames.h"
 
 #include "TestEnv.h"
 #include "engine/Constants.h"
@@ -98,57 +99,94 @@ TEST(RuleFile, LegacyKindPrefixIsRemovedAndTheStampIsOptional)
     EXPECT_EQ(RuleValues::kind(r.chain->at(2)), u"rule - ID3"_qs); // the prefix is matched exactly
 }
 
+namespace {
+
+QByteArray plist(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+QByteArray validRuleFile()
+{
+    QByteArray valid;
+    EXPECT_TRUE(RuleFile::serialize(chainOfEveryKind(), &valid, nullptr));
+    return valid;
+}
+
+const RuleChain oldChain = {RuleDictionary{{u"rule"_qs, u"General"_qs}, {u"type"_qs, u"General"_qs}}};
+
+struct NotAChainCase {
+    const char* name;
+    std::function<QByteArray()> content;
+};
+
+class RuleFileNotAChain : public ::testing::TestWithParam<NotAChainCase> { };
+
+} // namespace
+
 // Files that are not what they claim: nothing is loaded, the chain in the
 // drawer stays, and the user is told.
-TEST(RuleFile, FilesThatAreNotRuleChainsChangeNothing)
+TEST_P(RuleFileNotAChain, FilesThatAreNotRuleChainsChangeNothing)
+{
+    const NotAChainCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(c.name) + u".zvrule"_qs);
+    ASSERT_TRUE(zvtest::writeFile(path, c.content()));
+    EXPECT_FALSE(RuleFile::read(path).chain.has_value());
+    RuleChain chain = oldChain;
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(RuleLibrary::loadRuleFile(path, chain, prompter));
+    EXPECT_EQ(chain, oldChain);
+    EXPECT_EQ(prompter.alertCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RuleFileNotAChain,
+    ::testing::ValuesIn(std::vector<NotAChainCase>{
+        {"empty", [] { return QByteArray(); }},
+        {"truncated",
+         [] {
+             const QByteArray valid = validRuleFile();
+             return valid.left(valid.size() / 2);
+         }},
+        {"text", [] { return QByteArray("rule=General\n"); }},
+        {"binary garbage", [] { return QByteArray("bplist00\x01\x02\x03", 11); }},
+        {"a dictionary, not a list", [] { return plist("<dict><key>rule</key><string>General</string></dict>"); }},
+        {"a string in the list", [] { return plist("<array><string>General</string></array>"); }},
+        {"a list in the list", [] { return plist("<array><array/></array>"); }},
+        {"a rule without a kind",
+         [] { return plist("<array><dict><key>type</key><string>General</string></dict></array>"); }},
+        {"a kind that is a number",
+         [] {
+             return plist(
+                 "<array><dict><key>rule</key><integer>4</integer><key>type</key><string>x</string></dict></array>");
+         }},
+        {"nesting too deep",
+         [] { return plist(QByteArray("<array>").repeated(2000) + QByteArray("</array>").repeated(2000)); }},
+    }),
+    zvtest::RowName());
+
+namespace {
+
+// Paths that are no file at all.
+class RuleFileNoFile : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(RuleFileNoFile, FilesThatAreNotRuleChainsChangeNothing)
 {
     QTemporaryDir dir;
-    QByteArray valid;
-    ASSERT_TRUE(RuleFile::serialize(chainOfEveryKind(), &valid, nullptr));
-    auto plist = [](const QByteArray& body) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
-    };
-    struct Case {
-        const char* name;
-        QByteArray content;
-    };
-    const std::vector<Case> cases = {
-        {"empty", QByteArray()},
-        {"truncated", valid.left(valid.size() / 2)},
-        {"text", "rule=General\n"},
-        {"binary garbage", QByteArray("bplist00\x01\x02\x03", 11)},
-        {"a dictionary, not a list", plist("<dict><key>rule</key><string>General</string></dict>")},
-        {"a string in the list", plist("<array><string>General</string></array>")},
-        {"a list in the list", plist("<array><array/></array>")},
-        {"a rule without a kind", plist("<array><dict><key>type</key><string>General</string></dict></array>")},
-        {"a kind that is a number",
-         plist("<array><dict><key>rule</key><integer>4</integer><key>type</key><string>x</string></dict></array>")},
-        {"nesting too deep", plist(QByteArray("<array>").repeated(2000) + QByteArray("</array>").repeated(2000))},
-    };
-    const RuleChain old = {RuleDictionary{{u"rule"_qs, u"General"_qs}, {u"type"_qs, u"General"_qs}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString::fromLatin1(c.name) + u".zvrule"_qs);
-        ASSERT_TRUE(zvtest::writeFile(path, c.content));
-        EXPECT_FALSE(RuleFile::read(path).chain.has_value());
-        RuleChain chain = old;
-        ScriptedPrompter prompter;
-        EXPECT_FALSE(RuleLibrary::loadRuleFile(path, chain, prompter));
-        EXPECT_EQ(chain, old);
-        EXPECT_EQ(prompter.alertCount(), 1);
-    }
-    // Paths that are no file at all.
     ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath(u"pipe.zvrule"_qs)).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.zvrule"_qs));
-    for (const char* name : {"pipe.zvrule", "folder.zvrule", "missing.zvrule"}) {
-        SCOPED_TRACE(name);
-        RuleChain chain = old;
-        ScriptedPrompter prompter;
-        EXPECT_FALSE(RuleLibrary::loadRuleFile(dir.filePath(QString::fromLatin1(name)), chain, prompter));
-        EXPECT_EQ(chain, old);
-        EXPECT_EQ(prompter.alertCount(), 1);
-    }
+    RuleChain chain = oldChain;
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(RuleLibrary::loadRuleFile(dir.filePath(QString::fromLatin1(GetParam())), chain, prompter));
+    EXPECT_EQ(chain, oldChain);
+    EXPECT_EQ(prompter.alertCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RuleFileNoFile, ::testing::Values("pipe.zvrule", "folder.zvrule", "missing.zvrule"),
+                         [](const auto& info) { return zvtest::testName(info.param); });
 
 TEST(RuleFile, FailedWriteLeavesTheOldFileAsItWas)
 {
@@ -215,36 +253,48 @@ TEST(RuleLibrary, SaveUnderATypedName)
 }
 
 // A typed name never leaves the rules folder.
-TEST(RuleLibrary, NamesThatWouldLeaveTheFolderAreRefused)
+namespace {
+
+struct TypedNameCase {
+    const char* name;
+    QString typed;
+    const char* message;
+};
+
+class RuleLibraryName : public ::testing::TestWithParam<TypedNameCase> { };
+
+} // namespace
+
+TEST_P(RuleLibraryName, NamesThatWouldLeaveTheFolderAreRefused)
 {
+    const TypedNameCase& c = GetParam();
     QTemporaryDir dir;
     const QString rules = dir.filePath(u"Rules"_qs);
     ASSERT_TRUE(QDir().mkpath(rules));
-    struct Case {
-        const char* name;
-        QString typed;
-        const char* message;
-    };
-    const std::vector<Case> cases = {
-        {"empty", QString(), "RULEENTERNEWNAME"},
-        {"a path", u"../escaped"_qs, "RULEINVALIDNAME"},
-        {"an absolute path", u"/tmp/escaped"_qs, "RULEINVALIDNAME"},
-        {"dot dot", u".."_qs, "RULEINVALIDNAME"},
-        {"dot", u"."_qs, "RULEINVALIDNAME"},
-        {"NUL", u"a"_qs + QChar(0) + u"b"_qs, "RULEINVALIDNAME"},
-        {"a tab", u"a\tb"_qs, "RULEINVALIDNAME"},
-        {"a line break", u"a\nb"_qs, "RULEINVALIDNAME"},
-        {"too long with the extension", QString(250, u'x'), "RULEINVALIDNAME"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedPrompter prompter;
-        EXPECT_EQ(RuleLibrary::saveRule(rules, c.typed, chainOfEveryKind(), prompter), SaveOutcome::NeedsName);
-        ASSERT_EQ(prompter.shown().size(), 1);
-        EXPECT_EQ(prompter.shown()[0].message, zvText(c.message));
-        EXPECT_EQ(entries(rules), QStringList());
-        EXPECT_EQ(entries(dir.path()), QStringList{u"Rules"_qs});
-    }
+    ScriptedPrompter prompter;
+    EXPECT_EQ(RuleLibrary::saveRule(rules, c.typed, chainOfEveryKind(), prompter), SaveOutcome::NeedsName);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].message, zvText(c.message));
+    EXPECT_EQ(entries(rules), QStringList());
+    EXPECT_EQ(entries(dir.path()), QStringList{u"Rules"_qs});
+}
+
+INSTANTIATE_TEST_SUITE_P(, RuleLibraryName,
+                         ::testing::ValuesIn(std::vector<TypedNameCase>{
+                             {"empty", QString(), "RULEENTERNEWNAME"},
+                             {"a path", u"../escaped"_qs, "RULEINVALIDNAME"},
+                             {"an absolute path", u"/tmp/escaped"_qs, "RULEINVALIDNAME"},
+                             {"dot dot", u".."_qs, "RULEINVALIDNAME"},
+                             {"dot", u"."_qs, "RULEINVALIDNAME"},
+                             {"NUL", u"a"_qs + QChar(0) + u"b"_qs, "RULEINVALIDNAME"},
+                             {"a tab", u"a\tb"_qs, "RULEINVALIDNAME"},
+                             {"a line break", u"a\nb"_qs, "RULEINVALIDNAME"},
+                             {"too long with the extension", QString(250, u'x'), "RULEINVALIDNAME"},
+                         }),
+                         zvtest::RowName());
+
+TEST(RuleLibrary, UnusualNamesThatStayInTheFolderAreAccepted)
+{
     EXPECT_TRUE(DocumentLibrary::isAcceptableName(u"Ünïcode: rules 😀 ..x"_qs, RuleFile::Extension));
 }
 
@@ -300,11 +350,27 @@ TEST(RuleLibrary, DeleteAsksFirst)
     const int alerts = prompter.alertCount();
     EXPECT_EQ(RuleLibrary::deleteRule(path, prompter), DocumentLibrary::DeleteOutcome::Failed);
     EXPECT_EQ(prompter.alertCount(), alerts); // only logged
-
-    struct Case {
-        int removed, rows, expected;
-    };
-    for (const Case& c : std::vector<Case>{{1, 3, 1}, {2, 2, 0}, {0, 0, -1}, {0, 1, 0}})
-        EXPECT_EQ(DocumentLibrary::selectionAfterDelete(c.removed, c.rows), c.expected)
-            << c.removed << " of " << c.rows;
 }
+
+namespace {
+
+struct SelectionCase {
+    int removed, rows, expected;
+};
+
+class RuleLibrarySelection : public ::testing::TestWithParam<SelectionCase> { };
+
+} // namespace
+
+TEST_P(RuleLibrarySelection, SelectionAfterDelete)
+{
+    const SelectionCase& c = GetParam();
+    EXPECT_EQ(DocumentLibrary::selectionAfterDelete(c.removed, c.rows), c.expected) << c.removed << " of " << c.rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, RuleLibrarySelection,
+                         ::testing::ValuesIn(std::vector<SelectionCase>{{1, 3, 1}, {2, 2, 0}, {0, 0, -1}, {0, 1, 0}}),
+                         [](const auto& info) {
+                             return "row_" + std::to_string(info.param.removed) + "_of_"
+                                 + std::to_string(info.param.rows);
+                         });

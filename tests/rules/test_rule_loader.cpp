@@ -1,4 +1,5 @@
 #include "RulesTestSupport.h"
+#include "TestNames.h"
 
 #include "engine/MetaDataFieldArchive.h"
 #include "engine/MetadataCatalogue.h"
@@ -72,41 +73,47 @@ RenameOptions freshOptions()
 
 } // namespace
 
-// Loading a rule puts back exactly the options it was built from.
-TEST(RuleLoader, EveryKindComesBackIntoTheOptions)
-{
-    for (const KindCase& c : everyKind()) {
-        SCOPED_TRACE(c.name);
-        RenameOptions source = variedOptions();
-        source.selectedTab = c.tab;
-        source.generalOptionIndex = 3; // general operations 8-10 would need their texts
-        c.mode(source);
-        OptionDerivedState::syncDerivedFlags(source);
-        const RuleDictionary rule = ruleOf(source);
-        const QString kind = RuleValues::kind(rule);
-        const QString type = RuleValues::type(rule);
+namespace {
 
-        RenameOptions loaded = freshOptions();
-        const RuleLoader::LoadResult r = RuleLoader::setRule(loaded, &rule);
-        EXPECT_TRUE(r.known);
-        EXPECT_TRUE(r.skippedKeys.isEmpty()) << r.skippedKeys.join(u","_qs).toStdString();
-        EXPECT_EQ(loaded.selectedTab, c.tab);
-        EXPECT_TRUE(loaded.renameFile.isNull());
-        QStringList differing;
-        for (const QString& key : RuleKeys::optionKeys(kind, type))
-            if (!(type == RuleKind::RemoveCharacters && key == u"replaceRemoveOccuranceCount") // never loaded
-                && SettingsDictionary::getCurrentSettings(loaded).value(key)
-                    != SettingsDictionary::getCurrentSettings(source).value(key))
-                differing.append(key);
-        EXPECT_TRUE(differing.isEmpty()) << differing.join(u", "_qs).toStdString();
-        // The mode of the sub-kind, with its choice index.
-        EXPECT_EQ(loaded.isAlphaNumericNumeric, c.tab == 0 ? source.isAlphaNumericNumeric : true);
-        if (c.tab == 1 || c.tab == 2) {
-            EXPECT_EQ(loaded.insertDeleteIndex, c.tab == 1 ? source.insertDeleteIndex : 0);
-            EXPECT_EQ(loaded.removeReplaceIndex, c.tab == 2 ? source.removeReplaceIndex : 0);
-        }
+class RuleLoaderKind : public ::testing::TestWithParam<KindCase> { };
+
+} // namespace
+
+// Loading a rule puts back exactly the options it was built from.
+TEST_P(RuleLoaderKind, EveryKindComesBackIntoTheOptions)
+{
+    const KindCase& c = GetParam();
+    RenameOptions source = variedOptions();
+    source.selectedTab = c.tab;
+    source.generalOptionIndex = 3; // general operations 8-10 would need their texts
+    c.mode(source);
+    OptionDerivedState::syncDerivedFlags(source);
+    const RuleDictionary rule = ruleOf(source);
+    const QString kind = RuleValues::kind(rule);
+    const QString type = RuleValues::type(rule);
+
+    RenameOptions loaded = freshOptions();
+    const RuleLoader::LoadResult r = RuleLoader::setRule(loaded, &rule);
+    EXPECT_TRUE(r.known);
+    EXPECT_TRUE(r.skippedKeys.isEmpty()) << r.skippedKeys.join(u","_qs).toStdString();
+    EXPECT_EQ(loaded.selectedTab, c.tab);
+    EXPECT_TRUE(loaded.renameFile.isNull());
+    QStringList differing;
+    for (const QString& key : RuleKeys::optionKeys(kind, type))
+        if (!(type == RuleKind::RemoveCharacters && key == u"replaceRemoveOccuranceCount") // never loaded
+            && SettingsDictionary::getCurrentSettings(loaded).value(key)
+                != SettingsDictionary::getCurrentSettings(source).value(key))
+            differing.append(key);
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u", "_qs).toStdString();
+    // The mode of the sub-kind, with its choice index.
+    EXPECT_EQ(loaded.isAlphaNumericNumeric, c.tab == 0 ? source.isAlphaNumericNumeric : true);
+    if (c.tab == 1 || c.tab == 2) {
+        EXPECT_EQ(loaded.insertDeleteIndex, c.tab == 1 ? source.insertDeleteIndex : 0);
+        EXPECT_EQ(loaded.removeReplaceIndex, c.tab == 2 ? source.removeReplaceIndex : 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RuleLoaderKind, ::testing::ValuesIn(everyKind()), zvtest::RowName());
 
 TEST(RuleLoader, DerivedFlagsFollowTheLoadedIndexes)
 {
@@ -151,39 +158,48 @@ TEST(RuleLoader, SequenceRuleKeepsTheOtherStartValue)
     EXPECT_EQ(o.alphaNumericAlphabeticStartWith, u"qq"_qs);
 }
 
-TEST(RuleLoader, OccurrenceFieldsOfReplaceRules)
+namespace {
+
+struct OccurrenceCase {
+    const char* name;
+    int mode;
+    bool all;
+    QString expectedStart;
+    QString expectedCount;
+};
+
+// The options to load into show 7 and 8; the rules were built from 2 and 3.
+
+class RuleLoaderOccurrence : public ::testing::TestWithParam<OccurrenceCase> { };
+
+} // namespace
+
+TEST_P(RuleLoaderOccurrence, OccurrenceFieldsOfReplaceRules)
 {
-    struct Case {
-        const char* name;
-        int mode;
-        bool all;
-        QString expectedStart;
-        QString expectedCount;
-    };
-    // The options to load into show 7 and 8; the rules were built from 2 and 3.
-    const std::vector<Case> cases = {
-        {"replace, all occurrences: the fields stay", 0, true, u"7"_qs, u"8"_qs},
-        {"replace, a range: both loaded", 0, false, u"2"_qs, u"3"_qs},
-        {"remove characters: the count stays", 2, false, u"2"_qs, u"8"_qs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenameOptions source = freshOptions();
-        source.selectedTab = 2;
-        source.replaceRemoveThis = u"a"_qs;
-        OptionDerivedState::chooseReplaceRemove(source, c.mode);
-        source.isReplaceRemoveAllOccurrence = c.all;
-        source.replaceRemoveStartOnOccurrence = u"2"_qs;
-        source.replaceRemoveOccuranceCount = u"3"_qs;
-        const RuleDictionary rule = ruleOf(source);
-        RenameOptions o = freshOptions();
-        o.replaceRemoveStartOnOccurrence = u"7"_qs;
-        o.replaceRemoveOccuranceCount = u"8"_qs;
-        RuleLoader::setRule(o, &rule);
-        EXPECT_EQ(o.replaceRemoveStartOnOccurrence, c.expectedStart);
-        EXPECT_EQ(o.replaceRemoveOccuranceCount, c.expectedCount);
-    }
+    const OccurrenceCase& c = GetParam();
+    RenameOptions source = freshOptions();
+    source.selectedTab = 2;
+    source.replaceRemoveThis = u"a"_qs;
+    OptionDerivedState::chooseReplaceRemove(source, c.mode);
+    source.isReplaceRemoveAllOccurrence = c.all;
+    source.replaceRemoveStartOnOccurrence = u"2"_qs;
+    source.replaceRemoveOccuranceCount = u"3"_qs;
+    const RuleDictionary rule = ruleOf(source);
+    RenameOptions o = freshOptions();
+    o.replaceRemoveStartOnOccurrence = u"7"_qs;
+    o.replaceRemoveOccuranceCount = u"8"_qs;
+    RuleLoader::setRule(o, &rule);
+    EXPECT_EQ(o.replaceRemoveStartOnOccurrence, c.expectedStart);
+    EXPECT_EQ(o.replaceRemoveOccuranceCount, c.expectedCount);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RuleLoaderOccurrence,
+                         ::testing::ValuesIn(std::vector<OccurrenceCase>{
+                             {"replace, all occurrences: the fields stay", 0, true, u"7"_qs, u"8"_qs},
+                             {"replace, a range: both loaded", 0, false, u"2"_qs, u"3"_qs},
+                             {"remove characters: the count stays", 2, false, u"2"_qs, u"8"_qs},
+                         }),
+                         zvtest::RowName());
 
 TEST(RuleLoader, PhotoFieldsFromTheArchiveOrTheCatalogue)
 {
@@ -207,30 +223,62 @@ TEST(RuleLoader, PhotoFieldsFromTheArchiveOrTheCatalogue)
     EXPECT_EQ(fromCodes.photoMetaDataList[0], *MetadataCatalogue::findByTagCode(u"<EXIF_Date>"_qs));
     EXPECT_EQ(fromCodes.photoMetaDataList[1].tagCode, u"<SEQUENCES_Number_Sequence>"_qs);
     EXPECT_EQ(fromCodes.photoRenamingMask, u"<EXIF_Date><SEQUENCES_Number_Sequence>"_qs);
-
-    // A hostile archive: logged, no fields, the rest of the rule still loads.
-    for (const HostileArchive& h : hostileArchives()) {
-        SCOPED_TRACE(h.name);
-        rule.insert(u"MetaDataList"_qs, h.data);
-        rule.insert(u"photoPaddingMask"_qs, u"000"_qs);
-        RenameOptions hostile = freshOptions();
-        hostile.photoMetaDataList = sampleFields();
-        const RuleLoader::LoadResult r = RuleLoader::setRule(hostile, &rule);
-        EXPECT_TRUE(r.known);
-        EXPECT_TRUE(hostile.photoMetaDataList.isEmpty());
-        EXPECT_EQ(hostile.photoPaddingMask, u"000"_qs);
-        EXPECT_EQ(hostile.selectedTab, 7);
-    }
 }
 
-TEST(RuleLoader, UnknownKindsAndSubKinds)
+namespace {
+
+class RuleLoaderHostileArchive : public ::testing::TestWithParam<HostileArchive> { };
+
+} // namespace
+
+// A hostile archive: logged, no fields, the rest of the rule still loads.
+TEST_P(RuleLoaderHostileArchive, PhotoFieldsFromTheArchiveOrTheCatalogue)
 {
-    struct Case {
-        const char* name;
-        RuleDictionary rule;
-        int expectedTab;
-    };
-    const std::vector<Case> cases = {
+    const HostileArchive& h = GetParam();
+    RenameOptions source = freshOptions();
+    source.selectedTab = 7;
+    source.photoMetaDataList = sampleFields();
+    MaskText::resetPhotoMask(source);
+    RuleDictionary rule = ruleOf(source);
+    rule.insert(u"MetaDataList"_qs, h.data);
+    rule.insert(u"photoPaddingMask"_qs, u"000"_qs);
+    RenameOptions hostile = freshOptions();
+    hostile.photoMetaDataList = sampleFields();
+    const RuleLoader::LoadResult r = RuleLoader::setRule(hostile, &rule);
+    EXPECT_TRUE(r.known);
+    EXPECT_TRUE(hostile.photoMetaDataList.isEmpty());
+    EXPECT_EQ(hostile.photoPaddingMask, u"000"_qs);
+    EXPECT_EQ(hostile.selectedTab, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RuleLoaderHostileArchive, ::testing::ValuesIn(hostileArchives()), zvtest::RowName());
+
+namespace {
+
+struct UnknownCase {
+    const char* name;
+    RuleDictionary rule;
+    int expectedTab;
+};
+
+class RuleLoaderUnknown : public ::testing::TestWithParam<UnknownCase> { };
+
+} // namespace
+
+TEST_P(RuleLoaderUnknown, UnknownKindsAndSubKinds)
+{
+    const UnknownCase& c = GetParam();
+    RenameOptions o = freshOptions();
+    RenameOptions expected = o;
+    expected.selectedTab = c.expectedTab;
+    expected.renameFile = QString();
+    RuleLoader::setRule(o, &c.rule);
+    EXPECT_TRUE(o == expected) << differingKeys(o, expected).join(u","_qs).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RuleLoaderUnknown,
+    ::testing::ValuesIn(std::vector<UnknownCase>{
         {"unknown kind", {{u"rule"_qs, u"Nonsense"_qs}, {u"type"_qs, u"x"_qs}, {u"insertDeleteInsert"_qs, u"y"_qs}}, 5},
         {"kind that is no text", {{u"rule"_qs, qint64(3)}, {u"type"_qs, u"Insert"_qs}}, 5},
         {"known kind, unknown sub-kind: only the tab",
@@ -239,16 +287,11 @@ TEST(RuleLoader, UnknownKindsAndSubKinds)
         {"general with another sub-kind: only the tab",
          {{u"rule"_qs, u"General"_qs}, {u"type"_qs, u"x"_qs}, {u"generalOptionIndex"_qs, u"4"_qs}},
          5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenameOptions o = freshOptions();
-        RenameOptions expected = o;
-        expected.selectedTab = c.expectedTab;
-        expected.renameFile = QString();
-        RuleLoader::setRule(o, &c.rule);
-        EXPECT_TRUE(o == expected) << differingKeys(o, expected).join(u","_qs).toStdString();
-    }
+    }),
+    zvtest::RowName());
+
+TEST(RuleLoader, NoRuleClearsOnlyTheListFile)
+{
     // No rule: only the rename-list file is cleared.
     RenameOptions o = freshOptions();
     EXPECT_FALSE(RuleLoader::setRule(o, nullptr).known);

@@ -2,6 +2,7 @@
 // failed sync of the file (the old file stays as it was) or of its folder
 // (the file is replaced, but the save is still reported as failed).
 #include "TestEnv.h"
+#include "TestNames.h"
 #include "engine/ListExport.h"
 #include "platform/AtomicFile.h"
 #include "rules/Preferences.h"
@@ -72,44 +73,43 @@ const std::vector<Saver>& savers()
     return table;
 }
 
+class SaveSyncSaver : public ::testing::TestWithParam<Saver> { };
+
 } // namespace
 
-TEST(SaveSync, AFailedSyncOfTheFileIsAFailedSaveThatKeepsTheOldFile)
+TEST_P(SaveSyncSaver, AFailedSyncOfTheFileIsAFailedSaveThatKeepsTheOldFile)
 {
     const SyncFaultReset reset;
-    for (const Saver& saver : savers()) {
-        SCOPED_TRACE(saver.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QString::fromLatin1(saver.fileName));
-        ASSERT_TRUE(zvtest::writeFile(path, "old content"));
+    const Saver& saver = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(saver.fileName));
+    ASSERT_TRUE(zvtest::writeFile(path, "old content"));
 
-        AtomicFile::setFaults({EIO, 0});
-        EXPECT_FALSE(saver.save(dir.path(), path));
-        EXPECT_EQ(zvtest::readFile(path), "old content");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QString::fromLatin1(saver.fileName)}); // no temporary file left
+    AtomicFile::setFaults({EIO, 0});
+    EXPECT_FALSE(saver.save(dir.path(), path));
+    EXPECT_EQ(zvtest::readFile(path), "old content");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QString::fromLatin1(saver.fileName)}); // no temporary file left
 
-        AtomicFile::setFaults({});
-        EXPECT_TRUE(saver.save(dir.path(), path));
-        EXPECT_NE(zvtest::readFile(path), "old content");
-    }
+    AtomicFile::setFaults({});
+    EXPECT_TRUE(saver.save(dir.path(), path));
+    EXPECT_NE(zvtest::readFile(path), "old content");
 }
 
-TEST(SaveSync, AFailedSyncOfTheFolderIsAFailedSave)
+TEST_P(SaveSyncSaver, AFailedSyncOfTheFolderIsAFailedSave)
 {
     const SyncFaultReset reset;
-    for (const Saver& saver : savers()) {
-        SCOPED_TRACE(saver.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QString::fromLatin1(saver.fileName));
-        ASSERT_TRUE(zvtest::writeFile(path, "old content"));
+    const Saver& saver = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(saver.fileName));
+    ASSERT_TRUE(zvtest::writeFile(path, "old content"));
 
-        AtomicFile::setFaults({0, EIO});
-        EXPECT_FALSE(saver.save(dir.path(), path));
-        // The replacement had already happened: the new file is whole.
-        EXPECT_NE(zvtest::readFile(path), "old content");
-        EXPECT_FALSE(zvtest::readFile(path).isEmpty());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QString::fromLatin1(saver.fileName)});
-    }
+    AtomicFile::setFaults({0, EIO});
+    EXPECT_FALSE(saver.save(dir.path(), path));
+    // The replacement had already happened: the new file is whole.
+    EXPECT_NE(zvtest::readFile(path), "old content");
+    EXPECT_FALSE(zvtest::readFile(path).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(saver.fileName)});
 }
+
+INSTANTIATE_TEST_SUITE_P(, SaveSyncSaver, ::testing::ValuesIn(savers()), zvtest::RowName());

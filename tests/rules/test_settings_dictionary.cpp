@@ -1,4 +1,5 @@
 #include "RulesTestSupport.h"
+#include "TestNames.h"
 
 #include "engine/Constants.h"
 #include "engine/MetaDataFieldArchive.h"
@@ -100,15 +101,17 @@ TEST(SettingsDictionary, OnlyTheGivenKeysChange)
     EXPECT_TRUE(untouched == before);
 }
 
-// Values that are not what their key needs keep the option's value; every
-// other key of the dictionary is still applied.
-TEST(SettingsDictionary, BadValuesKeepTheOldValue)
+namespace {
+
+struct BadValueCase {
+    const char* name;
+    QString key;
+    QVariant value;
+};
+
+std::vector<BadValueCase> badValues()
 {
-    struct Case {
-        const char* name;
-        QString key;
-        QVariant value;
-    };
+    using Case = BadValueCase;
     const QVariant date(sampleDate().toUTC());
     const QVariant data(QByteArray("data"));
     std::vector<Case> cases = {
@@ -129,51 +132,76 @@ TEST(SettingsDictionary, BadValuesKeepTheOldValue)
         cases.push_back({h.name, u"photoMetaDataList"_qs, h.data});
         cases.push_back({h.name, u"photoExtensions"_qs, h.data});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " / " + c.key.toStdString());
-        RenameOptions o = variedOptions();
-        const RenameOptions before = o;
-        RenameSettings s;
-        s.insert(c.key, c.value);
-        s.insert(u"noSuchOption"_qs, u"1"_qs);
-        s.insert(u"prefixSuffixPrefix"_qs, u"applied"_qs);
-        SettingsDictionary::ApplyReport report;
-        EXPECT_TRUE(SettingsDictionary::setSettings(o, s, &report));
-        EXPECT_EQ(o.prefixSuffixPrefix, u"applied"_qs);
-        EXPECT_EQ(differingKeys(o, before), QStringList{u"prefixSuffixPrefix"_qs});
-        EXPECT_EQ(report.skippedKeys, QStringList{c.key});
-    }
+    return cases;
 }
 
-TEST(SettingsDictionary, FlagsAndIntegersAreReadAsText)
+class SettingsDictionaryBadValue : public ::testing::TestWithParam<BadValueCase> { };
+
+} // namespace
+
+// Values that are not what their key needs keep the option's value; every
+// other key of the dictionary is still applied.
+TEST_P(SettingsDictionaryBadValue, BadValuesKeepTheOldValue)
 {
-    struct Case {
-        QString key;
-        QVariant value;
-        QVariant expected;
-    };
-    const std::vector<Case> cases = {
-        {u"isAlphaNumericPrefix"_qs, u"1"_qs, true},
-        {u"isAlphaNumericPrefix"_qs, u"0"_qs, false},
-        {u"isAlphaNumericPrefix"_qs, u"  yes"_qs, true},
-        {u"isAlphaNumericPrefix"_qs, u"no"_qs, false},
-        {u"isAlphaNumericPrefix"_qs, qint64(2), true},
-        {u"isAlphaNumericPrefix"_qs, true, true},
-        {u"generalFileNameCase"_qs, u"-1"_qs, -1},
-        {u"pathComponentsLevelNo"_qs, u"12abc"_qs, 12},
-        {u"pathComponentsLevelNo"_qs, u"abc"_qs, 0},
-        {u"pathComponentsLevelNo"_qs, u"99999999999999999999"_qs, 2147483647},
-        {u"generalOptionIndex"_qs, qint64(11), 11},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.toStdString() + " = " + c.value.toString().toStdString());
-        RenameOptions o;
-        RenameSettings s;
-        s.insert(c.key, c.value);
-        ASSERT_TRUE(SettingsDictionary::setSettings(o, s));
-        EXPECT_EQ(o.value(c.key), c.expected);
-    }
+    const BadValueCase& c = GetParam();
+    RenameOptions o = variedOptions();
+    const RenameOptions before = o;
+    RenameSettings s;
+    s.insert(c.key, c.value);
+    s.insert(u"noSuchOption"_qs, u"1"_qs);
+    s.insert(u"prefixSuffixPrefix"_qs, u"applied"_qs);
+    SettingsDictionary::ApplyReport report;
+    EXPECT_TRUE(SettingsDictionary::setSettings(o, s, &report));
+    EXPECT_EQ(o.prefixSuffixPrefix, u"applied"_qs);
+    EXPECT_EQ(differingKeys(o, before), QStringList{u"prefixSuffixPrefix"_qs});
+    EXPECT_EQ(report.skippedKeys, QStringList{c.key});
 }
+
+INSTANTIATE_TEST_SUITE_P(, SettingsDictionaryBadValue, ::testing::ValuesIn(badValues()), [](const auto& info) {
+    return zvtest::testName(std::string(info.param.name) + " " + info.param.key.toStdString());
+});
+
+namespace {
+
+struct TextValueCase {
+    QString key;
+    QVariant value;
+    QVariant expected;
+};
+
+class SettingsDictionaryText : public ::testing::TestWithParam<TextValueCase> { };
+
+} // namespace
+
+TEST_P(SettingsDictionaryText, FlagsAndIntegersAreReadAsText)
+{
+    const TextValueCase& c = GetParam();
+    RenameOptions o;
+    RenameSettings s;
+    s.insert(c.key, c.value);
+    ASSERT_TRUE(SettingsDictionary::setSettings(o, s));
+    EXPECT_EQ(o.value(c.key), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SettingsDictionaryText,
+                         ::testing::ValuesIn(std::vector<TextValueCase>{
+                             {u"isAlphaNumericPrefix"_qs, u"1"_qs, true},
+                             {u"isAlphaNumericPrefix"_qs, u"0"_qs, false},
+                             {u"isAlphaNumericPrefix"_qs, u"  yes"_qs, true},
+                             {u"isAlphaNumericPrefix"_qs, u"no"_qs, false},
+                             {u"isAlphaNumericPrefix"_qs, qint64(2), true},
+                             {u"isAlphaNumericPrefix"_qs, true, true},
+                             {u"generalFileNameCase"_qs, u"-1"_qs, -1},
+                             {u"pathComponentsLevelNo"_qs, u"12abc"_qs, 12},
+                             {u"pathComponentsLevelNo"_qs, u"abc"_qs, 0},
+                             {u"pathComponentsLevelNo"_qs, u"99999999999999999999"_qs, 2147483647},
+                             {u"generalOptionIndex"_qs, qint64(11), 11},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             info.param.key.toStdString() + " "
+                                                                 + info.param.value.toString().toStdString());
+                         });
 
 // A loaded state never shows one mode while computing another.
 TEST(SettingsDictionary, DerivedFlagsFollowThePrimaryOptions)

@@ -1,6 +1,8 @@
 #include "usage/ReviewRule.h"
 #include "usage/UsageStore.h"
 
+#include "common/TestNames.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,35 +30,44 @@ std::unique_ptr<UsageStore> storeWithTotal(const QString& folder, int64_t total)
 
 } // namespace
 
-TEST(ReviewRule, IsDueOnlyWhenEnabledNotRefusedAndTheTotalReachedTheTarget)
+namespace {
+
+struct DueCase {
+    const char* what;
+    int64_t total;
+    int64_t target; // 0: leave what start-up set (2000)
+    bool enabled;
+    bool never;
+    bool due;
+};
+
+class ReviewRuleDue : public ::testing::TestWithParam<DueCase> { };
+
+} // namespace
+
+TEST_P(ReviewRuleDue, IsDueOnlyWhenEnabledNotRefusedAndTheTotalReachedTheTarget)
 {
-    struct Case {
-        const char* what;
-        int64_t total;
-        int64_t target; // 0: leave what start-up set (2000)
-        bool enabled;
-        bool never;
-        bool due;
-    };
-    const std::vector<Case> cases = {
-        {"one short of the first target", 1999, 0, true, false, false},
-        {"exactly the first target", 2000, 0, true, false, true},
-        {"past the target", 7000, 4500, true, false, true},
-        {"below a later target", 4499, 4500, true, false, false},
-        {"refused for good", 9000, 0, true, true, false},
-        {"reviews off", 9000, 0, false, false, false},
-        {"an empty store never prompts, whatever the target", 0, -5, true, false, false},
-    };
-    for (const Case& c : cases) {
-        QTemporaryDir dir;
-        auto store = storeWithTotal(dir.path(), c.total);
-        if (c.target)
-            store->setNextReviewTargetValue(c.target);
-        store->setIsReviewEnabled(c.enabled);
-        store->setNeverAskForReview(c.never);
-        EXPECT_EQ(ReviewRule::isDue(*store), c.due) << c.what;
-    }
+    const DueCase& c = GetParam();
+    QTemporaryDir dir;
+    auto store = storeWithTotal(dir.path(), c.total);
+    if (c.target)
+        store->setNextReviewTargetValue(c.target);
+    store->setIsReviewEnabled(c.enabled);
+    store->setNeverAskForReview(c.never);
+    EXPECT_EQ(ReviewRule::isDue(*store), c.due) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(, ReviewRuleDue,
+                         ::testing::ValuesIn(std::vector<DueCase>{
+                             {"one short of the first target", 1999, 0, true, false, false},
+                             {"exactly the first target", 2000, 0, true, false, true},
+                             {"past the target", 7000, 4500, true, false, true},
+                             {"below a later target", 4499, 4500, true, false, false},
+                             {"refused for good", 9000, 0, true, true, false},
+                             {"reviews off", 9000, 0, false, false, false},
+                             {"an empty store never prompts, whatever the target", 0, -5, true, false, false},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST(ReviewRule, AnsweringMovesTheTargetAboveTheTotalAndIsKeptAcrossLaunches)
 {

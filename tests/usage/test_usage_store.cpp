@@ -1,6 +1,7 @@
 #include "usage/UsageStore.h"
 
 #include "common/TestEnv.h"
+#include "common/TestNames.h"
 #include "platform/SafeRename.h"
 
 #include <QDir>
@@ -117,38 +118,75 @@ TEST(UsageStore, CountsAreSixtyFourBitAndDoNotWrap)
     EXPECT_EQ(reloaded->totalFilesCount(), int64_t(2147483652));
 }
 
-TEST(UsageStore, StoreDatesCarryTheZoneOffset)
+namespace {
+
+struct ZoneCase {
+    const char* zone;
+    const char* expected;
+};
+
+const QDateTime moment(QDate(2026, 1, 15), QTime(10, 20, 30, 123), QTimeZone::utc());
+
+class UsageStoreDates : public ::testing::TestWithParam<ZoneCase> { };
+
+} // namespace
+
+TEST_P(UsageStoreDates, StoreDatesCarryTheZoneOffset)
 {
-    struct Case {
-        const char* zone;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"UTC", "2026-01-15T10:20:30.123000Z"},
-        {"Asia/Kolkata", "2026-01-15T15:50:30.123000+05:30"},
-        {"America/St_Johns", "2026-01-15T06:50:30.123000-03:30"},
-    };
-    const QDateTime moment(QDate(2026, 1, 15), QTime(10, 20, 30, 123), QTimeZone::utc());
-    for (const Case& c : cases) {
-        zvtest::ScopedTimeZone tz(c.zone);
-        EXPECT_EQ(UsageStore::formatStoreDate(moment), QLatin1String(c.expected)) << c.zone;
-        EXPECT_EQ(UsageStore::parseStoreDate(QLatin1String(c.expected)).toUTC(), moment) << c.zone;
-    }
+    const ZoneCase& c = GetParam();
+    zvtest::ScopedTimeZone tz(c.zone);
+    EXPECT_EQ(UsageStore::formatStoreDate(moment), QLatin1String(c.expected)) << c.zone;
+    EXPECT_EQ(UsageStore::parseStoreDate(QLatin1String(c.expected)).toUTC(), moment) << c.zone;
+}
+
+INSTANTIATE_TEST_SUITE_P(, UsageStoreDates,
+                         ::testing::ValuesIn(std::vector<ZoneCase>{
+                             {"UTC", "2026-01-15T10:20:30.123000Z"},
+                             {"Asia/Kolkata", "2026-01-15T15:50:30.123000+05:30"},
+                             {"America/St_Johns", "2026-01-15T06:50:30.123000-03:30"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.zone); });
+
+TEST(UsageStore, NoDateAndUnreadableTexts)
+{
     EXPECT_EQ(UsageStore::formatStoreDate(QDateTime()), QString());
     EXPECT_FALSE(UsageStore::parseStoreDate(QStringLiteral("07/03/2026")).isValid());
     EXPECT_FALSE(UsageStore::parseStoreDate(QString()).isValid());
 }
 
-TEST(UsageStore, ReadsStoresWrittenByOthers)
+namespace {
+
+struct ForeignCase {
+    const char* name;
+    const char* body; // inside <usagesreporting>
+    bool neverAsk;
+    int64_t nextTarget;
+    int features;
+};
+
+class UsageStoreForeign : public ::testing::TestWithParam<ForeignCase> { };
+
+} // namespace
+
+TEST_P(UsageStoreForeign, ReadsStoresWrittenByOthers)
 {
-    struct Case {
-        const char* name;
-        const char* body; // inside <usagesreporting>
-        bool neverAsk;
-        int64_t nextTarget;
-        int features;
-    };
-    const std::vector<Case> cases = {
+    const ForeignCase& c = GetParam();
+    QTemporaryDir dir;
+    zvtest::writeFile(dir.path() + QStringLiteral("/Usages.Log"),
+                      QByteArray(
+                          "<?xml version=\"1.0\"?>\n<usagesreporting>\n  <productversion>3.9</productversion>\n  ")
+                          + c.body + "\n</usagesreporting>\n");
+    auto store = startUp(dir.path());
+    EXPECT_EQ(store->neverAskForReview(), c.neverAsk) << c.name;
+    EXPECT_EQ(store->nextReviewTargetValue(), c.nextTarget) << c.name;
+    EXPECT_EQ(store->features().size(), c.features) << c.name;
+    // A store written by an older version keeps its version.
+    EXPECT_EQ(store->version(), QStringLiteral("3.9")) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UsageStoreForeign,
+    ::testing::ValuesIn(std::vector<ForeignCase>{
         {"True is not true", "<neverAskForReview>True</neverAskForReview>", false, 2000, 18},
         {"1 is not true", "<neverAskForReview>1</neverAskForReview>", false, 2000, 18},
         {"true", "<neverAskForReview>true</neverAskForReview><nextReviewTargetValue>4100x</nextReviewTargetValue>",
@@ -161,21 +199,8 @@ TEST(UsageStore, ReadsStoresWrittenByOthers)
          "<features><featureusages><name>Insert/Delete</name><usagescount>3 runs</usagescount>"
          "<filescount>x</filescount></featureusages><featureusages></featureusages></features>",
          false, 2000, 2},
-    };
-    for (const Case& c : cases) {
-        QTemporaryDir dir;
-        zvtest::writeFile(dir.path() + QStringLiteral("/Usages.Log"),
-                          QByteArray(
-                              "<?xml version=\"1.0\"?>\n<usagesreporting>\n  <productversion>3.9</productversion>\n  ")
-                              + c.body + "\n</usagesreporting>\n");
-        auto store = startUp(dir.path());
-        EXPECT_EQ(store->neverAskForReview(), c.neverAsk) << c.name;
-        EXPECT_EQ(store->nextReviewTargetValue(), c.nextTarget) << c.name;
-        EXPECT_EQ(store->features().size(), c.features) << c.name;
-        // A store written by an older version keeps its version.
-        EXPECT_EQ(store->version(), QStringLiteral("3.9")) << c.name;
-    }
-}
+    }),
+    zvtest::RowName());
 
 namespace {
 
@@ -228,16 +253,20 @@ void expectFreshStore(const QString& folder, const UsageStore& store)
 
 } // namespace
 
-TEST(UsageStore, HostileStoresAreReadWithinBoundsOrMovedAsideAndSeededAfresh)
+namespace {
+
+struct HostileCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    bool movedAside;
+    int64_t usages = 0; // of the one record, when read
+    int64_t files = 0;
+};
+
+std::vector<HostileCase> hostileStores()
 {
     constexpr int64_t max = std::numeric_limits<int64_t>::max();
-    struct Case {
-        const char* name;
-        std::function<void(const QString& path)> make;
-        bool movedAside;
-        int64_t usages = 0; // of the one record, when read
-        int64_t files = 0;
-    };
+    using Case = HostileCase;
     auto file = [](QByteArray bytes) { return [bytes](const QString& p) { zvtest::writeFile(p, bytes); }; };
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i)
@@ -268,34 +297,43 @@ TEST(UsageStore, HostileStoresAreReadWithinBoundsOrMovedAsideAndSeededAfresh)
         {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, true},
         {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString path = dir.path() + QStringLiteral("/Usages.Log");
-        c.make(path);
-        const bool wasFile = QFileInfo(path).isFile();
-        const bool wasFolder = QFileInfo(path).isDir();
-        const QByteArray before = wasFile ? zvtest::readFile(path) : QByteArray();
-        auto store = startUp(dir.path());
-        if (!c.movedAside) {
-            EXPECT_TRUE(damagedEntries(dir.path()).isEmpty());
-            ASSERT_EQ(store->features().size(), 1);
-            EXPECT_EQ(store->features()[0],
-                      FeatureUsages::initWithName(QStringLiteral("Insert/Delete"), c.usages, c.files));
-            EXPECT_EQ(store->nextReviewTargetValue(), 4100);
-            continue;
-        }
-        // Nothing of it is taken; it is kept, as it was, under another name.
-        ASSERT_EQ(damagedEntries(dir.path()), QStringList{damagedName()});
-        const QString aside = dir.path() + QLatin1Char('/') + damagedName();
-        EXPECT_EQ(QFileInfo(aside).isFile(), wasFile);
-        EXPECT_EQ(QFileInfo(aside).isDir(), wasFolder);
-        if (wasFile) {
-            EXPECT_EQ(zvtest::readFile(aside), before);
-        }
-        expectFreshStore(dir.path(), *store);
-    }
+    return cases;
 }
+
+class UsageStoreHostile : public ::testing::TestWithParam<HostileCase> { };
+
+} // namespace
+
+TEST_P(UsageStoreHostile, HostileStoresAreReadWithinBoundsOrMovedAsideAndSeededAfresh)
+{
+    const HostileCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Usages.Log");
+    c.make(path);
+    const bool wasFile = QFileInfo(path).isFile();
+    const bool wasFolder = QFileInfo(path).isDir();
+    const QByteArray before = wasFile ? zvtest::readFile(path) : QByteArray();
+    auto store = startUp(dir.path());
+    if (!c.movedAside) {
+        EXPECT_TRUE(damagedEntries(dir.path()).isEmpty());
+        ASSERT_EQ(store->features().size(), 1);
+        EXPECT_EQ(store->features()[0],
+                  FeatureUsages::initWithName(QStringLiteral("Insert/Delete"), c.usages, c.files));
+        EXPECT_EQ(store->nextReviewTargetValue(), 4100);
+        return;
+    }
+    // Nothing of it is taken; it is kept, as it was, under another name.
+    ASSERT_EQ(damagedEntries(dir.path()), QStringList{damagedName()});
+    const QString aside = dir.path() + QLatin1Char('/') + damagedName();
+    EXPECT_EQ(QFileInfo(aside).isFile(), wasFile);
+    EXPECT_EQ(QFileInfo(aside).isDir(), wasFolder);
+    if (wasFile) {
+        EXPECT_EQ(zvtest::readFile(aside), before);
+    }
+    expectFreshStore(dir.path(), *store);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UsageStoreHostile, ::testing::ValuesIn(hostileStores()), zvtest::RowName());
 
 TEST(UsageStore, AStoreNestedVeryDeepIsRefusedAfterOneReading)
 {
