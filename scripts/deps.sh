@@ -7,6 +7,7 @@ ZV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   desktop-file-utils appstream shared-mime-info
+  clang-format
 )
 
 zv_install_missing() {
