@@ -138,8 +138,7 @@ void RenameActionsController::actionApply()
     RenameSession& session = m_ctx.session;
     if (m_ctx.runs.isExecuting() || !session.isHasFilesForRenaming)
         return;
-    const RenameOptions copy = m_ctx.store.options();
-    const bool files = copy.isFiles;
+    const bool files = m_ctx.store.options().isFiles;
     if (!m_ctx.prompter.confirm(zvText(files ? "ITEMRENAMINGTITLEFILES" : "ITEMRENAMINGTITLEFOLDERS"),
                                 zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS"),
                                 zvText("YES"), zvText("NO")))
@@ -147,6 +146,8 @@ void RenameActionsController::actionApply()
     session.isCancelProcess = false;
     session.isHasFilesForRenaming = false;
     m_ctx.list.updateApplyEnabled();
+    // The options as they stand once the question is answered.
+    const RenameOptions copy = m_ctx.store.options();
     ApplyContext context;
     context.logFolder = m_ctx.preferences.defaultLogFolderPath;
     context.prompter = &m_ctx.prompter;
