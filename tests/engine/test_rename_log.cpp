@@ -88,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(, RenameLogNameShape,
                          }),
                          [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.name); });
 
-// An entry's folder and name join back into the path they were split from: a
-// file at the root is "/a", never "//a", and a bare name stays bare.
 namespace {
 
 class RenameLogEntryPaths : public ::testing::TestWithParam<const char*> { };
 
 } // namespace
 
+// An entry's folder and name join back into the path they were split from: a
+// file at the root is "/a", never "//a", and a bare name stays bare.
 TEST_P(RenameLogEntryPaths, AnEntryGivesBackThePathsItWasMadeFrom)
 {
     const QString path = QString::fromUtf8(GetParam());
