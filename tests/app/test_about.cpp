@@ -1,5 +1,6 @@
 #include "AppTestFixture.h"
 #include "test_about_links.h"
+#include "TestNames.h"
 
 #include "app/sheets/AboutWindowController.h"
 #include "app/sheets/EULAWindowController.h"
@@ -28,18 +29,27 @@ QString subjectOf(const QString& link)
 
 } // namespace
 
-TEST(AppLinks, SupportLinkKeepsEveryTitleInsideItsSubject)
+namespace {
+
+class AppLinksSupportTitle : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(AppLinksSupportTitle, SupportLinkKeepsEveryTitleInsideItsSubject)
 {
     QSettings().remove(QStringLiteral("AppLinks"));
-    for (const QString& title : {QStringLiteral("Zorvane (4.0.1)"), QStringLiteral("Zor vane [beta] (4)"),
-                                 QStringLiteral("A & B = C (1.0)"), QStringLiteral("Zörvane #2 ? (5%)")}) {
-        const QString link = AppLinks::supportMailLink(title);
-        EXPECT_TRUE(link.startsWith(QStringLiteral("mailto:") + AppLinks::supportMail())) << link.toStdString();
-        EXPECT_EQ(subjectOf(link), QStringLiteral("Support for [%1]").arg(title));
-        for (QChar c : link)
-            EXPECT_LT(c.unicode(), 128) << link.toStdString();
-    }
+    const QString title = QString::fromUtf8(GetParam());
+    const QString link = AppLinks::supportMailLink(title);
+    EXPECT_TRUE(link.startsWith(QStringLiteral("mailto:") + AppLinks::supportMail())) << link.toStdString();
+    EXPECT_EQ(subjectOf(link), QStringLiteral("Support for [%1]").arg(title));
+    for (QChar c : link)
+        EXPECT_LT(c.unicode(), 128) << link.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, AppLinksSupportTitle,
+                         ::testing::Values("Zorvane (4.0.1)", "Zor vane [beta] (4)", "A & B = C (1.0)",
+                                           "Zörvane #2 ? (5%)"),
+                         [](const auto& info) { return zvtest::testName(info.param); });
 
 TEST(AppLinks, SettingsOverrideTheAddressesAndOnlyValidAddressesOpen)
 {

@@ -3,6 +3,7 @@
 // the choice (several items at once) rather than entered.
 #include "app/sheets/AddItemsDialog.h"
 #include "common/TestEnv.h"
+#include "TestNames.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -62,54 +63,78 @@ protected:
 
 } // namespace
 
-TEST_F(AddPanelTest, EachChoiceSetsUpThePanelItNeeds)
+namespace {
+
+class AddPanelChoice : public AddPanelTest, public ::testing::WithParamInterface<PanelCase> { };
+
+} // namespace
+
+TEST_P(AddPanelChoice, EachChoiceSetsUpThePanelItNeeds)
 {
-    const std::vector<PanelCase> cases = {
-        {true, true, QFileDialog::ExistingFiles, true, false}, // Add Files or Folders, Add Files with subfolders
-        {false, true, QFileDialog::Directory, true, true}, // Add Folder
-        {true, false, QFileDialog::ExistingFiles, false, false}, // Add Files without subfolders
-    };
-    for (const PanelCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "files " << c.files << " folders " << c.folders);
-        AddItemsDialog panel(nullptr, QStringLiteral("Choose"), c.files, c.folders);
-        EXPECT_EQ(panel.windowTitle(), QStringLiteral("Choose"));
-        EXPECT_EQ(panel.fileMode(), c.mode);
-        EXPECT_TRUE(panel.testOption(QFileDialog::DontResolveSymlinks));
-        EXPECT_TRUE(panel.testOption(QFileDialog::ReadOnly)); // no new folders from here
-        EXPECT_EQ(panel.testOption(QFileDialog::DontUseNativeDialog), c.qtOwnPanel);
-        EXPECT_EQ(panel.testOption(QFileDialog::ShowDirsOnly), c.dirsOnly);
-        if (c.qtOwnPanel) {
-            const QList<QAbstractItemView*> views = panel.itemViews();
-            ASSERT_EQ(views.size(), 2); // the list and the detail view
-            for (QAbstractItemView* view : views)
-                EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
-        }
+    const PanelCase& c = GetParam();
+    AddItemsDialog panel(nullptr, QStringLiteral("Choose"), c.files, c.folders);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Choose"));
+    EXPECT_EQ(panel.fileMode(), c.mode);
+    EXPECT_TRUE(panel.testOption(QFileDialog::DontResolveSymlinks));
+    EXPECT_TRUE(panel.testOption(QFileDialog::ReadOnly)); // no new folders from here
+    EXPECT_EQ(panel.testOption(QFileDialog::DontUseNativeDialog), c.qtOwnPanel);
+    EXPECT_EQ(panel.testOption(QFileDialog::ShowDirsOnly), c.dirsOnly);
+    if (c.qtOwnPanel) {
+        const QList<QAbstractItemView*> views = panel.itemViews();
+        ASSERT_EQ(views.size(), 2); // the list and the detail view
+        for (QAbstractItemView* view : views)
+            EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 }
 
-TEST_F(AddPanelTest, SelectedFoldersAreTakenNotEntered)
+INSTANTIATE_TEST_SUITE_P(
+    , AddPanelChoice,
+    ::testing::ValuesIn(std::vector<PanelCase>{
+        {true, true, QFileDialog::ExistingFiles, true, false}, // Add Files or Folders, Add Files with subfolders
+        {false, true, QFileDialog::Directory, true, true}, // Add Folder
+        {true, false, QFileDialog::ExistingFiles, false, false}, // Add Files without subfolders
+    }),
+    [](const auto& info) {
+        const PanelCase& c = info.param;
+        return zvtest::testName(std::string(c.files ? "files" : "") + (c.files && c.folders ? " and " : "")
+                                + (c.folders ? "folders" : ""));
+    });
+
+namespace {
+
+struct SelectionCase {
+    const char* what;
+    bool files;
+    std::vector<const char*> selected; // names in the test's folder
+};
+
+class AddPanelSelection : public AddPanelTest, public ::testing::WithParamInterface<SelectionCase> { };
+
+} // namespace
+
+TEST_P(AddPanelSelection, SelectedFoldersAreTakenNotEntered)
 {
-    struct Case {
-        bool files;
-        QStringList selected;
-    };
-    const std::vector<Case> cases = {
-        {true, {path("one")}}, // a folder alone, with Open
-        {true, {path("one"), path("two"), path("a.txt")}}, // files and folders together
-        {false, {path("one"), path("two")}}, // several folders
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.selected.join(u' ').toStdString());
-        AddItemsDialog panel(nullptr, QStringLiteral("Choose"), c.files, true);
-        panel.show();
-        select(panel, c.selected);
-        panel.accept();
-        EXPECT_EQ(panel.result(), QDialog::Accepted);
-        EXPECT_FALSE(panel.isVisible());
-        EXPECT_EQ(QDir(panel.directory()).canonicalPath(), QDir(tmp.path()).canonicalPath()); // not entered
-        EXPECT_EQ(sorted(panel.chosenPaths()), sorted(c.selected));
-    }
+    const SelectionCase& c = GetParam();
+    QStringList selected;
+    for (const char* name : c.selected)
+        selected << path(name);
+    AddItemsDialog panel(nullptr, QStringLiteral("Choose"), c.files, true);
+    panel.show();
+    select(panel, selected);
+    panel.accept();
+    EXPECT_EQ(panel.result(), QDialog::Accepted);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(QDir(panel.directory()).canonicalPath(), QDir(tmp.path()).canonicalPath()); // not entered
+    EXPECT_EQ(sorted(panel.chosenPaths()), sorted(selected));
 }
+
+INSTANTIATE_TEST_SUITE_P(, AddPanelSelection,
+                         ::testing::ValuesIn(std::vector<SelectionCase>{
+                             {"a folder alone with Open", true, {"one"}},
+                             {"files and folders together", true, {"one", "two", "a.txt"}},
+                             {"several folders", false, {"one", "two"}},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(AddPanelTest, FolderModeWithNothingSelectedTakesTheFolderShown)
 {

@@ -7,6 +7,7 @@
 #include "app/tabs/OptionStore.h"
 #include "engine/test_metadata_fixtures.h"
 #include "platform/Strings.h"
+#include "TestNames.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -28,15 +29,31 @@ QStringList modelRows(const ExtensionsEditorController* editor)
 
 } // namespace
 
-TEST(ExtensionEntry, IsTheUpperCaseExtensionWithItsDot)
+namespace {
+
+using EntryRow = std::pair<const char*, const char*>;
+
+class ExtensionEntry : public ::testing::TestWithParam<EntryRow> { };
+
+} // namespace
+
+TEST_P(ExtensionEntry, IsTheUpperCaseExtensionWithItsDot)
 {
-    const std::vector<std::pair<const char*, const char*>> cases = {
-        {"/x/photo.jpeg", ".JPEG"}, {"/x/b.flac", ".FLAC"}, {"/x/a.tar.gz", ".GZ"}, {"/x/README", ""},
-        {"/x/.profile", ""},        {"/x.d/file", ""},      {"/x/name.", ""},
-    };
-    for (const auto& [path, entry] : cases)
-        EXPECT_EQ(ExtensionsEditorController::entryOf(QString::fromUtf8(path)), QString::fromUtf8(entry)) << path;
+    const auto& [path, entry] = GetParam();
+    EXPECT_EQ(ExtensionsEditorController::entryOf(QString::fromUtf8(path)), QString::fromUtf8(entry));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ExtensionEntry,
+                         ::testing::ValuesIn(std::vector<EntryRow>{
+                             {"/x/photo.jpeg", ".JPEG"},
+                             {"/x/b.flac", ".FLAC"},
+                             {"/x/a.tar.gz", ".GZ"},
+                             {"/x/README", ""},
+                             {"/x/.profile", ""},
+                             {"/x.d/file", ""},
+                             {"/x/name.", ""},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.first); });
 
 TEST_F(AppTest, ExtensionEditorAddsFromChosenFiles)
 {

@@ -4,6 +4,7 @@
 #include "app/table/FileTableView.h"
 #include "app/table/ItemIcons.h"
 #include "engine/StatusText.h"
+#include "TestNames.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -49,14 +50,18 @@ TEST(FileTableModel, PassesTheModelTester)
     EXPECT_EQ(model.rowCount(), 4);
 }
 
-TEST(FileTableModel, NewNameColourToolTipAndBadge)
+namespace {
+
+struct NewNameCase {
+    QString newName;
+    QString errorMessage;
+    QColor colour; // invalid: the column's own colour
+    ItemIcons::Badge badge;
+};
+
+std::vector<NewNameCase> newNameCases()
 {
-    struct Case {
-        QString newName;
-        QString errorMessage;
-        QColor colour; // invalid: the column's own colour
-        ItemIcons::Badge badge;
-    };
+    using Case = NewNameCase;
     const QColor red(Qt::red), blue(Qt::blue);
     const std::vector<Case> cases = {
         {StatusText::RenamingOK, "", blue, ItemIcons::Badge::Success},
@@ -70,26 +75,39 @@ TEST(FileTableModel, NewNameColourToolTipAndBadge)
         {"renaming (ok)", "", QColor(), ItemIcons::Badge::None}, // exact letters only
         {"new.txt", "", QColor(), ItemIcons::Badge::None},
     };
-    for (const Case& c : cases) {
-        QList<FileSystemItemPtr> files = {item("/d/a.txt", 0, c.newName)};
-        files[0]->setErrorMessage(c.errorMessage);
-        FileTableModel model;
-        model.setList(&files);
-        const QModelIndex newName = model.index(0, col("newFilename"));
-        const QVariant fg = model.data(newName, Qt::ForegroundRole);
-        if (c.colour.isValid())
-            EXPECT_EQ(fg.value<QBrush>().color(), c.colour) << c.newName.toStdString();
-        else
-            EXPECT_FALSE(fg.isValid()) << c.newName.toStdString();
-        // Other columns keep their colour; the error shows only on the new name.
-        EXPECT_FALSE(model.data(model.index(0, col("filenameWithExtension")), Qt::ForegroundRole).isValid());
-        EXPECT_EQ(model.data(newName, Qt::ToolTipRole).toString(), c.errorMessage);
-        EXPECT_FALSE(model.data(model.index(0, col("fileLocation")), Qt::ToolTipRole).isValid());
-        EXPECT_EQ(ItemIcons::badgeFor(c.newName), c.badge) << c.newName.toStdString();
-        EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
-        EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
-    }
+    return cases;
 }
+
+class FileTableModelNewName : public ::testing::TestWithParam<NewNameCase> { };
+
+} // namespace
+
+TEST_P(FileTableModelNewName, NewNameColourToolTipAndBadge)
+{
+    const NewNameCase& c = GetParam();
+    QList<FileSystemItemPtr> files = {item("/d/a.txt", 0, c.newName)};
+    files[0]->setErrorMessage(c.errorMessage);
+    FileTableModel model;
+    model.setList(&files);
+    const QModelIndex newName = model.index(0, col("newFilename"));
+    const QVariant fg = model.data(newName, Qt::ForegroundRole);
+    if (c.colour.isValid())
+        EXPECT_EQ(fg.value<QBrush>().color(), c.colour);
+    else
+        EXPECT_FALSE(fg.isValid());
+    // Other columns keep their colour; the error shows only on the new name.
+    EXPECT_FALSE(model.data(model.index(0, col("filenameWithExtension")), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model.data(newName, Qt::ToolTipRole).toString(), c.errorMessage);
+    EXPECT_FALSE(model.data(model.index(0, col("fileLocation")), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(ItemIcons::badgeFor(c.newName), c.badge);
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+}
+
+// Status texts that differ only in letter case keep apart by the row's place.
+INSTANTIATE_TEST_SUITE_P(, FileTableModelNewName, ::testing::ValuesIn(newNameCases()), [](const auto& info) {
+    return zvtest::numberedTestName(info.index, info.param.newName.toStdString());
+});
 
 TEST(FileTableModel, ShowsNamesAsStoredAndTheFolder)
 {

@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/shell/DesktopShell.h"
 #include "app/shell/HubIconWindow.h"
@@ -43,21 +44,37 @@ TEST(HubIconWindow, RectangleStringsReadBackOrAreRefused)
     EXPECT_EQ(HubIconWindow::rectString(r), QStringLiteral("{{10, -20}, {30, 40}}"));
     EXPECT_EQ(HubIconWindow::parseRectString(HubIconWindow::rectString(r)), r);
     EXPECT_EQ(HubIconWindow::parseRectString(QStringLiteral("{{1.6,2},{104, 104.0}}")), QRect(2, 2, 104, 104));
-    for (const char* bad : {"", "{{1, 2}, {3}}", "garbage", "{{1, 2}, {3, 4}, {5, 6}}"})
-        EXPECT_FALSE(HubIconWindow::parseRectString(QString::fromLatin1(bad))) << bad;
 }
 
-TEST(HubIconWindow, StartFrameUsesAStoredFrameOnlyWhenItFitsAndHasTheHubsSize)
+namespace {
+
+class HubIconWindowBadRectangle : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(HubIconWindowBadRectangle, IsRefused)
 {
-    const QSize hub(104, 104);
-    const QRect screen(0, 0, 1920, 1080);
-    const QRect visible(0, 28, 1920, 1052);
+    EXPECT_FALSE(HubIconWindow::parseRectString(QString::fromLatin1(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(, HubIconWindowBadRectangle,
+                         ::testing::Values("", "{{1, 2}, {3}}", "garbage", "{{1, 2}, {3, 4}, {5, 6}}"),
+                         [](const auto& info) { return zvtest::testName(info.param); });
+
+namespace {
+
+const QSize kHub(104, 104);
+
+struct StartFrameCase {
+    const char* what;
+    std::optional<QString> stored;
+    QRect expected;
+};
+
+std::vector<StartFrameCase> startFrameCases()
+{
+    using Case = StartFrameCase;
     const QRect fallback(1920 - 104, (1080 - 104) / 2, 104, 104);
-    struct Case {
-        const char* what;
-        std::optional<QString> stored;
-        QRect expected;
-    };
     const std::vector<Case> cases = {
         {"nothing stored", std::nullopt, fallback},
         {"a frame inside the visible area", QStringLiteral("{{100, 200}, {104, 104}}"), QRect(100, 200, 104, 104)},
@@ -66,29 +83,62 @@ TEST(HubIconWindow, StartFrameUsesAStoredFrameOnlyWhenItFitsAndHasTheHubsSize)
         {"off the screen", QStringLiteral("{{5000, 200}, {104, 104}}"), fallback},
         {"unreadable", QStringLiteral("left"), fallback},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HubIconWindow::startFrame(c.stored, hub, screen, visible), c.expected) << c.what;
-    // A screen that does not start at the origin keeps the hub on it.
-    EXPECT_EQ(HubIconWindow::startFrame(std::nullopt, hub, QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)),
+    return cases;
+}
+
+class HubIconWindowStartFrame : public ::testing::TestWithParam<StartFrameCase> { };
+
+} // namespace
+
+TEST_P(HubIconWindowStartFrame, StartFrameUsesAStoredFrameOnlyWhenItFitsAndHasTheHubsSize)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect visible(0, 28, 1920, 1052);
+    const StartFrameCase& c = GetParam();
+    EXPECT_EQ(HubIconWindow::startFrame(c.stored, kHub, screen, visible), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HubIconWindowStartFrame, ::testing::ValuesIn(startFrameCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+// A screen that does not start at the origin keeps the hub on it.
+TEST(HubIconWindow, StartFrameOnAScreenAwayFromTheOrigin)
+{
+    EXPECT_EQ(HubIconWindow::startFrame(std::nullopt, kHub, QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)),
               QRect(1920 + 1280 - 104, (1024 - 104) / 2, 104, 104));
 }
 
-TEST(HubIconWindow, DraggingStopsAtTheEdgesOfTheVisibleFrame)
+namespace {
+
+struct ClampCase {
+    QPoint origin;
+    QPoint expected;
+};
+
+class HubIconWindowDragging : public ::testing::TestWithParam<ClampCase> { };
+
+} // namespace
+
+TEST_P(HubIconWindowDragging, DraggingStopsAtTheEdgesOfTheVisibleFrame)
 {
     const QSize size(100, 100);
     const QRect visible(0, 30, 1000, 700); // a panel along the top
-    struct Case {
-        QPoint origin;
-        QPoint expected;
-    };
-    const std::vector<Case> cases = {
-        {{200, 200}, {200, 200}}, {{200, -50}, {200, 30}}, // past the top: the top edge stays at the visible top
-        {{-40, 200}, {0, 200}},   {{950, 680}, {900, 630}}, {{-10, 5000}, {0, 630}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HubIconWindow::clampedOrigin(c.origin, size, visible), c.expected)
-            << c.origin.x() << "," << c.origin.y();
+    const ClampCase& c = GetParam();
+    EXPECT_EQ(HubIconWindow::clampedOrigin(c.origin, size, visible), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(, HubIconWindowDragging,
+                         ::testing::ValuesIn(std::vector<ClampCase>{
+                             {{200, 200}, {200, 200}},
+                             {{200, -50}, {200, 30}}, // past the top: the top edge stays at the visible top
+                             {{-40, 200}, {0, 200}},
+                             {{950, 680}, {900, 630}},
+                             {{-10, 5000}, {0, 630}},
+                         }),
+                         [](const auto& info) {
+                             const QPoint o = info.param.origin;
+                             return zvtest::testName(QStringLiteral("%1 %2").arg(o.x()).arg(o.y()));
+                         });
 
 TEST_F(AppTest, HubStartsAtTheRightEdgeAndStoresThatFrame)
 {
@@ -167,20 +217,38 @@ TEST_F(AppTest, HubDoubleClickAndDragNeverCancel)
     ctl->runs().setIsExecuting(false);
 }
 
-TEST_F(AppTest, HubIsShownOnlyWhileTheMainWindowIsInTheBackgroundAndSwitchedOn)
+namespace {
+
+struct HubShownCase {
+    bool showHub;
+    bool mainActive;
+    double alpha;
+};
+
+class HubShown : public AppTest, public ::testing::WithParamInterface<HubShownCase> { };
+
+} // namespace
+
+TEST_P(HubShown, HubIsShownOnlyWhileTheMainWindowIsInTheBackgroundAndSwitchedOn)
+{
+    const HubShownCase& c = GetParam();
+    ctl->preferences().isShowHubIcon = c.showHub;
+    ctl->shell()->mainWindowChanged(c.mainActive);
+    EXPECT_EQ(ctl->shell()->hubWindow()->alpha(), c.alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HubShown,
+    ::testing::ValuesIn(std::vector<HubShownCase>{{true, false, 1.0}, {true, true, 0.0}, {false, false, 0.0}}),
+    [](const auto& info) {
+        return zvtest::testName(std::string(info.param.showHub ? "switched on" : "switched off")
+                                + (info.param.mainActive ? " main active" : " main behind"));
+    });
+
+TEST_F(AppTest, HidingTheHubSwitchesItOff)
 {
     DesktopShell* shell = ctl->shell();
     HubIconWindow* hub = shell->hubWindow();
-    struct Case {
-        bool showHub;
-        bool mainActive;
-        double alpha;
-    };
-    for (const Case& c : std::vector<Case>{{true, false, 1.0}, {true, true, 0.0}, {false, false, 0.0}}) {
-        ctl->preferences().isShowHubIcon = c.showHub;
-        shell->mainWindowChanged(c.mainActive);
-        EXPECT_EQ(hub->alpha(), c.alpha) << c.showHub << c.mainActive;
-    }
     ctl->preferences().isShowHubIcon = true;
     shell->mainWindowChanged(false);
     shell->hideHubIcon();

@@ -15,6 +15,7 @@
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
+#include "TestNames.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -122,28 +123,45 @@ TEST_F(AppTest, DropsTakeLocalFilesOnly)
     EXPECT_EQ(FileTableView::localPaths(&mixed), local);
 }
 
-TEST_F(AppTest, AddByPanelUsesTheModeForWhatCanBeChosen)
+namespace {
+
+struct AddByPanelCase {
+    const char* what;
+    std::function<void(ListActionsController&)> action;
+    const char* title;
+    bool files;
+    bool folders;
+};
+
+class AddByPanel : public AppTest, public ::testing::WithParamInterface<AddByPanelCase> { };
+
+} // namespace
+
+TEST_P(AddByPanel, AddByPanelUsesTheModeForWhatCanBeChosen)
+{
+    const AddByPanelCase& c = GetParam();
+    makeFiles({"a.txt", "b.txt"});
+    panelAnswer.clear(); // cancelled
+    c.action(ctl->list());
+    EXPECT_EQ(lastPanelTitle, zvText(c.title));
+    EXPECT_EQ(lastPanelFiles, c.files);
+    EXPECT_EQ(lastPanelFolders, c.folders);
+    EXPECT_FALSE(ctl->runs().isExecuting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AddByPanel,
+    ::testing::ValuesIn(std::vector<AddByPanelCase>{
+        {"add files or folders", [](ListActionsController& l) { l.addFilesFolders(); }, "CHOOSEFILESORFOLDERSTITLE",
+         true, true},
+        {"add files", [](ListActionsController& l) { l.addFilesAction(); }, "CHOOSEFILESTITLE", true, true},
+        {"add folder", [](ListActionsController& l) { l.addFolderAction(); }, "CHOOSEFOLDERSTITLE", false, true},
+    }),
+    [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST_F(AppTest, AddFilesWithoutSubfoldersChoosesFilesOnlyAndListsThem)
 {
     const QStringList paths = makeFiles({"a.txt", "b.txt"});
-    struct Case {
-        std::function<void()> action;
-        QString title;
-        bool files;
-        bool folders;
-    };
-    const std::vector<Case> cases = {
-        {[this] { ctl->list().addFilesFolders(); }, zvText("CHOOSEFILESORFOLDERSTITLE"), true, true},
-        {[this] { ctl->list().addFilesAction(); }, zvText("CHOOSEFILESTITLE"), true, true},
-        {[this] { ctl->list().addFolderAction(); }, zvText("CHOOSEFOLDERSTITLE"), false, true},
-    };
-    for (const Case& c : cases) {
-        panelAnswer.clear(); // cancelled
-        c.action();
-        EXPECT_EQ(lastPanelTitle, c.title);
-        EXPECT_EQ(lastPanelFiles, c.files);
-        EXPECT_EQ(lastPanelFolders, c.folders);
-        EXPECT_FALSE(ctl->runs().isExecuting());
-    }
     ctl->store().setValue(QStringLiteral("isIncludeSubFolders"), false);
     ctl->list().addFilesAction();
     EXPECT_FALSE(lastPanelFolders);
@@ -156,42 +174,86 @@ TEST_F(AppTest, AddByPanelUsesTheModeForWhatCanBeChosen)
     EXPECT_FALSE(ctl->runs().lastActionTimeTaken().isEmpty());
 }
 
-TEST_F(AppTest, EachButtonFollowsItsAction)
+namespace {
+
+using ButtonParts = std::pair<QAbstractButton*, QAction*>;
+
+struct ButtonActionPair {
+    const char* name;
+    std::function<ButtonParts(MainWindow*)> parts;
+    bool click; // the help button would open the help viewer
+};
+
+class ButtonFollowsAction : public AppTest, public ::testing::WithParamInterface<ButtonActionPair> { };
+
+} // namespace
+
+TEST_P(ButtonFollowsAction, EachButtonFollowsItsAction)
 {
-    struct Pair {
-        const char* name;
-        QAbstractButton* button;
-        QAction* action;
-        bool click; // the help button would open the help viewer
-    };
-    const Pair pairs[] = {
-        {"move up", w()->moveUpButton, w()->moveUpAction, true},
-        {"move down", w()->moveDownButton, w()->moveDownAction, true},
-        {"remove", w()->removeSelectedFilesButton, w()->removeAction, true},
-        {"remove all", w()->removeAllFilesButton, w()->removeAllAction, true},
-        {"preview", w()->previewButton, w()->previewAction, true},
-        {"apply", w()->applyButton, w()->applyAction, true},
-        {"cancel", w()->cancelButton, w()->cancelAction, true},
-        {"tab help", w()->tabHelpButton, w()->tabHelpAction, false},
-    };
-    for (const Pair& p : pairs) {
-        SCOPED_TRACE(p.name);
-        const bool was = p.action->isEnabled();
-        QSignalSpy triggered(p.action, &QAction::triggered);
-        p.action->setEnabled(false);
-        EXPECT_FALSE(p.button->isEnabled());
-        p.button->click();
-        EXPECT_EQ(triggered.size(), 0);
-        p.action->setEnabled(true);
-        EXPECT_TRUE(p.button->isEnabled());
-        if (p.click) {
-            p.button->click();
-            EXPECT_EQ(triggered.size(), 1);
-        }
-        p.action->setEnabled(was);
-        EXPECT_EQ(p.button->isEnabled(), was);
+    const ButtonActionPair& p = GetParam();
+    const auto [button, action] = p.parts(w());
+    const bool was = action->isEnabled();
+    QSignalSpy triggered(action, &QAction::triggered);
+    action->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(triggered.size(), 0);
+    action->setEnabled(true);
+    EXPECT_TRUE(button->isEnabled());
+    if (p.click) {
+        button->click();
+        EXPECT_EQ(triggered.size(), 1);
     }
+    action->setEnabled(was);
+    EXPECT_EQ(button->isEnabled(), was);
 }
+
+using ButtonParts = std::pair<QAbstractButton*, QAction*>;
+
+INSTANTIATE_TEST_SUITE_P(, ButtonFollowsAction,
+                         ::testing::ValuesIn(std::vector<ButtonActionPair>{
+                             {"move up",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->moveUpButton, m->moveUpAction};
+                              },
+                              true},
+                             {"move down",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->moveDownButton, m->moveDownAction};
+                              },
+                              true},
+                             {"remove",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->removeSelectedFilesButton, m->removeAction};
+                              },
+                              true},
+                             {"remove all",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->removeAllFilesButton, m->removeAllAction};
+                              },
+                              true},
+                             {"preview",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->previewButton, m->previewAction};
+                              },
+                              true},
+                             {"apply",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->applyButton, m->applyAction};
+                              },
+                              true},
+                             {"cancel",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->cancelButton, m->cancelAction};
+                              },
+                              true},
+                             {"tab help",
+                              [](MainWindow* m) {
+                                  return ButtonParts{m->tabHelpButton, m->tabHelpAction};
+                              },
+                              false},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.name); });
 
 TEST_F(AppTest, RemoveClearAndTheirControls)
 {
@@ -367,30 +429,49 @@ TEST_F(AppTest, OccurrenceControlsFollowTheRemovalMode)
     EXPECT_TRUE(field->isEnabled());
 }
 
-TEST_F(AppTest, PaddingMaskWarning)
+namespace {
+
+struct PaddingMaskCase {
+    QString mask;
+    QString numericStart;
+    QString alphaStart;
+    bool alphabetic;
+    bool shown;
+};
+
+class PaddingMask : public AppTest, public ::testing::WithParamInterface<PaddingMaskCase> { };
+
+} // namespace
+
+TEST_P(PaddingMask, PaddingMaskWarning)
 {
+    const PaddingMaskCase& c = GetParam();
     QWidget* warning = w()->findChild<QWidget*>(QStringLiteral("paddingMaskWarningImage"));
     ASSERT_NE(warning, nullptr);
-    struct Case {
-        QString mask;
-        QString numericStart;
-        QString alphaStart;
-        bool alphabetic;
-        bool shown;
-    };
-    const std::vector<Case> cases = {
-        {"00", "123", "a", false, true}, {"", "123", "a", false, false},   {"000", "123", "a", false, false},
-        {"00", "1", "abc", true, true},  {"00", "123", "ab", true, false},
-    };
     auto* kind = w()->findChild<QButtonGroup*>(QStringLiteral("alphaNumericNumericAlphabeticIndexGroup"));
-    for (const Case& c : cases) {
-        kind->button(c.alphabetic ? 1 : 0)->click();
-        ctl->store().setValue(QStringLiteral("alphaNumericPaddingMask"), c.mask);
-        ctl->store().setValue(QStringLiteral("alphaNumericNumericStartWith"), c.numericStart);
-        ctl->store().setValue(QStringLiteral("alphaNumericAlphabeticStartWith"), c.alphaStart);
-        EXPECT_EQ(!warning->isHidden(), c.shown) << c.mask.toStdString() << " " << c.numericStart.toStdString();
-    }
+    kind->button(c.alphabetic ? 1 : 0)->click();
+    ctl->store().setValue(QStringLiteral("alphaNumericPaddingMask"), c.mask);
+    ctl->store().setValue(QStringLiteral("alphaNumericNumericStartWith"), c.numericStart);
+    ctl->store().setValue(QStringLiteral("alphaNumericAlphabeticStartWith"), c.alphaStart);
+    EXPECT_EQ(!warning->isHidden(), c.shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(, PaddingMask,
+                         ::testing::ValuesIn(std::vector<PaddingMaskCase>{
+                             {"00", "123", "a", false, true},
+                             {"", "123", "a", false, false},
+                             {"000", "123", "a", false, false},
+                             {"00", "1", "abc", true, true},
+                             {"00", "123", "ab", true, false},
+                         }),
+                         [](const auto& info) {
+                             const PaddingMaskCase& c = info.param;
+                             return zvtest::testName(
+                                 QStringLiteral("mask %1 %2 from %3")
+                                     .arg(c.mask.isEmpty() ? QStringLiteral("none") : c.mask,
+                                          c.alphabetic ? QStringLiteral("letters") : QStringLiteral("numbers"),
+                                          c.alphabetic ? c.alphaStart : c.numericStart));
+                         });
 
 TEST_F(AppTest, EveryOptionHasAControl)
 {

@@ -3,6 +3,7 @@
 // driven through the window up to a renamed JPEG.
 #include "AppTestFixture.h"
 #include "MaskTestHelpers.h"
+#include "TestNames.h"
 
 #include "app/sheets/CustomTagValueWindowController.h"
 #include "app/sheets/PhotoRenamingMaskEditorController.h"
@@ -125,39 +126,48 @@ TEST_F(MaskEditorTest, GroupsAreNeitherAddedNorDragged)
     EXPECT_EQ(dragged, QList<MetaDataField>{field(kDate)});
 }
 
-TEST_F(MaskEditorTest, CustomEntryAsksForItsText)
+namespace {
+
+struct CustomAnswerCase {
+    const char* what;
+    const char* answer;
+    const char* tag; // nullptr: nothing is added
+};
+
+class MaskEditorCustomEntry : public MaskEditorTest, public ::testing::WithParamInterface<CustomAnswerCase> { };
+
+} // namespace
+
+TEST_P(MaskEditorCustomEntry, CustomEntryAsksForItsText)
 {
     const MetaDataField custom = MetadataCatalogue::groups()[0].fields[0];
     ASSERT_TRUE(custom.isCustom());
-    struct Case {
-        const char* answer;
-        const char* tag; // nullptr: nothing is added
-    };
-    const std::vector<Case> cases = {
-        {"", nullptr}, // cancelled, or OK with an empty text
-        {"Trip", "<Trip>"},
-        {"a/b", "<a:b>"}, // a slash never reaches a name
-        {"\t\n", nullptr}, // nothing but control characters
-    };
-    for (const Case& c : cases) {
-        open();
-        answers = {QString::fromUtf8(c.answer)};
-        editor->outlineView()->setCurrentIndex(editor->catalogueIndex(0, 0));
-        editor->outlineDoubleAction();
-        EXPECT_EQ(asked, QStringList{QString()});
-        asked.clear();
-        if (!c.tag) {
-            EXPECT_TRUE(editor->metadataFields().isEmpty()) << c.answer;
-            continue;
-        }
-        ASSERT_EQ(editor->metadataFields().size(), 1) << c.answer;
-        const MetaDataField& f = editor->metadataFields().first();
-        EXPECT_EQ(f.prefix, QStringLiteral("CUSTOM"));
-        EXPECT_EQ(f.label, QString::fromUtf8(c.tag));
-        EXPECT_EQ(f.tagCode, QString::fromUtf8(c.tag));
-        EXPECT_EQ(f.metadataCode, QString::fromUtf8(c.tag).mid(1).chopped(1));
+    const CustomAnswerCase& c = GetParam();
+    open();
+    answers = {QString::fromUtf8(c.answer)};
+    editor->outlineView()->setCurrentIndex(editor->catalogueIndex(0, 0));
+    editor->outlineDoubleAction();
+    EXPECT_EQ(asked, QStringList{QString()});
+    if (!c.tag) {
+        EXPECT_TRUE(editor->metadataFields().isEmpty());
+        return;
     }
+    ASSERT_EQ(editor->metadataFields().size(), 1);
+    const MetaDataField& f = editor->metadataFields().first();
+    EXPECT_EQ(f.prefix, QStringLiteral("CUSTOM"));
+    EXPECT_EQ(f.label, QString::fromUtf8(c.tag));
+    EXPECT_EQ(f.tagCode, QString::fromUtf8(c.tag));
+    EXPECT_EQ(f.metadataCode, QString::fromUtf8(c.tag).mid(1).chopped(1));
 }
+
+INSTANTIATE_TEST_SUITE_P(, MaskEditorCustomEntry,
+                         ::testing::ValuesIn(std::vector<CustomAnswerCase>{
+                             {"cancelled or empty", "", nullptr}, // cancelled, or OK with an empty text
+                             {"a text", "Trip", "<Trip>"},
+                             {"a slash", "a/b", "<a:b>"}, // a slash never reaches a name
+                             {"control characters only", "\t\n", nullptr},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(MaskEditorTest, TableDoubleActionAndForwardDeleteEditACustomText)
 {
@@ -295,25 +305,38 @@ TEST_F(MaskEditorTest, SearchSelectsTheFirstMatchAndReturnAddsIt)
     EXPECT_EQ(editor->result(), 0);
 }
 
-TEST(CustomTagDialog, KeepsAShortPlainText)
+namespace {
+
+struct TypedTagCase {
+    const char* typed;
+    const char* value;
+};
+
+class CustomTagDialogTyped : public ::testing::TestWithParam<TypedTagCase> { };
+
+} // namespace
+
+TEST_P(CustomTagDialogTyped, KeepsAShortPlainText)
 {
-    struct Case {
-        const char* typed;
-        const char* value;
-    };
-    const std::vector<Case> cases = {
-        {"Trip", "Trip"},
-        {"2024/06", "2024:06"},
-        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"}, // at most 20 characters
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        CustomTagValueWindowController dialog;
-        EXPECT_TRUE(dialog.value().isEmpty());
-        QTest::keyClicks(dialog.valueTextField(), QString::fromUtf8(c.typed));
-        dialog.okAction();
-        EXPECT_EQ(dialog.value(), QString::fromUtf8(c.value)) << c.typed;
-    }
+    const TypedTagCase& c = GetParam();
+    CustomTagValueWindowController dialog;
+    EXPECT_TRUE(dialog.value().isEmpty());
+    QTest::keyClicks(dialog.valueTextField(), QString::fromUtf8(c.typed));
+    dialog.okAction();
+    EXPECT_EQ(dialog.value(), QString::fromUtf8(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(, CustomTagDialogTyped,
+                         ::testing::ValuesIn(std::vector<TypedTagCase>{
+                             {"Trip", "Trip"},
+                             {"2024/06", "2024:06"},
+                             {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"}, // at most 20 characters
+                             {"", ""},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.typed); });
+
+TEST(CustomTagDialog, PastedTextIsCheckedAsAWhole)
+{
     // Pasted text is checked as a whole: control characters are refused.
     CustomTagValueWindowController dialog(QStringLiteral("old"));
     EXPECT_EQ(dialog.valueTextField()->text(), QStringLiteral("old"));

@@ -7,6 +7,7 @@
 #include "app/rules/RulesMenu.h"
 #include "app/shell/MessageBoxPrompter.h"
 #include "platform/Strings.h"
+#include "TestNames.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,16 +22,23 @@ const QStringList kNames = {QStringLiteral("Tom & Jerry"), QStringLiteral("A&&B"
 
 } // namespace
 
-TEST(DisplayText, MenuTextShowsTheNameWithoutAShortcut)
+namespace {
+
+class DisplayTextMenu : public ::testing::TestWithParam<QString> { };
+
+} // namespace
+
+TEST_P(DisplayTextMenu, MenuTextShowsTheNameWithoutAShortcut)
 {
-    for (const QString& name : kNames) {
-        SCOPED_TRACE(name.toStdString());
-        QAction action(DisplayText::menuText(name));
-        // What a menu draws: the text with its mnemonics taken out.
-        EXPECT_EQ(action.iconText(), name);
-        EXPECT_TRUE(QKeySequence::mnemonic(action.text()).isEmpty());
-    }
+    const QString& name = GetParam();
+    QAction action(DisplayText::menuText(name));
+    // What a menu draws: the text with its mnemonics taken out.
+    EXPECT_EQ(action.iconText(), name);
+    EXPECT_TRUE(QKeySequence::mnemonic(action.text()).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, DisplayTextMenu, ::testing::ValuesIn(kNames),
+                         [](const auto& info) { return zvtest::testName(info.param); });
 
 TEST(DisplayText, CountsOfOneReadInTheSingular)
 {
@@ -61,30 +69,38 @@ TEST_F(AppTest, TheRulesMenuShowsRuleFileNamesAsTyped)
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(AppTest, MessageBoxesShowNamesAsPlainText)
+namespace {
+
+// Whether the box asks a question or only tells.
+class MessageBoxKind : public AppTest, public ::testing::WithParamInterface<bool> { };
+
+} // namespace
+
+TEST_P(MessageBoxKind, MessageBoxesShowNamesAsPlainText)
 {
     const QString message = QStringLiteral("Cannot load <i>not italic.zvprofile & more");
-    for (const bool question : {false, true}) {
-        SCOPED_TRACE(question);
-        MessageBoxPrompter boxes(w());
-        QStringList texts;
-        QList<Qt::TextFormat> formats;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-                auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
-                ASSERT_NE(label, nullptr) << name;
-                texts << label->text();
-                formats << label->textFormat();
-            }
-            box->done(0);
-        });
-        if (question)
-            boxes.confirm(QStringLiteral("Title & <b>x"), message, QStringLiteral("Yes"), QStringLiteral("No"));
-        else
-            boxes.alert(QStringLiteral("Title & <b>x"), message);
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("Title & <b>x"), message}));
-        EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
-    }
+    const bool question = GetParam();
+    MessageBoxPrompter boxes(w());
+    QStringList texts;
+    QList<Qt::TextFormat> formats;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr) << name;
+            texts << label->text();
+            formats << label->textFormat();
+        }
+        box->done(0);
+    });
+    if (question)
+        boxes.confirm(QStringLiteral("Title & <b>x"), message, QStringLiteral("Yes"), QStringLiteral("No"));
+    else
+        boxes.alert(QStringLiteral("Title & <b>x"), message);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Title & <b>x"), message}));
+    EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, MessageBoxKind, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "question" : "alert"); });

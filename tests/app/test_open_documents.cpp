@@ -10,6 +10,7 @@
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/RuleFile.h"
+#include "TestNames.h"
 
 #include <QLocalSocket>
 #include <QAbstractButton>
@@ -163,29 +164,48 @@ TEST_F(OpenDocumentsTest, NothingIsTakenWhileARunExecutes)
     EXPECT_TRUE(ctl->session().files.isEmpty());
 }
 
-TEST_F(OpenDocumentsTest, OutsidePathsMustBeAbsoluteAndExist)
+namespace {
+
+struct OutsidePathCase {
+    const char* what;
+    QString path; // "{tmp}" stands for the test's folder, "{file}" for a file in it
+    QString accepted; // empty: dropped
+};
+
+class OutsidePath : public OpenDocumentsTest, public ::testing::WithParamInterface<OutsidePathCase> { };
+
+} // namespace
+
+TEST_P(OutsidePath, OutsidePathsMustBeAbsoluteAndExist)
 {
     const QString file = makeFiles({"here.txt"}).first();
     const QString dangling = tmp.path() + QStringLiteral("/dangling");
     ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(dangling).constData()), 0);
-    struct Case {
-        QString path;
-        QString accepted; // empty: dropped
+    const auto filled = [&](QString text) {
+        return text.replace(QStringLiteral("{file}"), file).replace(QStringLiteral("{tmp}"), tmp.path());
     };
-    const std::vector<Case> cases = {
-        {file, file},
-        {tmp.path() + QStringLiteral("/./sub/../here.txt"), file},
-        {QStringLiteral("here.txt"), QString()},
-        {QStringLiteral("file://") + file, QString()},
-        {tmp.path() + QStringLiteral("/missing.txt"), QString()},
-        {file + QChar(0) + QStringLiteral("x"), QString()},
-        {dangling, dangling}, // a link is something that exists
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        const QStringList got = DocumentOpener::acceptablePaths({c.path});
-        EXPECT_EQ(got, c.accepted.isEmpty() ? QStringList() : QStringList{c.accepted});
-    }
+    const OutsidePathCase& c = GetParam();
+    const QString accepted = filled(c.accepted);
+    const QStringList got = DocumentOpener::acceptablePaths({filled(c.path)});
+    EXPECT_EQ(got, accepted.isEmpty() ? QStringList() : QStringList{accepted});
+}
+
+INSTANTIATE_TEST_SUITE_P(, OutsidePath,
+                         ::testing::ValuesIn(std::vector<OutsidePathCase>{
+                             {"a file", "{file}", "{file}"},
+                             {"dot parts", "{tmp}/./sub/../here.txt", "{file}"},
+                             {"a relative path", "here.txt", QString()},
+                             {"a file address", "file://{file}", QString()},
+                             {"a missing file", "{tmp}/missing.txt", QString()},
+                             {"a NUL in the path", QStringLiteral("{file}") + QChar(0) + QStringLiteral("x"),
+                              QString()},
+                             {"a dangling link", "{tmp}/dangling", "{tmp}/dangling"}, // a link is something that exists
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST_F(OpenDocumentsTest, ArgumentsAreMadeAbsoluteAndOnlyAcceptablePathsAreListed)
+{
+    const QString file = makeFiles({"here.txt"}).first();
     EXPECT_EQ(DocumentOpener::pathsFromArguments({QStringLiteral("--"), QStringLiteral("a/../b.txt"),
                                                   QStringLiteral("/abs")},
                                                  QStringLiteral("/work")),
@@ -195,18 +215,20 @@ TEST_F(OpenDocumentsTest, OutsidePathsMustBeAbsoluteAndExist)
     ASSERT_TRUE(waitForListed(1));
 }
 
-TEST(SingleInstance, MessagesDecodeOnlyWhenCompleteAndWellFormed)
+namespace {
+
+const QStringList kMessagePaths = {QStringLiteral("/a b/ç.txt"), QStringLiteral("/line\nbreak")};
+
+struct BadMessageCase {
+    const char* what;
+    QByteArray data;
+    bool malformed;
+};
+
+std::vector<BadMessageCase> badMessageCases()
 {
-    const QStringList paths = {QStringLiteral("/a b/ç.txt"), QStringLiteral("/line\nbreak")};
-    const QByteArray message = SingleInstance::encode(paths);
-    bool malformed = false;
-    EXPECT_EQ(SingleInstance::decode(message, &malformed), paths);
-    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({}), &malformed), QStringList());
-    struct Case {
-        const char* what;
-        QByteArray data;
-        bool malformed;
-    };
+    using Case = BadMessageCase;
+    const QByteArray message = SingleInstance::encode(kMessagePaths);
     const std::vector<Case> cases = {
         {"header only begun", message.left(4), false},
         {"body short", message.left(message.size() - 3), false},
@@ -216,12 +238,31 @@ TEST(SingleInstance, MessagesDecodeOnlyWhenCompleteAndWellFormed)
         {"no header end", QByteArray("ZVOPEN/1 ") + QByteArray(40, '1'), true},
         {"last path unterminated", "ZVOPEN/1 2\nab", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_FALSE(SingleInstance::decode(c.data, &malformed).has_value());
-        EXPECT_EQ(malformed, c.malformed);
-    }
+    return cases;
 }
+
+class SingleInstanceBadMessage : public ::testing::TestWithParam<BadMessageCase> { };
+
+} // namespace
+
+TEST(SingleInstance, MessagesDecodeWhenCompleteAndWellFormed)
+{
+    const QByteArray message = SingleInstance::encode(kMessagePaths);
+    bool malformed = false;
+    EXPECT_EQ(SingleInstance::decode(message, &malformed), kMessagePaths);
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({}), &malformed), QStringList());
+}
+
+TEST_P(SingleInstanceBadMessage, MessagesDecodeOnlyWhenCompleteAndWellFormed)
+{
+    const BadMessageCase& c = GetParam();
+    bool malformed = false;
+    EXPECT_FALSE(SingleInstance::decode(c.data, &malformed).has_value());
+    EXPECT_EQ(malformed, c.malformed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SingleInstanceBadMessage, ::testing::ValuesIn(badMessageCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST(SingleInstance, ASecondLaunchHandsItsPathsToTheFirst)
 {

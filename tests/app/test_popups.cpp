@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/shell/DesktopShell.h"
 #include "app/shell/ImagePreviewPopup.h"
@@ -24,21 +25,42 @@ bool writeImage(const QString& path, int w, int h)
 
 } // namespace
 
-TEST(ImagePreviewPopup, PicturesAreShrunkInProportionAndNeverEnlarged)
+namespace {
+
+struct ShrinkCase {
+    QSizeF size;
+    QSizeF shown;
+};
+
+class ImagePreviewShrink : public ::testing::TestWithParam<ShrinkCase> { };
+
+} // namespace
+
+TEST_P(ImagePreviewShrink, PicturesAreShrunkInProportionAndNeverEnlarged)
 {
-    struct Case {
-        QSizeF size;
-        QSizeF shown;
-    };
-    const std::vector<Case> cases = {
-        {{400, 300}, {400, 300}}, {{1034, 400}, {517, 200}}, {{500, 800}, {242.5, 388}}, {{32, 32}, {32, 32}},
-        {{517, 388}, {517, 388}}, {{0, 300}, {0, 300}},      {{2000, 0}, {2000, 0}},
-    };
-    for (const Case& c : cases) {
-        const QSizeF got = ImagePreviewPopup::resizeImage(c.size, 517, 388, true);
-        EXPECT_DOUBLE_EQ(got.width(), c.shown.width()) << c.size.width() << "x" << c.size.height();
-        EXPECT_DOUBLE_EQ(got.height(), c.shown.height()) << c.size.width() << "x" << c.size.height();
-    }
+    const ShrinkCase& c = GetParam();
+    const QSizeF got = ImagePreviewPopup::resizeImage(c.size, 517, 388, true);
+    EXPECT_DOUBLE_EQ(got.width(), c.shown.width());
+    EXPECT_DOUBLE_EQ(got.height(), c.shown.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ImagePreviewShrink,
+                         ::testing::ValuesIn(std::vector<ShrinkCase>{
+                             {{400, 300}, {400, 300}},
+                             {{1034, 400}, {517, 200}},
+                             {{500, 800}, {242.5, 388}},
+                             {{32, 32}, {32, 32}},
+                             {{517, 388}, {517, 388}},
+                             {{0, 300}, {0, 300}},
+                             {{2000, 0}, {2000, 0}},
+                         }),
+                         [](const auto& info) {
+                             const QSizeF s = info.param.size;
+                             return zvtest::testName(QStringLiteral("%1 by %2").arg(s.width()).arg(s.height()));
+                         });
+
+TEST(ImagePreviewPopup, WithoutTheOnlyIfWiderFlagASmallPictureIsEnlarged)
+{
     // Without the only-if-wider flag a small picture is enlarged to the width.
     EXPECT_EQ(ImagePreviewPopup::resizeImage(QSizeF(100, 50), 517, 388, false), QSizeF(517, 258.5));
 }
@@ -58,46 +80,69 @@ TEST(ImagePreviewPopup, PicturesAreReadOnlyFromRegularImageFiles)
         EXPECT_TRUE(ImagePreviewPopup::loadPreviewImage(path).isNull()) << path.toStdString();
 }
 
-TEST(AttachedPopupWindow, BestSidePrefersBelowThenRightLeftAndAbove)
+namespace {
+
+const QSizeF kPopupContent(400, 300);
+
+struct BestSideCase {
+    const char* what;
+    QPointF point;
+    int side;
+};
+
+class AttachedPopupBestSide : public ::testing::TestWithParam<BestSideCase> { };
+
+} // namespace
+
+TEST_P(AttachedPopupBestSide, BestSidePrefersBelowThenRightLeftAndAbove)
 {
     const PopupStyle style = ImagePreviewPopup::previewStyle();
     const QRectF screen(0, 0, 1600, 1000);
     const QRectF window(300, 50, 1000, 950);
-    const QSizeF content(400, 300);
-    struct Case {
-        const char* what;
-        QPointF point;
-        int side;
-    };
-    const std::vector<Case> cases = {
-        {"room below", {800, 300}, 1},
-        {"near the bottom of the screen: right", {800, 800}, 2},
-        {"near the bottom and the right edge: left", {1400, 800}, 0},
-        {"left, hanging below the window: extending upward", {1400, 900}, 4},
-        {"hanging below the window: right, extending upward", {800, 900}, 6},
-        {"room below, near the window's left edge: extending right", {350, 300}, 11},
-        {"room below, near the window's right edge: extending left", {1250, 300}, 10},
-    };
-    for (const Case& c : cases) {
-        AttachedPopupWindow::Placement where{screen, window, c.point, content};
-        EXPECT_EQ(AttachedPopupWindow::bestSideForAutomaticPosition(where, style), c.side) << c.what;
-    }
+    const BestSideCase& c = GetParam();
+    AttachedPopupWindow::Placement where{screen, window, c.point, kPopupContent};
+    EXPECT_EQ(AttachedPopupWindow::bestSideForAutomaticPosition(where, style), c.side);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AttachedPopupBestSide,
+                         ::testing::ValuesIn(std::vector<BestSideCase>{
+                             {"room below", {800, 300}, 1},
+                             {"near the bottom of the screen: right", {800, 800}, 2},
+                             {"near the bottom and the right edge: left", {1400, 800}, 0},
+                             {"left, hanging below the window: extending upward", {1400, 900}, 4},
+                             {"hanging below the window: right, extending upward", {800, 900}, 6},
+                             {"room below, near the window's left edge: extending right", {350, 300}, 11},
+                             {"room below, near the window's right edge: extending left", {1250, 300}, 10},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST(AttachedPopupWindow, OnANarrowScreenThePopupGoesAbove)
+{
+    const PopupStyle style = ImagePreviewPopup::previewStyle();
+    const QSizeF content = kPopupContent;
     // No room below, right or left on a narrow screen: above.
     AttachedPopupWindow::Placement narrow{QRectF(0, 0, 500, 1000), QRectF(0, 0, 500, 1000), {250, 900}, content};
     EXPECT_EQ(AttachedPopupWindow::bestSideForAutomaticPosition(narrow, style), 3);
 }
 
-TEST(AttachedPopupWindow, EverySideKeepsTheDistanceFromThePoint)
+namespace {
+
+class AttachedPopupSide : public ::testing::TestWithParam<int> { };
+
+} // namespace
+
+TEST_P(AttachedPopupSide, EverySideKeepsTheDistanceFromThePoint)
 {
     const QPointF p(500, 500);
     const QSizeF s(200, 100);
-    for (int side = 0; side < 12; ++side) {
-        const QRectF f = AttachedPopupWindow::frameFor(side, p, s, 20, 10);
-        EXPECT_EQ(f.size(), s) << side;
-        const double gap = std::max({f.left() - p.x(), p.x() - f.right(), f.top() - p.y(), p.y() - f.bottom()});
-        EXPECT_DOUBLE_EQ(gap, 20) << side;
-    }
+    const QRectF f = AttachedPopupWindow::frameFor(GetParam(), p, s, 20, 10);
+    EXPECT_EQ(f.size(), s);
+    const double gap = std::max({f.left() - p.x(), p.x() - f.right(), f.top() - p.y(), p.y() - f.bottom()});
+    EXPECT_DOUBLE_EQ(gap, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(, AttachedPopupSide, ::testing::Range(0, 12),
+                         [](const auto& info) { return "side_" + std::to_string(info.param); });
 
 // The icon column, which the preview follows, and the name column beside it.
 constexpr int kIcon = 0;

@@ -12,6 +12,7 @@
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
+#include "TestNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -115,22 +116,27 @@ TEST_F(ProfilesTest, OpenWhileAnotherIsCurrentNeverWritesTheOther)
     EXPECT_EQ(zvtest::readFile(saveFileAnswer), before);
 }
 
-TEST_F(ProfilesTest, LoadDefaultProfileSavesTheCurrentOneOnlyWithAutomaticSaving)
+namespace {
+
+// Whether the current profile is saved automatically.
+class ProfilesAutomaticSaving : public ProfilesTest, public ::testing::WithParamInterface<bool> { };
+
+} // namespace
+
+TEST_P(ProfilesAutomaticSaving, LoadDefaultProfileSavesTheCurrentOneOnlyWithAutomaticSaving)
 {
-    for (const bool automatic : {true, false}) {
-        SCOPED_TRACE(automatic);
-        ctl->preferences().automaticSaveCurrProfile = automatic;
-        setSeparator(QStringLiteral("first"));
-        saveFileAnswer = profileFolder() + QStringLiteral("/auto.zvprofile");
-        commands().saveAsProfile();
-        setSeparator(QStringLiteral("second"));
-        commands().loadDefaultProfile();
-        RenameSettings stored;
-        ASSERT_TRUE(ProfileFile::read(saveFileAnswer, &stored, nullptr));
-        EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(),
-                  automatic ? QStringLiteral("second") : QStringLiteral("first"));
-        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
-    }
+    const bool automatic = GetParam();
+    ctl->preferences().automaticSaveCurrProfile = automatic;
+    setSeparator(QStringLiteral("first"));
+    saveFileAnswer = profileFolder() + QStringLiteral("/auto.zvprofile");
+    commands().saveAsProfile();
+    setSeparator(QStringLiteral("second"));
+    commands().loadDefaultProfile();
+    RenameSettings stored;
+    ASSERT_TRUE(ProfileFile::read(saveFileAnswer, &stored, nullptr));
+    EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(),
+              automatic ? QStringLiteral("second") : QStringLiteral("first"));
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
 }
 
 TEST_F(ProfilesTest, LoadDefaultProfileRestoresTheStateOfTheLastQuit)
@@ -179,29 +185,43 @@ TEST_F(ProfilesTest, SheetSavesUnderATypedNameAndSelectsIt)
     EXPECT_EQ(sheet->newProfileName(), QStringLiteral("holiday"));
 }
 
-TEST_F(ProfilesTest, SheetRefusesActionsWithoutNameOrSelection)
+namespace {
+
+struct RefusedActionCase {
+    const char* name;
+    void (ProfileSheetController::*action)();
+    const char* message;
+};
+
+class ProfileSheetRefusal : public ProfilesTest, public ::testing::WithParamInterface<RefusedActionCase> { };
+
+} // namespace
+
+TEST_P(ProfileSheetRefusal, SheetRefusesActionsWithoutNameOrSelection)
+{
+    const RefusedActionCase& c = GetParam();
+    ProfileSheetController* sheet = openSheet();
+    prompter->clear();
+    const int panels = panelCalls;
+    (sheet->*c.action)();
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
+    EXPECT_EQ(panelCalls, panels);
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProfileSheetRefusal,
+                         ::testing::ValuesIn(std::vector<RefusedActionCase>{
+                             {"save", &ProfileSheetController::saveProfile, "PROFILEENTERNEWNAME"},
+                             {"save as", &ProfileSheetController::saveAsProfile, "PROFILEENTERNEWNAME"},
+                             {"load", &ProfileSheetController::loadProfile, "PROFILESELECT"},
+                             {"delete", &ProfileSheetController::deleteProfile, "PROFILESELECT"},
+                         }),
+                         zvtest::RowName());
+
+TEST_F(ProfilesTest, SheetRefusesANameThatWouldLeaveTheFolder)
 {
     ProfileSheetController* sheet = openSheet();
-    struct Case {
-        void (ProfileSheetController::*action)();
-        const char* message;
-    };
-    const std::vector<Case> cases = {
-        {&ProfileSheetController::saveProfile, "PROFILEENTERNEWNAME"},
-        {&ProfileSheetController::saveAsProfile, "PROFILEENTERNEWNAME"},
-        {&ProfileSheetController::loadProfile, "PROFILESELECT"},
-        {&ProfileSheetController::deleteProfile, "PROFILESELECT"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        prompter->clear();
-        const int panels = panelCalls;
-        (sheet->*c.action)();
-        ASSERT_EQ(prompter->shown().size(), 1);
-        EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
-        EXPECT_EQ(panelCalls, panels);
-        EXPECT_TRUE(sheet->isVisible());
-    }
     // A name that would leave the folder is refused too.
     sheet->setNewProfileName(QStringLiteral("../outside"));
     prompter->clear();
@@ -254,30 +274,41 @@ TEST_F(ProfilesTest, DeletingAnyProfileLeavesNoneCurrent)
     EXPECT_TRUE(sheet->isVisible());
 }
 
-TEST_F(ProfilesTest, SheetSaveAsListsAgainOnlyForTheProfileFolder)
+namespace {
+
+struct SaveAsPlaceCase {
+    const char* what;
+    bool inProfileFolder; // else a folder of the test's own
+    const char* name;
+    bool listed;
+};
+
+class ProfileSheetSaveAs : public ProfilesTest, public ::testing::WithParamInterface<SaveAsPlaceCase> { };
+
+} // namespace
+
+TEST_P(ProfileSheetSaveAs, SheetSaveAsListsAgainOnlyForTheProfileFolder)
 {
+    const SaveAsPlaceCase& c = GetParam();
     QDir().mkpath(tmp.path() + QStringLiteral("/elsewhere"));
-    struct Case {
-        QString chosen;
-        bool listed;
-    };
-    const std::vector<Case> cases = {
-        {tmp.path() + QStringLiteral("/elsewhere/away"), false},
-        {profileFolder() + QStringLiteral("/here.zvprofile"), true},
-    };
+    const QString chosen = (c.inProfileFolder ? profileFolder() : tmp.path() + QStringLiteral("/elsewhere")) + u'/'
+        + QLatin1String(c.name);
     ProfileSheetController* sheet = openSheet();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.chosen.toStdString());
-        sheet->setNewProfileName(QStringLiteral("typed"));
-        saveFileAnswer = c.chosen;
-        button(sheet, "saveAsProfileButton")->click();
-        EXPECT_TRUE(QFileInfo::exists(ProfileCommands::withProfileExtension(c.chosen)));
-        EXPECT_EQ(rowNames(sheet).contains(QFileInfo(ProfileCommands::withProfileExtension(c.chosen)).fileName()),
-                  c.listed);
-        EXPECT_TRUE(sheet->newProfileName().isEmpty());
-        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
-    }
+    sheet->setNewProfileName(QStringLiteral("typed"));
+    saveFileAnswer = chosen;
+    button(sheet, "saveAsProfileButton")->click();
+    EXPECT_TRUE(QFileInfo::exists(ProfileCommands::withProfileExtension(chosen)));
+    EXPECT_EQ(rowNames(sheet).contains(QFileInfo(ProfileCommands::withProfileExtension(chosen)).fileName()), c.listed);
+    EXPECT_TRUE(sheet->newProfileName().isEmpty());
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProfileSheetSaveAs,
+                         ::testing::ValuesIn(std::vector<SaveAsPlaceCase>{
+                             {"another folder", false, "away", false},
+                             {"the profile folder", true, "here.zvprofile", true},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(ProfilesTest, PreferencesApplySavesAndCancelPutsBackTheOpeningValues)
 {
@@ -373,51 +404,63 @@ TEST_F(ProfilesTest, AProfileOfTheOtherModeLoadedDuringALoadClearsTheListOnceThe
     EXPECT_TRUE(ctl->session().files.isEmpty());
 }
 
-TEST_F(ProfilesTest, MenuSaveAsAsksBeforeReplacingAProfileNamedWithoutItsExtension)
+namespace {
+
+struct MenuSaveAsCase {
+    const char* typed; // what the panel answers
+    bool answer; // to the replace question
+    bool asked;
+    bool replaced;
+};
+
+class ProfileMenuSaveAs : public ProfilesTest, public ::testing::WithParamInterface<MenuSaveAsCase> { };
+
+} // namespace
+
+TEST_P(ProfileMenuSaveAs, MenuSaveAsAsksBeforeReplacingAProfileNamedWithoutItsExtension)
 {
     const QString existing = profileFolder() + QStringLiteral("/mine.zvprofile");
-    struct Case {
-        const char* typed; // what the panel answers
-        bool answer; // to the replace question
-        bool asked;
-        bool replaced;
-    };
-    const std::vector<Case> cases = {
-        {"/mine", false, true, false},
-        {"/mine", true, true, true},
-        // The panel itself asked about a name it was given with the extension.
-        {"/mine.zvprofile", false, false, true},
-        {"/other", false, false, true}, // nothing there to replace
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        QFile::remove(profileFolder() + QStringLiteral("/other.zvprofile"));
-        ASSERT_TRUE(zvtest::writeFile(existing, "the profile as it was"));
-        commands().loadDefaultProfile();
-        const QByteArray before = zvtest::readFile(existing);
-        setSeparator(QStringLiteral("new"));
-        saveFileAnswer = profileFolder() + QString::fromLatin1(c.typed);
-        const QString written = ProfileCommands::withProfileExtension(saveFileAnswer);
-        prompter->clear();
-        prompter->script({c.answer});
-        commands().saveAsProfile();
-        const auto shown = prompter->shown();
-        ASSERT_EQ(shown.size(), c.asked ? 1 : 0);
-        if (c.asked) {
-            EXPECT_TRUE(shown.first().isQuestion);
-            EXPECT_EQ(shown.first().message, zvText("PROFILEOVERWRITECONFIRM"));
-        }
-        if (written == existing && !c.replaced) {
-            EXPECT_EQ(zvtest::readFile(existing), before); // byte for byte
-            EXPECT_TRUE(ctl->currProfileFile().isEmpty());
-        } else {
-            RenameSettings stored;
-            ASSERT_TRUE(ProfileFile::read(written, &stored, nullptr));
-            EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(), QStringLiteral("new"));
-            EXPECT_EQ(ctl->currProfileFile(), written);
-        }
+    const MenuSaveAsCase& c = GetParam();
+    QFile::remove(profileFolder() + QStringLiteral("/other.zvprofile"));
+    ASSERT_TRUE(zvtest::writeFile(existing, "the profile as it was"));
+    commands().loadDefaultProfile();
+    const QByteArray before = zvtest::readFile(existing);
+    setSeparator(QStringLiteral("new"));
+    saveFileAnswer = profileFolder() + QString::fromLatin1(c.typed);
+    const QString written = ProfileCommands::withProfileExtension(saveFileAnswer);
+    prompter->clear();
+    prompter->script({c.answer});
+    commands().saveAsProfile();
+    const auto shown = prompter->shown();
+    ASSERT_EQ(shown.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+        EXPECT_TRUE(shown.first().isQuestion);
+        EXPECT_EQ(shown.first().message, zvText("PROFILEOVERWRITECONFIRM"));
+    }
+    if (written == existing && !c.replaced) {
+        EXPECT_EQ(zvtest::readFile(existing), before); // byte for byte
+        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    } else {
+        RenameSettings stored;
+        ASSERT_TRUE(ProfileFile::read(written, &stored, nullptr));
+        EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(), QStringLiteral("new"));
+        EXPECT_EQ(ctl->currProfileFile(), written);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProfileMenuSaveAs,
+                         ::testing::ValuesIn(std::vector<MenuSaveAsCase>{
+                             {"/mine", false, true, false},
+                             {"/mine", true, true, true},
+                             // The panel itself asked about a name it was given with the extension.
+                             {"/mine.zvprofile", false, false, true},
+                             {"/other", false, false, true}, // nothing there to replace
+                         }),
+                         [](const auto& info) {
+                             const MenuSaveAsCase& c = info.param;
+                             return zvtest::testName(std::string(c.typed)
+                                                     + (c.asked ? (c.answer ? " replace" : " keep") : ""));
+                         });
 
 namespace {
 
@@ -432,48 +475,50 @@ QAction* menuItem(ProfileCommands& commands, const char* name)
 
 } // namespace
 
-TEST_F(ProfilesTest, TheProfileMenuLoadsTheEmptyProfile)
+TEST_P(ProfilesAutomaticSaving, TheProfileMenuLoadsTheEmptyProfile)
 {
     QAction* item = menuItem(commands(), "loadEmptyProfileAction");
     ASSERT_NE(item, nullptr);
-    for (const bool automatic : {true, false}) {
-        SCOPED_TRACE(automatic);
-        ctl->preferences().automaticSaveCurrProfile = automatic;
-        setSeparator(QStringLiteral("saved"));
-        ctl->store().setValue(QStringLiteral("photoExtensions"), QStringList{QStringLiteral(".PNG")});
-        ctl->store().setValue(QStringLiteral("id3Extensions"), QStringList{QStringLiteral(".OGG")});
-        ctl->store().setValue(QStringLiteral("selectedTab"), 3);
-        saveFileAnswer = profileFolder() + QStringLiteral("/before.zvprofile");
-        commands().saveAsProfile();
-        ASSERT_EQ(ctl->currProfileFile(), saveFileAnswer);
-        setSeparator(QStringLiteral("typed since"));
+    const bool automatic = GetParam();
+    ctl->preferences().automaticSaveCurrProfile = automatic;
+    setSeparator(QStringLiteral("saved"));
+    ctl->store().setValue(QStringLiteral("photoExtensions"), QStringList{QStringLiteral(".PNG")});
+    ctl->store().setValue(QStringLiteral("id3Extensions"), QStringList{QStringLiteral(".OGG")});
+    ctl->store().setValue(QStringLiteral("selectedTab"), 3);
+    saveFileAnswer = profileFolder() + QStringLiteral("/before.zvprofile");
+    commands().saveAsProfile();
+    ASSERT_EQ(ctl->currProfileFile(), saveFileAnswer);
+    setSeparator(QStringLiteral("typed since"));
 
-        item->trigger();
+    item->trigger();
 
-        RenameSettings stored;
-        ASSERT_TRUE(ProfileFile::read(saveFileAnswer, &stored, nullptr));
-        EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(),
-                  automatic ? QStringLiteral("typed since") : QStringLiteral("saved"));
-        EXPECT_TRUE(ctl->currProfileFile().isEmpty());
-        EXPECT_EQ(UserDefaults().lastProfile(), std::optional<QString>(QString()));
-        EXPECT_EQ(w()->windowTitle(), QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT")));
-        const RenameOptions& o = ctl->options();
-        EXPECT_TRUE(o.alphaNumericSeperator.isEmpty());
-        EXPECT_EQ(o.selectedTab, 0);
-        EXPECT_EQ(w()->actionTabs->currentIndex(), 0);
-        EXPECT_TRUE(o.isFiles);
-        EXPECT_TRUE(o.renameFile.isNull());
-        EXPECT_TRUE(o.photoRenamingMask.isEmpty());
-        EXPECT_TRUE(o.id3RenamingMask.isEmpty());
-        EXPECT_TRUE(o.photoMetaDataList.isEmpty());
-        EXPECT_TRUE(o.id3RenamingTagsList.isEmpty());
-        auto* photoView = w()->findChild<QPlainTextEdit*>(QStringLiteral("photoExtensionView"));
-        auto* audioView = w()->findChild<QPlainTextEdit*>(QStringLiteral("id3ExtensionView"));
-        ASSERT_TRUE(photoView && audioView);
-        EXPECT_EQ(photoView->toPlainText(), QStringLiteral(".JPG; .JPEG; .EXIF; .TIF; .TIFF"));
-        EXPECT_EQ(audioView->toPlainText(), QStringLiteral(".MP3; .M4A; .AAC; .M4B"));
-    }
+    RenameSettings stored;
+    ASSERT_TRUE(ProfileFile::read(saveFileAnswer, &stored, nullptr));
+    EXPECT_EQ(stored.value(QStringLiteral("alphaNumericSeperator")).toString(),
+              automatic ? QStringLiteral("typed since") : QStringLiteral("saved"));
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+    EXPECT_EQ(UserDefaults().lastProfile(), std::optional<QString>(QString()));
+    EXPECT_EQ(w()->windowTitle(), QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT")));
+    const RenameOptions& o = ctl->options();
+    EXPECT_TRUE(o.alphaNumericSeperator.isEmpty());
+    EXPECT_EQ(o.selectedTab, 0);
+    EXPECT_EQ(w()->actionTabs->currentIndex(), 0);
+    EXPECT_TRUE(o.isFiles);
+    EXPECT_TRUE(o.renameFile.isNull());
+    EXPECT_TRUE(o.photoRenamingMask.isEmpty());
+    EXPECT_TRUE(o.id3RenamingMask.isEmpty());
+    EXPECT_TRUE(o.photoMetaDataList.isEmpty());
+    EXPECT_TRUE(o.id3RenamingTagsList.isEmpty());
+    auto* photoView = w()->findChild<QPlainTextEdit*>(QStringLiteral("photoExtensionView"));
+    auto* audioView = w()->findChild<QPlainTextEdit*>(QStringLiteral("id3ExtensionView"));
+    ASSERT_TRUE(photoView && audioView);
+    EXPECT_EQ(photoView->toPlainText(), QStringLiteral(".JPG; .JPEG; .EXIF; .TIF; .TIFF"));
+    EXPECT_EQ(audioView->toPlainText(), QStringLiteral(".MP3; .M4A; .AAC; .M4B"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProfilesAutomaticSaving, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "automatic_saving" : "no_automatic_saving");
+});
 
 TEST_F(ProfilesTest, TheEmptyProfileStartsTheLivePreviewAndEmptiesAListOfTheOtherMode)
 {

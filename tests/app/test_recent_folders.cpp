@@ -1,6 +1,7 @@
 // Recent folders: the stored record of an entry, the pop-up's order, choosing
 // a folder, and the entries kept from one launch to the next.
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/shell/RecentFolders.h"
 #include "app/shell/RecentItem.h"
@@ -12,16 +13,20 @@
 #include <QToolBar>
 #include <QTimeZone>
 
-TEST(RecentItem, StoredRecordTakesWhatIsThereAndNothingElse)
+namespace {
+
+struct RecordCase {
+    const char* what;
+    QVariantMap record;
+    QString path; // null: no path
+    QDateTime date; // invalid: no date
+    QVariantMap storedAgain;
+};
+
+std::vector<RecordCase> recordCases()
 {
+    using Case = RecordCase;
     const QDateTime when = QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
-    struct Case {
-        const char* what;
-        QVariantMap record;
-        QString path; // null: no path
-        QDateTime date; // invalid: no date
-        QVariantMap storedAgain;
-    };
     const QVariantMap full{{"itemPath", u"/a/b"_qs}, {"lastUsedDate", when}};
     const std::vector<Case> cases = {
         {"full", full, u"/a/b"_qs, when, full},
@@ -29,15 +34,29 @@ TEST(RecentItem, StoredRecordTakesWhatIsThereAndNothingElse)
         {"no path", {{"lastUsedDate", when}}, QString(), when, {}},
         {"wrong kinds", {{"itemPath", 5}, {"lastUsedDate", u"yesterday"_qs}}, QString(), QDateTime(), {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RecentItem item;
-        item.setData(c.record);
-        EXPECT_EQ(item.itemPath().isNull(), c.path.isNull());
-        EXPECT_EQ(item.itemPath(), c.path);
-        EXPECT_EQ(item.lastUsedDate(), c.date);
-        EXPECT_EQ(item.getData(), c.storedAgain);
-    }
+    return cases;
+}
+
+class RecentItemRecord : public ::testing::TestWithParam<RecordCase> { };
+
+} // namespace
+
+TEST_P(RecentItemRecord, StoredRecordTakesWhatIsThereAndNothingElse)
+{
+    const RecordCase& c = GetParam();
+    RecentItem item;
+    item.setData(c.record);
+    EXPECT_EQ(item.itemPath().isNull(), c.path.isNull());
+    EXPECT_EQ(item.itemPath(), c.path);
+    EXPECT_EQ(item.lastUsedDate(), c.date);
+    EXPECT_EQ(item.getData(), c.storedAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecentItemRecord, ::testing::ValuesIn(recordCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST(RecentItem, ANewEntryIsDatedNowAndComparesItsPathExactly)
+{
     // A new entry is dated now and keeps that date when it gets its path.
     RecentItem fresh;
     EXPECT_EQ(fresh.itemPath(), QString(""));

@@ -1,6 +1,7 @@
 // The rename-from-list tab in the window: choose a list, load it into the
 // item list with its new names, apply them; and the files it refuses.
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/tabs/OptionStore.h"
 #include "engine/StatusText.h"
@@ -37,31 +38,41 @@ TEST_F(AppTest, ALoadedListIsAppliedAsItStands)
     EXPECT_EQ(diskNames(), (QStringList{"names.txt", "two.txt", "uno.txt"}));
 }
 
-TEST_F(AppTest, AListThatCannotBeReadIsRefused)
+namespace {
+
+struct UnreadableListCase {
+    const char* what;
+    QByteArray content; // empty: no file at all
+    const char* message;
+};
+
+class UnreadableList : public AppTest, public ::testing::WithParamInterface<UnreadableListCase> { };
+
+} // namespace
+
+TEST_P(UnreadableList, AListThatCannotBeReadIsRefused)
 {
-    struct Case {
-        QByteArray content; // empty: no file at all
-        const char* message;
-    };
-    const std::vector<Case> cases = {
-        {QByteArray(), "UNABLETOOPENFILE"},
-        {QByteArray("caf\xe9\tx\t/tmp\n"), "UNABLETOOPENFILE"}, // not UTF-8
-        {QByteArray("only two\tfields\n"), "RENAMEFROMFILEMESSAGE"},
-    };
+    const UnreadableListCase& c = GetParam();
     addAndWait(makeFiles({"kept.txt"}));
-    for (const Case& c : cases) {
-        const QString list = tmp.path() + QStringLiteral("/list.txt");
-        QFile::remove(list);
-        if (!c.content.isEmpty()) {
-            ASSERT_TRUE(zvtest::writeFile(list, c.content));
-        }
-        ctl->store().setValue(QStringLiteral("renameFile"), list);
-        prompter->clear();
-        ctl->handlers().loadRenameFile();
-        EXPECT_FALSE(ctl->runs().isExecuting());
-        ASSERT_EQ(prompter->shown().size(), 1) << c.message;
-        EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
-        EXPECT_TRUE(ctl->options().renameFile.isEmpty());
-        EXPECT_EQ(listedNames(), QStringList{"kept.txt"}); // the list is untouched
+    const QString list = tmp.path() + QStringLiteral("/list.txt");
+    QFile::remove(list);
+    if (!c.content.isEmpty()) {
+        ASSERT_TRUE(zvtest::writeFile(list, c.content));
     }
+    ctl->store().setValue(QStringLiteral("renameFile"), list);
+    prompter->clear();
+    ctl->handlers().loadRenameFile();
+    EXPECT_FALSE(ctl->runs().isExecuting());
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
+    EXPECT_TRUE(ctl->options().renameFile.isEmpty());
+    EXPECT_EQ(listedNames(), QStringList{"kept.txt"}); // the list is untouched
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnreadableList,
+                         ::testing::ValuesIn(std::vector<UnreadableListCase>{
+                             {"no file", QByteArray(), "UNABLETOOPENFILE"},
+                             {"not UTF-8", QByteArray("caf\xe9\tx\t/tmp\n"), "UNABLETOOPENFILE"},
+                             {"a line of two fields", QByteArray("only two\tfields\n"), "RENAMEFROMFILEMESSAGE"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });

@@ -1,24 +1,31 @@
 // Where the window goes when the rules drawer opens and closes, and how it is
 // fitted back after the screen's usable area changed.
 #include "app/rules/RulesDrawerGeometry.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace RulesDrawerGeometry;
 
-TEST(RulesDrawerGeometry, OpeningAndClosingKeepWindowAndDrawerInTheVisibleArea)
+namespace {
+
+const QRect kPlain(0, 0, 1000, 700);
+
+struct DrawerCase {
+    const char* what;
+    QRect visible;
+    QRect window;
+    int drawer;
+    QRect opened;
+    bool resized;
+    QRect closed; // after closing again, the window untouched meanwhile
+};
+
+std::vector<DrawerCase> drawerCases()
 {
-    const QRect plain(0, 0, 1000, 700);
+    using Case = DrawerCase;
+    const QRect plain = kPlain;
     const QRect leftPanel(100, 0, 900, 700); // a panel strip of 100 at the left
-    struct Case {
-        const char* what;
-        QRect visible;
-        QRect window;
-        int drawer;
-        QRect opened;
-        bool resized;
-        QRect closed; // after closing again, the window untouched meanwhile
-    };
     const std::vector<Case> cases = {
         {"fits: nothing moves", plain, {100, 50, 500, 400}, 300, {100, 50, 500, 400}, false, {100, 50, 500, 400}},
         {"fits exactly at the edge", plain, {200, 50, 500, 400}, 300, {200, 50, 500, 400}, false, {200, 50, 500, 400}},
@@ -59,36 +66,60 @@ TEST(RulesDrawerGeometry, OpeningAndClosingKeepWindowAndDrawerInTheVisibleArea)
          true,
          {100, 50, 850, 400}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const OpenResult open = frameForOpening(c.window, c.drawer, c.visible);
-        EXPECT_EQ(open.content, c.opened);
-        EXPECT_EQ(open.resized, c.resized);
-        EXPECT_EQ(frameForClosing(open.content, c.drawer, c.visible, open.resized), c.closed);
-    }
-    // A resize by the user meanwhile clears the flag: closing leaves the window as it is.
-    EXPECT_EQ(frameForClosing({0, 50, 650, 400}, 300, plain, false), QRect(0, 50, 650, 400));
+    return cases;
 }
 
-TEST(RulesDrawerGeometry, PanelSideAndArea)
+class RulesDrawerOpening : public ::testing::TestWithParam<DrawerCase> { };
+
+} // namespace
+
+TEST_P(RulesDrawerOpening, OpeningAndClosingKeepWindowAndDrawerInTheVisibleArea)
+{
+    const DrawerCase& c = GetParam();
+    const OpenResult open = frameForOpening(c.window, c.drawer, c.visible);
+    EXPECT_EQ(open.content, c.opened);
+    EXPECT_EQ(open.resized, c.resized);
+    EXPECT_EQ(frameForClosing(open.content, c.drawer, c.visible, open.resized), c.closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RulesDrawerOpening, ::testing::ValuesIn(drawerCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+// A resize by the user meanwhile clears the flag: closing leaves the window as it is.
+TEST(RulesDrawerGeometry, AfterAResizeByTheUserClosingLeavesTheWindow)
+{
+    EXPECT_EQ(frameForClosing({0, 50, 650, 400}, 300, kPlain, false), QRect(0, 50, 650, 400));
+}
+
+namespace {
+
+struct PanelCase {
+    const char* name;
+    QRect visible;
+    int orientation;
+    QRect area;
+};
+
+class RulesDrawerPanel : public ::testing::TestWithParam<PanelCase> { };
+
+} // namespace
+
+TEST_P(RulesDrawerPanel, PanelSideAndArea)
 {
     const QRect screen(0, 0, 1200, 800);
-    struct Case {
-        QRect visible;
-        int orientation;
-        QRect area;
-    };
-    const std::vector<Case> cases = {
-        {{80, 0, 1120, 800}, 0, {0, 0, 80, 800}},
-        {{0, 0, 1100, 800}, 1, {0, 0, 100, 800}},
-        {{0, 30, 1200, 700}, 2, {0, 0, 1200, 100}},
-        {{0, 0, 1200, 800}, 2, {0, 0, 1200, 0}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(dockOrientation(screen, c.visible), c.orientation);
-        EXPECT_EQ(dockArea(screen, c.visible), c.area);
-    }
+    const PanelCase& c = GetParam();
+    EXPECT_EQ(dockOrientation(screen, c.visible), c.orientation);
+    EXPECT_EQ(dockArea(screen, c.visible), c.area);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RulesDrawerPanel,
+                         ::testing::ValuesIn(std::vector<PanelCase>{
+                             {"a strip at the left", {80, 0, 1120, 800}, 0, {0, 0, 80, 800}},
+                             {"a strip at the right", {0, 0, 1100, 800}, 1, {0, 0, 100, 800}},
+                             {"bars at the top and bottom", {0, 30, 1200, 700}, 2, {0, 0, 1200, 100}},
+                             {"no strip", {0, 0, 1200, 800}, 2, {0, 0, 1200, 0}},
+                         }),
+                         zvtest::RowName());
 
 TEST(RulesDrawerGeometry, ScreenChangeFitsTheWindowAndRecordsThePanel)
 {

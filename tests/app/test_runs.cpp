@@ -2,6 +2,7 @@
 // options copied for the run, the frozen table, the time taken, quitting
 // during a run, and the live-preview trigger with its settings.
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/sheets/LivePreviewSheet.h"
 #include "app/table/FileTableModel.h"
@@ -21,18 +22,28 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
-TEST(TimeTaken, WholeSecondsCutTowardZero)
+namespace {
+
+struct TimeTakenCase {
+    double seconds;
+    int shown;
+};
+
+class TimeTaken : public ::testing::TestWithParam<TimeTakenCase> { };
+
+} // namespace
+
+TEST_P(TimeTaken, WholeSecondsCutTowardZero)
 {
-    struct Case {
-        double seconds;
-        int shown;
-    };
-    for (const Case& c : std::vector<Case>{{0.9, 0}, {61.7, 61}, {0, 0}, {-0.5, 0}, {1e12, 2147483647}}) {
-        EXPECT_EQ(RunController::timeTakenText(QStringLiteral("Preview"), c.seconds),
-                  zvText("TIMETAKEN").arg(QStringLiteral("Preview")).arg(c.shown))
-            << c.seconds;
-    }
+    const TimeTakenCase& c = GetParam();
+    EXPECT_EQ(RunController::timeTakenText(QStringLiteral("Preview"), c.seconds),
+              zvText("TIMETAKEN").arg(QStringLiteral("Preview")).arg(c.shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , TimeTaken,
+    ::testing::ValuesIn(std::vector<TimeTakenCase>{{0.9, 0}, {61.7, 61}, {0, 0}, {-0.5, 0}, {1e12, 2147483647}}),
+    [](const auto& info) { return zvtest::testName(QStringLiteral("%1 seconds").arg(info.param.seconds)); });
 
 TEST_F(AppTest, BusyIsSetBeforeTheWorkerSoASecondClickStartsNothing)
 {

@@ -1,6 +1,7 @@
 // The export and undo sheets on their own: the export file and its column
 // checks, the undo sheet's list, its removals and its refusals.
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/sheets/ExportSheetController.h"
 #include "app/sheets/UndoSheetController.h"
@@ -61,41 +62,52 @@ TEST_F(AppTest, ExportWritesARenameListThatReadsBack)
     EXPECT_FALSE(sheet->isVisible());
 }
 
-TEST_F(AppTest, ExportRefusesColumnChoicesThatWriteNothing)
+namespace {
+
+struct ExportColumnsCase {
+    const char* what;
+    bool name, newName, location, merged;
+    const char* message; // nullptr: the save panel is asked
+};
+
+class ExportColumns : public AppTest, public ::testing::WithParamInterface<ExportColumnsCase> { };
+
+} // namespace
+
+TEST_P(ExportColumns, ExportRefusesColumnChoicesThatWriteNothing)
 {
+    const ExportColumnsCase& c = GetParam();
     addAndWait(makeFiles({"a.txt"}));
     ctl->renameActions().showExport();
     ExportSheetController* sheet = ctl->renameActions().exportSheet();
     sheet->setExportDelayMs(0);
-    struct Case {
-        bool name, newName, location, merged;
-        const char* message; // nullptr: the save panel is asked
-    };
-    const std::vector<Case> cases = {
-        {false, false, false, false, "EXPORTNOCOLUMN"},
-        {false, false, true, true, "EXPORTFILESFAILED"},
-        {false, false, true, false, nullptr}, // the folder alone is a valid export
-    };
-    for (const Case& c : cases) {
-        sheet->findChild<QCheckBox*>(QStringLiteral("isFilename"))->setChecked(c.name);
-        sheet->findChild<QCheckBox*>(QStringLiteral("isNewFilename"))->setChecked(c.newName);
-        sheet->findChild<QCheckBox*>(QStringLiteral("isLocation"))->setChecked(c.location);
-        sheet->findChild<QCheckBox*>(QStringLiteral("isIncludeLocation"))->setChecked(c.merged);
-        prompter->clear();
-        const int panels = panelCalls;
-        saveFileAnswer.clear(); // a cancelled panel
-        sheet->exportNow();
-        if (c.message) {
-            ASSERT_EQ(prompter->shown().size(), 1);
-            EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
-            EXPECT_EQ(panelCalls, panels);
-        } else {
-            EXPECT_TRUE(prompter->shown().isEmpty());
-            EXPECT_EQ(panelCalls, panels + 1);
-        }
-        EXPECT_FALSE(sheet->isExporting());
+    sheet->findChild<QCheckBox*>(QStringLiteral("isFilename"))->setChecked(c.name);
+    sheet->findChild<QCheckBox*>(QStringLiteral("isNewFilename"))->setChecked(c.newName);
+    sheet->findChild<QCheckBox*>(QStringLiteral("isLocation"))->setChecked(c.location);
+    sheet->findChild<QCheckBox*>(QStringLiteral("isIncludeLocation"))->setChecked(c.merged);
+    prompter->clear();
+    const int panels = panelCalls;
+    saveFileAnswer.clear(); // a cancelled panel
+    sheet->exportNow();
+    if (c.message) {
+        ASSERT_EQ(prompter->shown().size(), 1);
+        EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
+        EXPECT_EQ(panelCalls, panels);
+    } else {
+        EXPECT_TRUE(prompter->shown().isEmpty());
+        EXPECT_EQ(panelCalls, panels + 1);
     }
+    EXPECT_FALSE(sheet->isExporting());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ExportColumns,
+                         ::testing::ValuesIn(std::vector<ExportColumnsCase>{
+                             {"no column", false, false, false, false, "EXPORTNOCOLUMN"},
+                             {"the location merged into no name", false, false, true, true, "EXPORTFILESFAILED"},
+                             // The folder alone is a valid export.
+                             {"the folder alone", false, false, true, false, nullptr},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(AppTest, UndoSheetListsLogsAndRemovesThem)
 {

@@ -1,6 +1,7 @@
 // The option fields: the small-number formatter, the numeric field with its
 // fallback, and the filtering of the option fields by tag, typed for real.
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/ViewTags.h"
 #include "app/tabs/CustomTextFieldFormatter.h"
@@ -25,37 +26,51 @@ struct FormatterCase {
     bool beeps;
 };
 
+class CustomTextFieldFormatterPartial : public ::testing::TestWithParam<FormatterCase> { };
+
 } // namespace
 
-TEST(CustomTextFieldFormatter, AcceptsSmallPlainNumbersOnly)
+TEST_P(CustomTextFieldFormatterPartial, AcceptsSmallPlainNumbersOnly)
 {
-    const std::vector<FormatterCase> cases = {
-        {3, true, "3", true, false},
-        {3, true, "30", true, false},
-        {3, true, "300", true, false},
-        {3, true, "0", true, false},
-        {3, true, "301", false, true},
-        {3, true, "999", false, true},
-        {3, true, "1000", false, false}, // too long: refused without a beep
-        {3, true, "007", false, true},
-        {3, true, "1a", false, true},
-        {3, true, "", true, true}, // clearing is allowed, with a beep
-        {3, true, "-", false, true},
-        {3, true, "-5", false, true}, // a negative number is no count
-        {3, true, "-0", false, true},
-        {3, true, "+5", false, true},
-        {3, true, " 5", false, true},
-        {20, false, "any text of twenty c", true, false},
-        {20, false, "any text of twenty ch", false, false},
-        {20, false, "", true, false},
-    };
-    for (const FormatterCase& c : cases) {
-        CustomTextFieldFormatter f(c.maxLength, c.numbers);
-        bool beep = false;
-        EXPECT_EQ(f.isPartialStringValid(c.text, &beep), c.accepted) << c.text.toStdString();
-        EXPECT_EQ(beep, c.beeps) << c.text.toStdString();
-    }
+    const FormatterCase& c = GetParam();
+    CustomTextFieldFormatter f(c.maxLength, c.numbers);
+    bool beep = false;
+    EXPECT_EQ(f.isPartialStringValid(c.text, &beep), c.accepted);
+    EXPECT_EQ(beep, c.beeps);
 }
+
+// "" and "-" clean to one name: the row's place keeps them apart.
+INSTANTIATE_TEST_SUITE_P(, CustomTextFieldFormatterPartial,
+                         ::testing::ValuesIn(std::vector<FormatterCase>{
+                             {3, true, "3", true, false},
+                             {3, true, "30", true, false},
+                             {3, true, "300", true, false},
+                             {3, true, "0", true, false},
+                             {3, true, "301", false, true},
+                             {3, true, "999", false, true},
+                             {3, true, "1000", false, false}, // too long: refused without a beep
+                             {3, true, "007", false, true},
+                             {3, true, "1a", false, true},
+                             {3, true, "", true, true}, // clearing is allowed, with a beep
+                             {3, true, "-", false, true},
+                             {3, true, "-5", false, true}, // a negative number is no count
+                             {3, true, "-0", false, true},
+                             {3, true, "+5", false, true},
+                             {3, true, " 5", false, true},
+                             {20, false, "any text of twenty c", true, false},
+                             {20, false, "any text of twenty ch", false, false},
+                             {20, false, "", true, false},
+                         }),
+                         [](const auto& info) {
+                             const FormatterCase& c = info.param;
+                             return zvtest::numberedTestName(info.index,
+                                                             QStringLiteral("%1 of %2 %3")
+                                                                 .arg(c.numbers ? QStringLiteral("count")
+                                                                                : QStringLiteral("text"))
+                                                                 .arg(c.maxLength)
+                                                                 .arg(c.text)
+                                                                 .toStdString());
+                         });
 
 TEST(CustomTextFieldFormatter, NormalCreationAndTyping)
 {
@@ -141,9 +156,7 @@ struct FilterCase {
     QString final;
 };
 
-} // namespace
-
-TEST(OptionFieldFilter, FiltersByTag)
+std::vector<FilterCase> filterCases()
 {
     using namespace OptionFieldFilter;
     const std::vector<FilterCase> cases = {
@@ -164,11 +177,48 @@ TEST(OptionFieldFilter, FiltersByTag)
         {PaddingMaskTag, "0:0", "0:0", "0:0"},
         {0, " any text ", " any text ", " any text "},
     };
-    for (const FilterCase& c : cases) {
-        EXPECT_EQ(whileTyping(c.tag, c.typed), c.whileTyping) << c.tag << " " << c.typed.toStdString();
-        EXPECT_EQ(finalValue(c.tag, c.typed), c.final) << c.tag << " " << c.typed.toStdString();
+    return cases;
+}
+
+class OptionFieldFilterByTag : public ::testing::TestWithParam<FilterCase> { };
+
+const char* tagName(int tag)
+{
+    using namespace OptionFieldFilter;
+    switch (tag) {
+    case AlphabeticStartTag:
+        return "alphabetic start";
+    case NumericStartTag:
+        return "numeric start";
+    case WholeNumberTag2:
+        return "whole number 2";
+    case WholeNumberTag3:
+        return "whole number 3";
+    case WindowsReplacementTag:
+        return "Windows replacement";
+    case PaddingMaskTag:
+        return "padding mask";
+    default:
+        return "untagged";
     }
 }
+
+} // namespace
+
+TEST_P(OptionFieldFilterByTag, FiltersByTag)
+{
+    using namespace OptionFieldFilter;
+    const FilterCase& c = GetParam();
+    EXPECT_EQ(whileTyping(c.tag, c.typed), c.whileTyping);
+    EXPECT_EQ(finalValue(c.tag, c.typed), c.final);
+}
+
+// Typed texts that clean alike keep apart by the row's place.
+INSTANTIATE_TEST_SUITE_P(, OptionFieldFilterByTag, ::testing::ValuesIn(filterCases()), [](const auto& info) {
+    return zvtest::numberedTestName(
+        info.index,
+        QStringLiteral("%1 %2").arg(QLatin1String(tagName(info.param.tag)), info.param.typed).toStdString());
+});
 
 TEST(OptionFieldFilter, TypedIntoABoundField)
 {
@@ -193,14 +243,16 @@ TEST(OptionFieldFilter, TypedIntoABoundField)
     EXPECT_EQ(start->text(), QStringLiteral("a"));
 }
 
-// Every number field of the method tabs, typed into through the real window.
-TEST_F(AppTest, NumberFieldsTakeSmallPlainNumbersAndFallBackAtOnce)
+namespace {
+
+struct FieldCase {
+    const char* field;
+    std::vector<std::pair<const char*, QVariant>> enabling; // options that enable the field
+};
+
+const std::vector<FieldCase>& numberFields()
 {
-    struct FieldCase {
-        const char* field;
-        std::vector<std::pair<const char*, QVariant>> enabling; // options that enable the field
-    };
-    const std::vector<FieldCase> cases = {
+    static const std::vector<FieldCase> cases = {
         {"insertDeleteAtCharacterPositionsField", {}},
         {"insertDeleteInsertAtBeforeOccurrenceField", {}},
         {"insertDeleteInsertAtAfterOccurrenceField", {}},
@@ -219,44 +271,59 @@ TEST_F(AppTest, NumberFieldsTakeSmallPlainNumbersAndFallBackAtOnce)
         {"pathComponentsAtBeforeOccurrenceField", {}},
         {"pathComponentsAtAfterOccurrenceField", {}},
     };
-    // The table covers every number field of the window.
-    EXPECT_EQ(w()->findChildren<ZVNumericTextField*>().size(), qsizetype(cases.size()));
+    return cases;
+}
+
+class NumberField : public AppTest, public ::testing::WithParamInterface<FieldCase> { };
+
+} // namespace
+
+// The table of number fields covers every number field of the window.
+TEST_F(AppTest, EveryNumberFieldIsInTheTable)
+{
+    EXPECT_EQ(w()->findChildren<ZVNumericTextField*>().size(), qsizetype(numberFields().size()));
+}
+
+// Every number field of the method tabs, typed into through the real window.
+TEST_P(NumberField, NumberFieldsTakeSmallPlainNumbersAndFallBackAtOnce)
+{
+    const FieldCase& c = GetParam();
     w()->show();
     QApplication::setActiveWindow(w());
-    for (const FieldCase& c : cases) {
-        SCOPED_TRACE(c.field);
-        auto* field = w()->findChild<ZVNumericTextField*>(QString::fromLatin1(c.field));
-        ASSERT_NE(field, nullptr);
-        const QString key = OptionBinder::keyOf(field);
-        ASSERT_FALSE(key.isEmpty());
-        auto* formatter = qobject_cast<CustomTextFieldFormatter*>(const_cast<QValidator*>(field->validator()));
-        ASSERT_NE(formatter, nullptr);
-        EXPECT_EQ(formatter->maximumLength(), 3);
-        EXPECT_TRUE(formatter->numberValidate());
-        int beeps = 0;
-        formatter->setBeeper([&beeps] { ++beeps; });
-        for (const auto& [option, value] : c.enabling)
-            ctl->store().setValue(QString::fromLatin1(option), value);
-        for (QWidget* p = field; p; p = p->parentWidget()) {
-            if (w()->actionTabs->indexOf(p) >= 0)
-                w()->actionTabs->setCurrentWidget(p);
-        }
-        ASSERT_TRUE(field->isEnabled());
-        field->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
-
-        field->selectAll();
-        QTest::keyClicks(field, "999999999999");
-        EXPECT_EQ(field->text(), QStringLiteral("99")); // 999 is over the limit
-        EXPECT_EQ(ctl->store().text(key), QStringLiteral("99"));
-        EXPECT_GE(beeps, 1);
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClick(field, Qt::Key_Backspace);
-        EXPECT_EQ(field->text(), QStringLiteral("1")); // the fallback, at once
-        EXPECT_EQ(ctl->store().text(key), QStringLiteral("1"));
-        QTest::keyClicks(field, "3007");
-        EXPECT_EQ(field->text(), QStringLiteral("300"));
-        EXPECT_EQ(ctl->store().text(key), QStringLiteral("300"));
-        formatter->setBeeper({});
+    auto* field = w()->findChild<ZVNumericTextField*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    const QString key = OptionBinder::keyOf(field);
+    ASSERT_FALSE(key.isEmpty());
+    auto* formatter = qobject_cast<CustomTextFieldFormatter*>(const_cast<QValidator*>(field->validator()));
+    ASSERT_NE(formatter, nullptr);
+    EXPECT_EQ(formatter->maximumLength(), 3);
+    EXPECT_TRUE(formatter->numberValidate());
+    int beeps = 0;
+    formatter->setBeeper([&beeps] { ++beeps; });
+    for (const auto& [option, value] : c.enabling)
+        ctl->store().setValue(QString::fromLatin1(option), value);
+    for (QWidget* p = field; p; p = p->parentWidget()) {
+        if (w()->actionTabs->indexOf(p) >= 0)
+            w()->actionTabs->setCurrentWidget(p);
     }
+    ASSERT_TRUE(field->isEnabled());
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+
+    field->selectAll();
+    QTest::keyClicks(field, "999999999999");
+    EXPECT_EQ(field->text(), QStringLiteral("99")); // 999 is over the limit
+    EXPECT_EQ(ctl->store().text(key), QStringLiteral("99"));
+    EXPECT_GE(beeps, 1);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("1")); // the fallback, at once
+    EXPECT_EQ(ctl->store().text(key), QStringLiteral("1"));
+    QTest::keyClicks(field, "3007");
+    EXPECT_EQ(field->text(), QStringLiteral("300"));
+    EXPECT_EQ(ctl->store().text(key), QStringLiteral("300"));
+    formatter->setBeeper({});
 }
+
+INSTANTIATE_TEST_SUITE_P(, NumberField, ::testing::ValuesIn(numberFields()),
+                         [](const auto& info) { return std::string(info.param.field); });

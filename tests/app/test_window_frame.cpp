@@ -1,6 +1,7 @@
 // What the window system is given: the titles of the main window and its
 // sheets exactly as the windows set them, and a toolbar no menu can hide.
 #include "AppTestFixture.h"
+#include "TestNames.h"
 
 #include "app/ProfileCommands.h"
 #include "app/rules/RuleOpenWindowController.h"
@@ -35,69 +36,89 @@ TEST(AppIdentity, SetsNoDisplayNameForQtToAppendToTitles)
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane4"));
 }
 
-TEST_F(AppTest, WindowsCarryExactlyTheirOwnTitles)
+namespace {
+
+class WindowTitle;
+
+struct TitleCase {
+    const char* what;
+    std::function<QWidget*(WindowTitle&)> open;
+    std::function<QString()> title;
+};
+
+class WindowTitle : public AppTest, public ::testing::WithParamInterface<TitleCase> {
+public:
+    ZorvaneAppController& app() { return *ctl; }
+    MainWindow* mainWindow() const { return w(); }
+};
+
+std::vector<TitleCase> titleCases()
+{
+    return {
+        {"main window", [](WindowTitle& t) -> QWidget* { return t.mainWindow(); },
+         [] { return QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT")); }},
+        {"undo sheet",
+         [](WindowTitle& t) -> QWidget* {
+             t.app().renameActions().actionUndo();
+             return t.app().renameActions().undoSheet();
+         },
+         [] { return zvText("UNDOFILESFOLDERSTITLE"); }},
+        {"export sheet",
+         [](WindowTitle& t) -> QWidget* {
+             t.app().renameActions().showExport();
+             return t.app().renameActions().exportSheet();
+         },
+         [] { return zvText("EXPORTFILESTITLE"); }},
+        {"profile sheet",
+         [](WindowTitle& t) -> QWidget* {
+             t.app().profileCommands()->showProfiles();
+             return t.app().profileCommands()->profileSheet();
+         },
+         [] { return zvText("PROFILETITLE"); }},
+        {"preferences sheet",
+         [](WindowTitle& t) -> QWidget* {
+             t.app().profileCommands()->showPreferences();
+             return t.app().profileCommands()->preferencesSheet();
+         },
+         [] { return Constants::getAppTitle(zvText("PREFERENCESTITLE")); }},
+        {"rule library",
+         [](WindowTitle& t) -> QWidget* {
+             t.app().rulesController()->openRule();
+             return t.app().rulesController()->rulesPanel();
+         },
+         [] { return Constants::getAppTitle(zvText("RULESETTINGSFILETITLE")); }},
+        {"hub icon", [](WindowTitle& t) -> QWidget* { return t.app().shell()->hubWindow(); },
+         [] { return Constants::getAppTitle(); }},
+        {"rule save sheet",
+         [](WindowTitle& t) -> QWidget* {
+             t.app().rulesController()->saveRule();
+             return t.app().rulesController()->saveRulePanel();
+         },
+         [] { return Constants::getAppTitle(zvText("RULESETTINGSFILETITLE")); }},
+    };
+}
+
+} // namespace
+
+TEST_P(WindowTitle, WindowsCarryExactlyTheirOwnTitles)
 {
     AppIdentity::apply();
     addAndWait(makeFiles({"a.txt"}));
-    struct Case {
-        const char* what;
-        std::function<QWidget*()> open;
-        QString title;
-    };
-    const std::vector<Case> cases = {
-        {"main window", [this]() -> QWidget* { return w(); },
-         QStringLiteral("Zorvane - Profile [%1]").arg(zvText("DEFAULT"))},
-        {"undo sheet",
-         [this]() -> QWidget* {
-             ctl->renameActions().actionUndo();
-             return ctl->renameActions().undoSheet();
-         },
-         zvText("UNDOFILESFOLDERSTITLE")},
-        {"export sheet",
-         [this]() -> QWidget* {
-             ctl->renameActions().showExport();
-             return ctl->renameActions().exportSheet();
-         },
-         zvText("EXPORTFILESTITLE")},
-        {"profile sheet",
-         [this]() -> QWidget* {
-             ctl->profileCommands()->showProfiles();
-             return ctl->profileCommands()->profileSheet();
-         },
-         zvText("PROFILETITLE")},
-        {"preferences sheet",
-         [this]() -> QWidget* {
-             ctl->profileCommands()->showPreferences();
-             return ctl->profileCommands()->preferencesSheet();
-         },
-         Constants::getAppTitle(zvText("PREFERENCESTITLE"))},
-        {"rule library",
-         [this]() -> QWidget* {
-             ctl->rulesController()->openRule();
-             return ctl->rulesController()->rulesPanel();
-         },
-         Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"))},
-        {"hub icon", [this]() -> QWidget* { return ctl->shell()->hubWindow(); }, Constants::getAppTitle()},
-        {"rule save sheet",
-         [this]() -> QWidget* {
-             ctl->rulesController()->saveRule();
-             return ctl->rulesController()->saveRulePanel();
-         },
-         Constants::getAppTitle(zvText("RULESETTINGSFILETITLE"))},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QWidget* window = c.open();
-        ASSERT_NE(window, nullptr);
-        window->show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(window->windowTitle(), c.title);
-        ASSERT_NE(window->windowHandle(), nullptr);
-        EXPECT_EQ(window->windowHandle()->title(), c.title);
-        if (window != w())
-            window->hide();
-    }
+    const TitleCase& c = GetParam();
+    const QString title = c.title();
+    QWidget* window = c.open(*this);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), title);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->title(), title);
+    if (window != w())
+        window->hide();
 }
+
+INSTANTIATE_TEST_SUITE_P(, WindowTitle, ::testing::ValuesIn(titleCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(AppTest, TheToolbarCannotBeHiddenMovedOrFloated)
 {

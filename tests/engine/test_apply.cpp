@@ -7,12 +7,14 @@
 #include "usage/UsageReporter.h"
 
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <tuple>
 #include <vector>
 
 using namespace applytest;
@@ -375,22 +377,35 @@ TEST_F(Apply, NoItemMovesOnceItsEntryCannotBeWritten)
     EXPECT_TRUE(QFile::exists(p("a")));
 }
 
-TEST_F(Apply, UsageNamesFollowTheTabOrTheActiveRules)
+namespace {
+
+struct UsageCase {
+    const char* name;
+    int tab;
+    int generalOption;
+    int previewType;
+    QList<QVariantMap> rules;
+    QStringList expected;
+};
+
+QVariantMap usageRule(const char* kind, QVariant active, QVariant general = QVariant())
 {
-    struct Case {
-        const char* name;
-        int tab;
-        int generalOption;
-        int previewType;
-        QList<QVariantMap> rules;
-        QStringList expected;
-    };
-    const auto rule = [](const char* kind, QVariant active, QVariant general = QVariant()) {
-        QVariantMap m{{"rule", kind}, {"isActive", active}};
-        if (general.isValid())
-            m.insert("generalOptionIndex", general);
-        return m;
-    };
+    QVariantMap m{{"rule", kind}, {"isActive", active}};
+    if (general.isValid())
+        m.insert("generalOptionIndex", general);
+    return m;
+}
+
+// A rule chain with an inactive rule and a rule that reports nothing.
+QList<QVariantMap> mixedRuleChain()
+{
+    return {usageRule("InsertDelete", "1"), usageRule("PrefixSuffix", "1"), usageRule("General", 1, "10"),
+            usageRule("ID3", "0")};
+}
+
+std::vector<UsageCase> usageCases()
+{
+    using Case = UsageCase;
     const std::vector<Case> cases = {
         {"prefix and suffix reports nothing", TabPrefixSuffix, 0, 0, {}, {}},
         {"general by operation", TabGeneral, 7, 0, {}, {"General:Swap Filename by position"}},
@@ -400,22 +415,35 @@ TEST_F(Apply, UsageNamesFollowTheTabOrTheActiveRules)
          TabSequence,
          0,
          1,
-         {rule("InsertDelete", "1"), rule("PrefixSuffix", "1"), rule("General", 1, "10"), rule("ID3", "0")},
+         mixedRuleChain(),
          {"Insert/Delete", "General:Filename Padding Mask"}},
         {"unknown preview type", TabSequence, 0, 2, {}, {}},
     };
-    for (const Case& c : cases) {
-        RenameOptions o;
-        o.selectedTab = c.tab;
-        o.generalOptionIndex = c.generalOption;
-        EXPECT_EQ(ApplyRun::reportedFeatures(o, c.previewType, c.rules), c.expected) << c.name;
-    }
+    return cases;
+}
 
+class ApplyUsageNames : public ::testing::TestWithParam<UsageCase> { };
+
+} // namespace
+
+TEST_P(ApplyUsageNames, UsageNamesFollowTheTabOrTheActiveRules)
+{
+    const UsageCase& c = GetParam();
+    RenameOptions o;
+    o.selectedTab = c.tab;
+    o.generalOptionIndex = c.generalOption;
+    EXPECT_EQ(ApplyRun::reportedFeatures(o, c.previewType, c.rules), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplyUsageNames, ::testing::ValuesIn(usageCases()), zvtest::RowName());
+
+TEST_F(Apply, UsageIsReportedOncePerActiveRule)
+{
     build(root, {"a"});
     rename("a", "b");
     ApplyContext ctx = context();
     ctx.previewType = 1;
-    ctx.rules = cases[4].rules;
+    ctx.rules = mixedRuleChain();
     session.applyRenames(options, ctx);
     ASSERT_EQ(usage.calls.size(), 2);
     EXPECT_EQ(usage.calls[0].second, 1);
@@ -504,58 +532,85 @@ TEST_F(Apply, AFailedSecondStepOfACaseChangePutsTheItemBack)
 
 // ---- the item is what was listed ------------------------------------------------
 
+namespace {
+
+void makeFolder(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkdir(path));
+}
+
+void makeFile(const QString& path)
+{
+    writeBytes(path, "newcomer");
+}
+
+void makeLink(const QString& path)
+{
+    ASSERT_EQ(::symlink("elsewhere", qPrintable(path)), 0);
+}
+
+struct ReplacedCase {
+    const char* what;
+    const char* original; // ending in "/": a folder
+    FileSystemItem::KnownKind listedAs;
+    std::function<void(const QString&)> replace;
+    const char* reason;
+};
+
+// A replaced item, and whether it was listed from a folder or added by path.
+using ReplacedRow = std::tuple<ReplacedCase, bool>;
+
+class ApplyReplacedItem : public Apply, public ::testing::WithParamInterface<ReplacedRow> { };
+
+} // namespace
+
 // Between preview and apply anything may take an item's place. The run moves
 // only the object the item was made from: another kind or another object at
 // the path is refused, and nothing on disk changes.
-TEST_F(Apply, AnItemReplacedSinceItWasListedIsNotRenamed)
+TEST_P(ApplyReplacedItem, AnItemReplacedSinceItWasListedIsNotRenamed)
 {
-    const auto makeFolder = [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); };
-    const auto makeFile = [](const QString& path) { writeBytes(path, "newcomer"); };
-    const auto makeLink = [](const QString& path) { ASSERT_EQ(::symlink("elsewhere", qPrintable(path)), 0); };
-    const struct {
-        const char* what;
-        const char* original; // ending in "/": a folder
-        FileSystemItem::KnownKind listedAs;
-        std::function<void(const QString&)> replace;
-        const char* reason;
-    } cases[] = {
-        {"a file replaced by a folder", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFolder, "ITEMNOWAFOLDER"},
-        {"a file replaced by another file", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFile,
-         "ITEMNOWANOTHER"},
-        {"a file replaced by a link", "a.txt", FileSystemItem::KnownKind::RegularFile, makeLink, "ITEMNOWALINK"},
-        {"a folder replaced by a file", "a.txt/", FileSystemItem::KnownKind::Directory, makeFile, "ITEMNOWAFILE"},
-        {"a folder replaced by another folder", "a.txt/", FileSystemItem::KnownKind::Directory, makeFolder,
-         "ITEMNOWANOTHER"},
-    };
-    for (const auto& c : cases) {
-        for (const bool fromListing : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (fromListing ? ", listed from a folder" : ", added by path"));
-            QTemporaryDir fresh;
-            root = fresh.path();
-            session.files.clear();
-            build(root, {c.original});
-            const bool folder = QString(c.original).endsWith('/');
-            options.isFiles = !folder;
-            options.isFolders = folder;
-            options.isIncludeSubFolders = false;
-            FileSystemItemPtr item = fromListing ? FileSystemItem::initWithPath(p("a.txt"), c.listedAs)
-                                                 : FileSystemItem::initWithPath(p("a.txt"));
-            item->setNewFilename("b.txt");
-            session.files.append(item);
+    const ReplacedCase& c = std::get<0>(GetParam());
+    const bool fromListing = std::get<1>(GetParam());
+    build(root, {c.original});
+    const bool folder = QString(c.original).endsWith('/');
+    options.isFiles = !folder;
+    options.isFolders = folder;
+    options.isIncludeSubFolders = false;
+    FileSystemItemPtr item
+        = fromListing ? FileSystemItem::initWithPath(p("a.txt"), c.listedAs) : FileSystemItem::initWithPath(p("a.txt"));
+    item->setNewFilename("b.txt");
+    session.files.append(item);
 
-            ASSERT_EQ(::rename(qPrintable(p("a.txt")), qPrintable(p("listed"))), 0); // kept, to be checked
-            c.replace(p("a.txt"));
-            const Tree before = snapshot(root);
-            const ApplyResult r = apply();
+    ASSERT_EQ(::rename(qPrintable(p("a.txt")), qPrintable(p("listed"))), 0); // kept, to be checked
+    c.replace(p("a.txt"));
+    const Tree before = snapshot(root);
+    const ApplyResult r = apply();
 
-            EXPECT_EQ(r.renamed, 0);
-            EXPECT_EQ(statuses(), QStringList({"Rename Failed"}));
-            EXPECT_EQ(s(item->errorMessage()), s(zvText("ITEMREPLACEDSINCELISTED").arg(zvText(c.reason))));
-            EXPECT_EQ(s(item->fullPath()), s(p("a.txt")));
-            EXPECT_EQ(snapshot(root), before);
-            const QList<RenameLogEntry> entries = logEntries(r);
-            ASSERT_EQ(entries.size(), 1);
-            EXPECT_TRUE(entries[0].failed());
-        }
-    }
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed"}));
+    EXPECT_EQ(s(item->errorMessage()), s(zvText("ITEMREPLACEDSINCELISTED").arg(zvText(c.reason))));
+    EXPECT_EQ(s(item->fullPath()), s(p("a.txt")));
+    EXPECT_EQ(snapshot(root), before);
+    const QList<RenameLogEntry> entries = logEntries(r);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries[0].failed());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , ApplyReplacedItem,
+    ::testing::Combine(
+        ::testing::ValuesIn(std::vector<ReplacedCase>{
+            {"a file replaced by a folder", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFolder,
+             "ITEMNOWAFOLDER"},
+            {"a file replaced by another file", "a.txt", FileSystemItem::KnownKind::RegularFile, makeFile,
+             "ITEMNOWANOTHER"},
+            {"a file replaced by a link", "a.txt", FileSystemItem::KnownKind::RegularFile, makeLink, "ITEMNOWALINK"},
+            {"a folder replaced by a file", "a.txt/", FileSystemItem::KnownKind::Directory, makeFile, "ITEMNOWAFILE"},
+            {"a folder replaced by another folder", "a.txt/", FileSystemItem::KnownKind::Directory, makeFolder,
+             "ITEMNOWANOTHER"},
+        }),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<ReplacedRow>& info) {
+        return zvtest::testName(std::string(std::get<0>(info.param).what)
+                                + (std::get<1>(info.param) ? " listed from a folder" : " added by path"));
+    });

@@ -3,6 +3,7 @@
 #include "platform/Strings.h"
 
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -237,36 +238,44 @@ protected:
     QString p(const char* rel) const { return root + QLatin1Char('/') + QLatin1String(rel); }
 };
 
-TEST_F(CollectionOrder, EachFolderIsListedInNaturalOrder)
+namespace {
+
+struct OrderCase {
+    const char* what;
+    bool files;
+    QStringList handedIn;
+    QStringList expected;
+};
+
+class CollectionOrderOf : public CollectionOrder, public ::testing::WithParamInterface<OrderCase> { };
+
+} // namespace
+
+TEST_P(CollectionOrderOf, EachFolderIsListedInNaturalOrder)
 {
-    struct Case {
-        const char* what;
-        bool files;
-        QStringList handedIn;
-        QStringList expected;
-    };
-    const std::vector<Case> cases = {
-        {"files with subfolders",
-         true,
-         {""},
-         {"File2", "file10", "IMG_0002.jpg", "img_0009.jpg", "IMG_0010.jpg", "sub2/a.txt", "Sub10/a2.txt",
-          "Sub10/a10.txt", "Sub10/b.txt", "TXT", "txt"}},
-        {"folders with subfolders", false, {""}, {"sub2", "Sub10", "Sub10/x9", "Sub10/x10"}},
-        {"paths handed in keep their order",
-         true,
-         {"txt", "IMG_0010.jpg", "Sub10", "IMG_0002.jpg"},
-         {"txt", "IMG_0010.jpg", "Sub10/a2.txt", "Sub10/a10.txt", "Sub10/b.txt", "IMG_0002.jpg"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RenameSession s;
-        QStringList paths;
-        for (const QString& rel : c.handedIn)
-            paths.append(rel.isEmpty() ? root : root + u'/' + rel);
-        EXPECT_TRUE(s.addFiles(paths, mode(c.files, true)));
-        EXPECT_EQ(listed(s, root), c.expected);
-    }
+    const OrderCase& c = GetParam();
+    RenameSession s;
+    QStringList paths;
+    for (const QString& rel : c.handedIn)
+        paths.append(rel.isEmpty() ? root : root + u'/' + rel);
+    EXPECT_TRUE(s.addFiles(paths, mode(c.files, true)));
+    EXPECT_EQ(listed(s, root), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CollectionOrderOf,
+                         ::testing::ValuesIn(std::vector<OrderCase>{
+                             {"files with subfolders",
+                              true,
+                              {""},
+                              {"File2", "file10", "IMG_0002.jpg", "img_0009.jpg", "IMG_0010.jpg", "sub2/a.txt",
+                               "Sub10/a2.txt", "Sub10/a10.txt", "Sub10/b.txt", "TXT", "txt"}},
+                             {"folders with subfolders", false, {""}, {"sub2", "Sub10", "Sub10/x9", "Sub10/x10"}},
+                             {"paths handed in keep their order",
+                              true,
+                              {"txt", "IMG_0010.jpg", "Sub10", "IMG_0002.jpg"},
+                              {"txt", "IMG_0010.jpg", "Sub10/a2.txt", "Sub10/a10.txt", "Sub10/b.txt", "IMG_0002.jpg"}},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(Collection, ResetFilesDicFollowsTheList)
 {

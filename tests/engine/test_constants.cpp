@@ -1,6 +1,7 @@
 #include "engine/Constants.h"
 
 #include "common/TestEnv.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,141 +47,238 @@ private:
 
 } // namespace
 
-TEST(Constants, InstrString)
+namespace {
+
+struct InstrCase {
+    const char* text;
+    const char* find;
+    int start;
+    bool caseSensitive;
+    int expected;
+};
+
+class ConstantsInstr : public ::testing::TestWithParam<InstrCase> { };
+
+} // namespace
+
+TEST_P(ConstantsInstr, InstrString)
 {
-    struct Case {
-        const char* text;
-        const char* find;
-        int start;
-        bool caseSensitive;
-        int expected;
-    };
-    const std::vector<Case> cases = {
-        {"abcabc", "B", 3, false, 5},  {"abcabc", "B", 3, true, 0}, {"abcabc", "b", 1, true, 2},
-        {"abcabc", "", 1, false, 0},   {"abcabc", "c", 7, true, 0}, // start = length + 1 finds nothing
-        {"abcabc", "abc", 2, true, 4}, // position counts in the whole text
-        {"", "a", 1, true, 0},         {"ÄBC", "ä", 1, false, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(instrString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), c.start, c.caseSensitive),
-                  c.expected)
-            << c.text << " / " << c.find << " from " << c.start;
-    }
+    const InstrCase& c = GetParam();
+    EXPECT_EQ(instrString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), c.start, c.caseSensitive), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsInstr,
+                         ::testing::ValuesIn(std::vector<InstrCase>{
+                             {"abcabc", "B", 3, false, 5},
+                             {"abcabc", "B", 3, true, 0},
+                             {"abcabc", "b", 1, true, 2},
+                             {"abcabc", "", 1, false, 0},
+                             {"abcabc", "c", 7, true, 0}, // start = length + 1 finds nothing
+                             {"abcabc", "abc", 2, true, 4}, // position counts in the whole text
+                             {"", "a", 1, true, 0},
+                             {"ÄBC", "ä", 1, false, 1},
+                         }),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(c.find) + " in " + c.text + " from "
+                                                                 + std::to_string(c.start)
+                                                                 + (c.caseSensitive ? " exact" : ""));
+                         });
+
+TEST(Constants, InstrStringRefusesAStartOutsideTheText)
+{
     EXPECT_THROW(instrString(u"abc"_qs, u"a"_qs, 0, true), ZVRangeError);
     EXPECT_THROW(instrString(u"abc"_qs, u"a"_qs, 5, true), ZVRangeError);
     EXPECT_THROW(instrString(u"abc"_qs, u""_qs, -1, true), ZVRangeError);
 }
 
-TEST(Constants, LeftAndMidString)
+TEST(Constants, LeftString)
 {
     EXPECT_EQ(leftString(u"abc"_qs, 5), u"abc"_qs);
     EXPECT_EQ(leftString(u"abc"_qs, 0), u""_qs);
     EXPECT_EQ(leftString(u"abc"_qs, -1), u"abc"_qs);
     EXPECT_EQ(leftString(u"abc"_qs, 2), u"ab"_qs);
-
-    struct Case {
-        int start;
-        int length;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {5, 10, "ef"}, {7, 1, ""}, {0, 3, ""}, {-2, 3, ""}, {1, 0, ""}, {2, -1, ""}, {6, 1, "f"}, {2, 3, "bcd"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(s(midString(u"abcdef"_qs, c.start, c.length)), c.expected) << c.start << "," << c.length;
 }
 
-TEST(Constants, ReplaceString)
+namespace {
+
+struct MidCase {
+    int start;
+    int length;
+    const char* expected;
+};
+
+class ConstantsMid : public ::testing::TestWithParam<MidCase> { };
+
+} // namespace
+
+TEST_P(ConstantsMid, MidString)
 {
-    struct Case {
-        const char* text;
-        const char* find;
-        const char* replace;
-        int start;
-        int count;
-        bool caseSensitive;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"a/b/c", "/", ":", 1, -1, true, "a:b:c"},
-        {"abcabc", "B", "x", 3, 1, false, "caxc"}, // the text before start is not in the result
-        {"abcabc", "B", "x", 3, 0, false, "cabc"},
-        {"abcabc", "B", "x", 3, -2, false, "cabc"}, // a count below -1 changes nothing
-        {"abcabc", "B", "x", 1, -1, true, "abcabc"},
-        {"abcabc", "b", "x", 1, 1, true, "axcabc"},
-        {"aaaa", "aa", "a", 1, -1, true, "aa"}, // no overlap, and the replacement is not searched
-        {"aaa", "a", "aa", 1, -1, true, "aaaaaa"}, // a replacement holding the search text ends
-        {"abc", "", "x", 1, -1, true, "abc"},
-        {"abc", "c", "x", 4, -1, true, ""}, // start past the end: nothing is left
-        {"abc", "c", "x", 9, -1, true, ""},
-        {"abc", "abc", "", 1, -1, true, ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(s(replaceString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replace),
-                                  c.start, c.count, c.caseSensitive)),
-                  c.expected)
-            << c.text << " " << c.find << "->" << c.replace << " start " << c.start << " count " << c.count;
-    }
+    const MidCase& c = GetParam();
+    EXPECT_EQ(s(midString(u"abcdef"_qs, c.start, c.length)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsMid,
+                         ::testing::ValuesIn(std::vector<MidCase>{
+                             {5, 10, "ef"},
+                             {7, 1, ""},
+                             {0, 3, ""},
+                             {-2, 3, ""},
+                             {1, 0, ""},
+                             {2, -1, ""},
+                             {6, 1, "f"},
+                             {2, 3, "bcd"},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::testName("from " + std::to_string(info.param.start) + " length "
+                                                     + std::to_string(info.param.length));
+                         });
+
+namespace {
+
+struct ReplaceCase {
+    const char* text;
+    const char* find;
+    const char* replace;
+    int start;
+    int count;
+    bool caseSensitive;
+    const char* expected;
+};
+
+class ConstantsReplace : public ::testing::TestWithParam<ReplaceCase> { };
+
+} // namespace
+
+TEST_P(ConstantsReplace, ReplaceString)
+{
+    const ReplaceCase& c = GetParam();
+    EXPECT_EQ(s(replaceString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replace),
+                              c.start, c.count, c.caseSensitive)),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsReplace,
+                         ::testing::ValuesIn(std::vector<ReplaceCase>{
+                             {"a/b/c", "/", ":", 1, -1, true, "a:b:c"},
+                             {"abcabc", "B", "x", 3, 1, false, "caxc"}, // the text before start is not in the result
+                             {"abcabc", "B", "x", 3, 0, false, "cabc"},
+                             {"abcabc", "B", "x", 3, -2, false, "cabc"}, // a count below -1 changes nothing
+                             {"abcabc", "B", "x", 1, -1, true, "abcabc"},
+                             {"abcabc", "b", "x", 1, 1, true, "axcabc"},
+                             {"aaaa", "aa", "a", 1, -1, true, "aa"}, // no overlap, and the replacement is not searched
+                             {"aaa", "a", "aa", 1, -1, true, "aaaaaa"}, // a replacement holding the search text ends
+                             {"abc", "", "x", 1, -1, true, "abc"},
+                             {"abc", "c", "x", 4, -1, true, ""}, // start past the end: nothing is left
+                             {"abc", "c", "x", 9, -1, true, ""},
+                             {"abc", "abc", "", 1, -1, true, ""},
+                         }),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(c.text) + " " + c.find + " to " + c.replace
+                                                                 + " from " + std::to_string(c.start) + " count "
+                                                                 + std::to_string(c.count));
+                         });
+
+TEST(Constants, ReplaceStringRefusesStartZero)
+{
     EXPECT_THROW(replaceString(u"abc"_qs, u"a"_qs, u"b"_qs, 0, 1, true), ZVRangeError);
 }
 
-TEST(Constants, RemoveString)
+namespace {
+
+struct RemoveCase {
+    const char* text;
+    const char* find;
+    const char* marker;
+    int start;
+    int count;
+    bool caseSensitive;
+    const char* expected;
+};
+
+class ConstantsRemove : public ::testing::TestWithParam<RemoveCase> { };
+
+} // namespace
+
+TEST_P(ConstantsRemove, RemoveString)
 {
-    struct Case {
-        const char* text;
-        const char* find;
-        const char* marker;
-        int start;
-        int count;
-        bool caseSensitive;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"a-b-c", "-", "-", 1, 2, true, "a-b-"},     {"a-b-c", "-", "", 1, 2, true, "a-b"},
-        {"a-b-c", "-", "", 1, 3, true, "a-b-c"}, // fewer occurrences: unchanged
-        {"-abc", "-", "", 1, 1, true, "abc"}, // nothing before it: the text behind it
-        {"-abc", "-", "-", 1, 1, true, "-"},         {"a-b-c", "-", "", 1, -1, true, "a-b-c"},
-        {"a-b-c", "-", "", 3, 0, true, "b-c"}, // count 0 gives the rest
-        {"xxa-b-c", "-", "", 3, 5, true, "xxa-b-c"}, {"xxa-b-c", "-", "", 3, 1, true, "a"},
-        {"aXbxc", "x", "x", 1, 2, false, "aXbx"}, // the occurrence stays as written
-        {"aXbxc", "x", "", 1, 1, true, "aXb"},       {"abc", "", "", 1, 1, true, "abc"},
-        {"abc", "c", "", 4, 1, true, "abc"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(s(removeString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.marker),
-                                 c.start, c.count, c.caseSensitive)),
-                  c.expected)
-            << c.text << " at " << c.find << " marker '" << c.marker << "' start " << c.start << " count " << c.count;
-    }
+    const RemoveCase& c = GetParam();
+    EXPECT_EQ(s(removeString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.marker), c.start,
+                             c.count, c.caseSensitive)),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsRemove,
+                         ::testing::ValuesIn(std::vector<RemoveCase>{
+                             {"a-b-c", "-", "-", 1, 2, true, "a-b-"},
+                             {"a-b-c", "-", "", 1, 2, true, "a-b"},
+                             {"a-b-c", "-", "", 1, 3, true, "a-b-c"}, // fewer occurrences: unchanged
+                             {"-abc", "-", "", 1, 1, true, "abc"}, // nothing before it: the text behind it
+                             {"-abc", "-", "-", 1, 1, true, "-"},
+                             {"a-b-c", "-", "", 1, -1, true, "a-b-c"},
+                             {"a-b-c", "-", "", 3, 0, true, "b-c"}, // count 0 gives the rest
+                             {"xxa-b-c", "-", "", 3, 5, true, "xxa-b-c"},
+                             {"xxa-b-c", "-", "", 3, 1, true, "a"},
+                             {"aXbxc", "x", "x", 1, 2, false, "aXbx"}, // the occurrence stays as written
+                             {"aXbxc", "x", "", 1, 1, true, "aXb"},
+                             {"abc", "", "", 1, 1, true, "abc"},
+                             {"abc", "c", "", 4, 1, true, "abc"},
+                         }),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(c.text) + " at " + c.find + " from "
+                                                                 + std::to_string(c.start) + " count "
+                                                                 + std::to_string(c.count));
+                         });
+
+TEST(Constants, RemoveStringRefusesStartZero)
+{
     EXPECT_THROW(removeString(u"abc"_qs, u"a"_qs, u""_qs, 0, 1, true), ZVRangeError);
 }
 
-TEST(Constants, InsertString)
+namespace {
+
+struct InsertCase {
+    const char* text;
+    const char* find;
+    int occurrence;
+    bool before;
+    bool caseSensitive;
+    const char* expected;
+};
+
+class ConstantsInsert : public ::testing::TestWithParam<InsertCase> { };
+
+} // namespace
+
+TEST_P(ConstantsInsert, InsertString)
 {
-    struct Case {
-        const char* text;
-        const char* find;
-        int occurrence;
-        bool before;
-        bool caseSensitive;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"a.b.c", ".", 2, true, true, "a.bX.c"},
-        {"a.b.c", ".", 2, false, true, "a.b.Xc"},
-        {"a.b.c", ".", 3, true, true, "a.b.c"},
-        {"a.b.c", ".", 0, true, true, "a.b.c"},
-        {"a.b.c", "", 1, true, true, "a.b.c"},
-        {"aBab", "b", 1, true, false, "aBaXb"}, // always an exact match, whatever the flag
-        {"abab", "ab", 2, false, true, "ababX"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(s(insertString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), u"X"_qs, c.occurrence, c.before,
-                                 c.caseSensitive)),
-                  c.expected)
-            << c.text << " at " << c.find << " #" << c.occurrence;
-    }
+    const InsertCase& c = GetParam();
+    EXPECT_EQ(s(insertString(QString::fromUtf8(c.text), QString::fromUtf8(c.find), u"X"_qs, c.occurrence, c.before,
+                             c.caseSensitive)),
+              c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsInsert,
+                         ::testing::ValuesIn(std::vector<InsertCase>{
+                             {"a.b.c", ".", 2, true, true, "a.bX.c"},
+                             {"a.b.c", ".", 2, false, true, "a.b.Xc"},
+                             {"a.b.c", ".", 3, true, true, "a.b.c"},
+                             {"a.b.c", ".", 0, true, true, "a.b.c"},
+                             {"a.b.c", "", 1, true, true, "a.b.c"},
+                             {"aBab", "b", 1, true, false, "aBaXb"}, // always an exact match, whatever the flag
+                             {"abab", "ab", 2, false, true, "ababX"},
+                         }),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(c.before ? "before " : "after ") + c.find + " "
+                                                                 + std::to_string(c.occurrence) + " in " + c.text);
+                         });
 
 TEST(Constants, ReverseKeepsCharactersOutsideTheBmpWhole)
 {
@@ -207,13 +305,6 @@ TEST(Constants, SwapStrings)
     EXPECT_EQ(swapStringBySeperator(u"a--b--c"_qs, u"--"_qs), u"b--c--a"_qs); // the first one only
     EXPECT_EQ(swapStringBySeperator(u"-ab"_qs, u"-"_qs), u"ab-"_qs);
 
-    struct Case {
-        int position;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {{3, "defcab"}, {1, "bcdefa"}, {6, "fabcde"}, {7, "abcdef"}, {0, "abcdef"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(s(swapStringByPosition(u"abcdef"_qs, c.position)), c.expected) << c.position;
     EXPECT_EQ(swapStringByPosition(u"abc"_qs, 4), u"abc"_qs);
     // A character made of two units is one character at its position.
     const QString smile = QString::fromUcs4(U"a\U0001F600b");
@@ -223,6 +314,28 @@ TEST(Constants, SwapStrings)
     EXPECT_THROW(swapStringByPosition(u"abc"_qs, -1), ZVRangeError);
 }
 
+namespace {
+
+struct SwapPositionCase {
+    int position;
+    const char* expected;
+};
+
+class ConstantsSwapPosition : public ::testing::TestWithParam<SwapPositionCase> { };
+
+} // namespace
+
+TEST_P(ConstantsSwapPosition, SwapStringByPosition)
+{
+    EXPECT_EQ(s(swapStringByPosition(u"abcdef"_qs, GetParam().position)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ConstantsSwapPosition,
+    ::testing::ValuesIn(
+        std::vector<SwapPositionCase>{{3, "defcab"}, {1, "bcdefa"}, {6, "fabcde"}, {7, "abcdef"}, {0, "abcdef"}}),
+    [](const auto& info) { return "at_" + std::to_string(info.param.position); });
+
 TEST(Constants, StringToFormattedDateReadsLocalTime)
 {
     zvtest::ScopedTimeZone tz("Europe/Berlin");
@@ -231,9 +344,6 @@ TEST(Constants, StringToFormattedDateReadsLocalTime)
     EXPECT_EQ(d->toLocalTime(), QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10)));
     EXPECT_EQ(d->toUTC(), QDateTime(QDate(2010, 5, 17), QTime(11, 45, 10), Qt::UTC));
 
-    for (const char* none : {"", "0000:00:00 00:00:00", "2010:13:17 13:45:10", "2010:05:17 25:00:00", "not a date!",
-                             "2010:05:17", "2010:05:17 13:45:10 trailing"})
-        EXPECT_FALSE(stringToFormattedDate(QString::fromUtf8(none)).has_value()) << none;
     EXPECT_FALSE(stringToFormattedDate(QString()).has_value());
     EXPECT_THROW(stringToFormattedDate(u"2010:05"_qs), ZVRangeError);
     EXPECT_THROW(stringToFormattedDate(u"0"_qs), ZVRangeError);
@@ -241,6 +351,23 @@ TEST(Constants, StringToFormattedDateReadsLocalTime)
     // Only the date part's colons become dashes, so an already dashed date reads too.
     EXPECT_TRUE(stringToFormattedDate(u"2010-05-17 13:45:10"_qs).has_value());
 }
+
+namespace {
+
+class ConstantsNoFormattedDate : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(ConstantsNoFormattedDate, StringToFormattedDateGivesNoDate)
+{
+    zvtest::ScopedTimeZone tz("Europe/Berlin");
+    EXPECT_FALSE(stringToFormattedDate(QString::fromUtf8(GetParam())).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsNoFormattedDate,
+                         ::testing::Values("", "0000:00:00 00:00:00", "2010:13:17 13:45:10", "2010:05:17 25:00:00",
+                                           "not a date!", "2010:05:17", "2010:05:17 13:45:10 trailing"),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param); });
 
 TEST(Constants, StringToFormattedDateFollowsTheZoneAndItsGaps)
 {
@@ -269,49 +396,77 @@ TEST(Constants, DateFromString)
               QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10), Qt::UTC));
     EXPECT_EQ(dateFromString(u"2010-05-17T13:45:10"_qs),
               QDateTime(QDate(2010, 5, 17), QTime(13, 45, 10), Qt::LocalTime));
-    for (const char* bad : {"2010-05-17T13:45Z", "2010-05-17 13:45:10", "", "garbage", ":", "Z"})
-        EXPECT_FALSE(dateFromString(QString::fromUtf8(bad)).isValid()) << bad;
 }
+
+namespace {
+
+class ConstantsBadDateText : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
+
+TEST_P(ConstantsBadDateText, DateFromStringGivesNoDate)
+{
+    EXPECT_FALSE(dateFromString(QString::fromUtf8(GetParam())).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsBadDateText,
+                         ::testing::Values("2010-05-17T13:45Z", "2010-05-17 13:45:10", "", "garbage", ":", "Z"),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param); });
 
 TEST(Constants, CompareFilesOrdersNaturally)
 {
     QStringList names = {u"img10"_qs, u"IMG2"_qs, u"img1"_qs};
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return compareFiles(a, b) < 0; });
     EXPECT_EQ(names, (QStringList{u"img1"_qs, u"IMG2"_qs, u"img10"_qs}));
-
-    struct Case {
-        const char* a;
-        const char* b;
-        int sign;
-    };
-    const std::vector<Case> cases = {
-        {"File2", "file10", -1},
-        {"Photo", "photo", 0},
-        {"photo", "photos", -1},
-        {"a9", "a10", -1},
-        {"a1", "a01", -1}, // same value: the shorter run first, but never "the same"
-        {"a01b", "a1c", -1}, // a later difference wins over the leading zeros
-        {"x99999999999999999999999", "x100000000000000000000000", -1}, // longer than any integer
-        {"x18446744073709551617", "x18446744073709551616", 1},
-        {"0", "00", -1},
-        {"Straße", "STRASSE", 0}, // full case folding
-        {"Émile", "émile", 0},
-        {"", "", 0},
-        {"", "a", -1},
-        {"a 2", "a 10", -1},
-        {"v1.10", "v1.9", 1},
-    };
-    for (const Case& c : cases) {
-        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
-        const int r = compareFiles(a, b);
-        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
-        const int back = compareFiles(b, a);
-        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
-        // Keys made once per text order the same way.
-        const int keyed = compareFileKeys(fileSortKey(a), fileSortKey(b));
-        EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign) << c.a << " vs " << c.b << " by key";
-    }
 }
+
+namespace {
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+class ConstantsCompareFiles : public ::testing::TestWithParam<CompareCase> { };
+
+} // namespace
+
+TEST_P(ConstantsCompareFiles, CompareFilesOrdersNaturally)
+{
+    const CompareCase& c = GetParam();
+    const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+    const int r = compareFiles(a, b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+    const int back = compareFiles(b, a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+    // Keys made once per text order the same way.
+    const int keyed = compareFileKeys(fileSortKey(a), fileSortKey(b));
+    EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsCompareFiles,
+                         ::testing::ValuesIn(std::vector<CompareCase>{
+                             {"File2", "file10", -1},
+                             {"Photo", "photo", 0},
+                             {"photo", "photos", -1},
+                             {"a9", "a10", -1},
+                             {"a1", "a01", -1}, // same value: the shorter run first, but never "the same"
+                             {"a01b", "a1c", -1}, // a later difference wins over the leading zeros
+                             {"x99999999999999999999999", "x100000000000000000000000", -1}, // longer than any integer
+                             {"x18446744073709551617", "x18446744073709551616", 1},
+                             {"0", "00", -1},
+                             {"Straße", "STRASSE", 0}, // full case folding
+                             {"Émile", "émile", 0},
+                             {"", "", 0},
+                             {"", "a", -1},
+                             {"a 2", "a 10", -1},
+                             {"v1.10", "v1.9", 1},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(info.param.a) + " vs " + info.param.b);
+                         });
 
 TEST(Constants, FileSystemAndDisplayForms)
 {
@@ -382,15 +537,17 @@ TEST(Constants, TitleAndVersion)
     EXPECT_TRUE(isFileVersionMatch(u"1.2"_qs));
 }
 
-TEST(Constants, AppVersionInPlist)
+namespace {
+
+struct PlistVersionCase {
+    const char* name;
+    QByteArray content;
+    std::optional<QString> expected;
+};
+
+std::vector<PlistVersionCase> plistVersionCases()
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    struct Case {
-        const char* name;
-        QByteArray content;
-        std::optional<QString> expected;
-    };
+    using Case = PlistVersionCase;
     const QByteArray doctype = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
@@ -404,11 +561,29 @@ TEST(Constants, AppVersionInPlist)
         {"not-xml", "just text", std::nullopt},
         {"empty", "", std::nullopt},
     };
-    for (const Case& c : cases) {
-        const QString path = dir.filePath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(zvtest::writeFile(path, c.content));
-        EXPECT_EQ(appVersionInPlist(path), c.expected) << c.name;
-    }
+    return cases;
+}
+
+class ConstantsPlistVersion : public ::testing::TestWithParam<PlistVersionCase> { };
+
+} // namespace
+
+TEST_P(ConstantsPlistVersion, AppVersionInPlist)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const PlistVersionCase& c = GetParam();
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    ASSERT_TRUE(zvtest::writeFile(path, c.content));
+    EXPECT_EQ(appVersionInPlist(path), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConstantsPlistVersion, ::testing::ValuesIn(plistVersionCases()), zvtest::RowName());
+
+TEST(Constants, AppVersionInPlistOfNothingReadable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(appVersionInPlist(dir.filePath(u"missing"_qs)), std::nullopt);
     EXPECT_EQ(appVersionInPlist(u""_qs), std::nullopt);
     EXPECT_EQ(appVersionInPlist(dir.path()), std::nullopt); // a folder

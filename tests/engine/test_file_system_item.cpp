@@ -2,6 +2,7 @@
 
 #include "engine/ImageProperties.h"
 #include "common/TestEnv.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,7 +85,19 @@ protected:
 
 } // namespace
 
-TEST_F(FileSystemItemTest, KindsOfPaths)
+namespace {
+
+struct KindCase {
+    QString rel;
+    int type;
+    bool isFile, isFolder, isAlias, exists;
+};
+
+class FileSystemItemKinds : public FileSystemItemTest, public ::testing::WithParamInterface<KindCase> { };
+
+} // namespace
+
+TEST_P(FileSystemItemKinds, KindsOfPaths)
 {
     file(u"plain.txt"_qs);
     folder(u"dir/sub"_qs);
@@ -91,42 +106,41 @@ TEST_F(FileSystemItemTest, KindsOfPaths)
     link(path(u"plain.txt"_qs), u"filelink"_qs);
     link(path(u"nothing"_qs), u"dangling"_qs);
 
-    struct Case {
-        QString rel;
-        int type;
-        bool isFile, isFolder, isAlias, exists;
-    };
-    const std::vector<Case> cases = {
-        {u"plain.txt"_qs, 0, true, false, false, true},
-        {u"dir"_qs, 1, false, true, false, true},
-        {u"dirlink"_qs, 1, false, true, true, true}, // a link to a folder: a folder and an alias
-        {u"dirlink/"_qs, 1, false, true, true, true}, // the trailing slash does not hide the link
-        {u"filelink"_qs, 2, false, false, true, false}, // a link to a file: an alias
-        {u"dangling"_qs, 2, false, false, true, false},
-        // Below a linked folder only the last component counts: these are no aliases.
-        {u"dirlink/inner.txt"_qs, 0, true, false, false, true},
-        {u"dirlink/sub"_qs, 1, false, true, false, true},
-        // A path that names nothing has no link at its end: a plain file item that is not there.
-        {u"missing.txt"_qs, 0, true, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.rel.toStdString());
-        const FileSystemItemPtr item = FileSystemItem::initWithPath(path(c.rel));
-        ASSERT_TRUE(item);
-        EXPECT_EQ(item->fullPath(), path(c.rel));
-        EXPECT_EQ(item->itemType(), c.type);
-        EXPECT_EQ(item->isFile(), c.isFile);
-        EXPECT_EQ(item->isFolder(), c.isFolder);
-        EXPECT_EQ(item->isAlias(), c.isAlias);
-        EXPECT_EQ(item->isPathExists(), c.exists);
-        EXPECT_FALSE(item->isPackageAtpath());
-        EXPECT_FALSE(item->isHidden());
-        EXPECT_EQ(item->newFilename(), u""_qs);
-        EXPECT_EQ(item->dimensions(), u""_qs);
-        EXPECT_EQ(item->dimensionValue(), 0);
-        EXPECT_FALSE(item->pictureTaken().isValid());
-    }
+    const KindCase& c = GetParam();
+    const FileSystemItemPtr item = FileSystemItem::initWithPath(path(c.rel));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->fullPath(), path(c.rel));
+    EXPECT_EQ(item->itemType(), c.type);
+    EXPECT_EQ(item->isFile(), c.isFile);
+    EXPECT_EQ(item->isFolder(), c.isFolder);
+    EXPECT_EQ(item->isAlias(), c.isAlias);
+    EXPECT_EQ(item->isPathExists(), c.exists);
+    EXPECT_FALSE(item->isPackageAtpath());
+    EXPECT_FALSE(item->isHidden());
+    EXPECT_EQ(item->newFilename(), u""_qs);
+    EXPECT_EQ(item->dimensions(), u""_qs);
+    EXPECT_EQ(item->dimensionValue(), 0);
+    EXPECT_FALSE(item->pictureTaken().isValid());
 }
+
+// "dirlink" and "dirlink/" clean to one name: the row's place keeps them apart.
+INSTANTIATE_TEST_SUITE_P(, FileSystemItemKinds,
+                         ::testing::ValuesIn(std::vector<KindCase>{
+                             {u"plain.txt"_qs, 0, true, false, false, true},
+                             {u"dir"_qs, 1, false, true, false, true},
+                             {u"dirlink"_qs, 1, false, true, true, true}, // a link to a folder: a folder and an alias
+                             {u"dirlink/"_qs, 1, false, true, true, true}, // the trailing slash does not hide the link
+                             {u"filelink"_qs, 2, false, false, true, false}, // a link to a file: an alias
+                             {u"dangling"_qs, 2, false, false, true, false},
+                             // Below a linked folder only the last component counts: these are no aliases.
+                             {u"dirlink/inner.txt"_qs, 0, true, false, false, true},
+                             {u"dirlink/sub"_qs, 1, false, true, false, true},
+                             // A path that names nothing has no link at its end: a plain file item that is not there.
+                             {u"missing.txt"_qs, 0, true, false, false, false},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index, info.param.rel.toStdString());
+                         });
 
 TEST_F(FileSystemItemTest, NoItemForEmptyOrDotPaths)
 {
@@ -162,104 +176,140 @@ TEST(FileSystemItem, EmptyItem)
     EXPECT_EQ(item.errorMessage(), u""_qs);
 }
 
-TEST(FileSystemItem, NameParts)
+namespace {
+
+struct NamePartsCase {
+    QString path;
+    QString filename, withExtension, location, extension;
+};
+
+class FileSystemItemNameParts : public ::testing::TestWithParam<NamePartsCase> { };
+
+} // namespace
+
+TEST_P(FileSystemItemNameParts, NameParts)
 {
-    struct Case {
-        QString path;
-        QString filename, withExtension, location, extension;
-    };
-    const std::vector<Case> cases = {
-        {u"/a/b/photo.jpg"_qs, u"photo"_qs, u"photo.jpg"_qs, u"/a/b"_qs, u"jpg"_qs},
-        {u"/a/b/archive.tar.gz"_qs, u"archive.tar"_qs, u"archive.tar.gz"_qs, u"/a/b"_qs, u"gz"_qs},
-        {u"/a/b/noext"_qs, u"noext"_qs, u"noext"_qs, u"/a/b"_qs, u""_qs},
-        {u"/a/.profile"_qs, u".profile"_qs, u".profile"_qs, u"/a"_qs, u""_qs},
-        {u"/a/.config.json"_qs, u".config"_qs, u".config.json"_qs, u"/a"_qs, u"json"_qs},
-        // A trailing dot gives no extension, and the name keeps its dot, so that base
-        // and extension always join back into the same name.
-        {u"/a/name."_qs, u"name."_qs, u"name."_qs, u"/a"_qs, u""_qs},
-        {u"/a/x..y"_qs, u"x."_qs, u"x..y"_qs, u"/a"_qs, u"y"_qs},
-        {u"/top.txt"_qs, u"top"_qs, u"top.txt"_qs, u"/"_qs, u"txt"_qs},
-        {u"/a/dir/"_qs, u"dir"_qs, u"dir"_qs, u"/a"_qs, u""_qs},
-        {u"/a/b:c.txt"_qs, u"b:c"_qs, u"b:c.txt"_qs, u"/a"_qs, u"txt"_qs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        FileSystemItem item;
-        item.setFullPath(c.path);
-        EXPECT_EQ(item.filename(), c.filename);
-        EXPECT_EQ(item.filenameWithExtension(), c.withExtension);
-        EXPECT_EQ(item.fileLocation(), c.location);
-        EXPECT_EQ(item.fileExtension(), c.extension);
-        EXPECT_EQ(item.fileWithPath(), c.path);
-        EXPECT_EQ(item.objectForKey(u"filename"_qs).toString(), c.filename);
-        EXPECT_EQ(item.objectForKey(u"filenameWithExtension"_qs).toString(), c.withExtension);
-        EXPECT_EQ(item.objectForKey(u"fileLocation"_qs).toString(), c.location);
-        EXPECT_EQ(item.objectForKey(u"fileExtension"_qs).toString(), c.extension);
-        EXPECT_EQ(item.objectForKey(u"fileWithPath"_qs).toString(), c.path);
-        const QString joined = c.extension.isEmpty() ? c.filename : c.filename + u'.' + c.extension;
-        EXPECT_EQ(joined, c.withExtension);
-    }
+    const NamePartsCase& c = GetParam();
+    FileSystemItem item;
+    item.setFullPath(c.path);
+    EXPECT_EQ(item.filename(), c.filename);
+    EXPECT_EQ(item.filenameWithExtension(), c.withExtension);
+    EXPECT_EQ(item.fileLocation(), c.location);
+    EXPECT_EQ(item.fileExtension(), c.extension);
+    EXPECT_EQ(item.fileWithPath(), c.path);
+    EXPECT_EQ(item.objectForKey(u"filename"_qs).toString(), c.filename);
+    EXPECT_EQ(item.objectForKey(u"filenameWithExtension"_qs).toString(), c.withExtension);
+    EXPECT_EQ(item.objectForKey(u"fileLocation"_qs).toString(), c.location);
+    EXPECT_EQ(item.objectForKey(u"fileExtension"_qs).toString(), c.extension);
+    EXPECT_EQ(item.objectForKey(u"fileWithPath"_qs).toString(), c.path);
+    const QString joined = c.extension.isEmpty() ? c.filename : c.filename + u'.' + c.extension;
+    EXPECT_EQ(joined, c.withExtension);
 }
 
-TEST(FileSystemItem, FileTypeByKindAndKey)
+INSTANTIATE_TEST_SUITE_P(, FileSystemItemNameParts,
+                         ::testing::ValuesIn(std::vector<NamePartsCase>{
+                             {u"/a/b/photo.jpg"_qs, u"photo"_qs, u"photo.jpg"_qs, u"/a/b"_qs, u"jpg"_qs},
+                             {u"/a/b/archive.tar.gz"_qs, u"archive.tar"_qs, u"archive.tar.gz"_qs, u"/a/b"_qs, u"gz"_qs},
+                             {u"/a/b/noext"_qs, u"noext"_qs, u"noext"_qs, u"/a/b"_qs, u""_qs},
+                             {u"/a/.profile"_qs, u".profile"_qs, u".profile"_qs, u"/a"_qs, u""_qs},
+                             {u"/a/.config.json"_qs, u".config"_qs, u".config.json"_qs, u"/a"_qs, u"json"_qs},
+                             // A trailing dot gives no extension, and the name keeps its dot, so that base
+                             // and extension always join back into the same name.
+                             {u"/a/name."_qs, u"name."_qs, u"name."_qs, u"/a"_qs, u""_qs},
+                             {u"/a/x..y"_qs, u"x."_qs, u"x..y"_qs, u"/a"_qs, u"y"_qs},
+                             {u"/top.txt"_qs, u"top"_qs, u"top.txt"_qs, u"/"_qs, u"txt"_qs},
+                             {u"/a/dir/"_qs, u"dir"_qs, u"dir"_qs, u"/a"_qs, u""_qs},
+                             {u"/a/b:c.txt"_qs, u"b:c"_qs, u"b:c.txt"_qs, u"/a"_qs, u"txt"_qs},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.path); });
+
+namespace {
+
+struct FileTypeCase {
+    const char* name;
+    int type;
+    ItemKind kind;
+    QVariant byKey;
+    QString getter;
+};
+
+class FileSystemItemFileType : public ::testing::TestWithParam<FileTypeCase> { };
+
+} // namespace
+
+TEST_P(FileSystemItemFileType, FileTypeByKindAndKey)
 {
-    struct Case {
-        int type;
-        ItemKind kind;
-        QVariant byKey;
-        QString getter;
-    };
-    const std::vector<Case> cases = {{0, ItemKind::File, u"FILE"_qs, u"FILE"_qs},
-                                     {1, ItemKind::Folder, u"FOLDER"_qs, u"FOLDER"_qs},
-                                     {2, ItemKind::Alias, QVariant(), u""_qs}};
-    for (const Case& c : cases) {
-        FileSystemItem item;
-        item.setItemType(c.type);
-        EXPECT_EQ(item.kind(), c.kind) << c.type;
-        EXPECT_EQ(item.objectForKey(u"fileType"_qs), c.byKey) << c.type;
-        EXPECT_EQ(item.displayField(u"fileType"_qs), c.byKey) << c.type;
-        EXPECT_EQ(item.fileType(), c.getter) << c.type;
-        FileSystemItem byKind;
-        byKind.setKind(c.kind);
-        EXPECT_EQ(byKind.itemType(), c.type);
-    }
+    const FileTypeCase& c = GetParam();
+    FileSystemItem item;
+    item.setItemType(c.type);
+    EXPECT_EQ(item.kind(), c.kind);
+    EXPECT_EQ(item.objectForKey(u"fileType"_qs), c.byKey);
+    EXPECT_EQ(item.displayField(u"fileType"_qs), c.byKey);
+    EXPECT_EQ(item.fileType(), c.getter);
+    FileSystemItem byKind;
+    byKind.setKind(c.kind);
+    EXPECT_EQ(byKind.itemType(), c.type);
 }
+
+INSTANTIATE_TEST_SUITE_P(, FileSystemItemFileType,
+                         ::testing::ValuesIn(std::vector<FileTypeCase>{
+                             {"file", 0, ItemKind::File, u"FILE"_qs, u"FILE"_qs},
+                             {"folder", 1, ItemKind::Folder, u"FOLDER"_qs, u"FOLDER"_qs},
+                             {"alias", 2, ItemKind::Alias, QVariant(), u""_qs},
+                         }),
+                         zvtest::RowName());
+
+namespace {
+
+using StatusRow = std::pair<QString, ItemStatus>;
+
+class FileSystemItemStatus : public ::testing::TestWithParam<StatusRow> { };
+
+} // namespace
 
 // The status is held beside its text: set as a status it shows its text; a
 // text set as a name (or by key, as the transforms store names) is taken for
 // the status it is exactly the text of.
-TEST(FileSystemItem, StatusAndItsText)
+TEST_P(FileSystemItemStatus, StatusAndItsText)
 {
-    const std::vector<std::pair<QString, ItemStatus>> cases = {
-        {u"Renaming (OK)"_qs, ItemStatus::RenamingOK},
-        {u"No Changes"_qs, ItemStatus::NoChanges},
-        {u"File Already Exists"_qs, ItemStatus::FileAlreadyExists},
-        {u"Folder Already Exists"_qs, ItemStatus::FolderAlreadyExists},
-        {u"File Not Found"_qs, ItemStatus::FileNotFound},
-        {u"Folder Not Found"_qs, ItemStatus::FolderNotFound},
-        {u"No New Name"_qs, ItemStatus::NoNewName},
-        {u"Rename Failed"_qs, ItemStatus::RenameFailed},
-        {u"renaming (ok)"_qs, ItemStatus::None}, // exact letters only
-        {u"No Changes "_qs, ItemStatus::None},
-        {u"new.txt"_qs, ItemStatus::None},
-        {u""_qs, ItemStatus::None},
-    };
-    for (const auto& [text, status] : cases) {
-        SCOPED_TRACE(text.toStdString());
-        FileSystemItem item;
-        item.setFullPath(u"/d/a.txt"_qs);
-        item.setNewFilename(text);
-        EXPECT_EQ(item.status(), status);
-        item.setNewFilename(ItemStatus::NoNewName);
-        item.setObjectForKey(text, u"newFilename"_qs);
-        EXPECT_EQ(item.status(), status);
-        if (status != ItemStatus::None) {
-            FileSystemItem byStatus;
-            byStatus.setNewFilename(status);
-            EXPECT_EQ(byStatus.newFilename(), text);
-            EXPECT_EQ(byStatus.status(), status);
-        }
+    const auto& [text, status] = GetParam();
+    FileSystemItem item;
+    item.setFullPath(u"/d/a.txt"_qs);
+    item.setNewFilename(text);
+    EXPECT_EQ(item.status(), status);
+    item.setNewFilename(ItemStatus::NoNewName);
+    item.setObjectForKey(text, u"newFilename"_qs);
+    EXPECT_EQ(item.status(), status);
+    if (status != ItemStatus::None) {
+        FileSystemItem byStatus;
+        byStatus.setNewFilename(status);
+        EXPECT_EQ(byStatus.newFilename(), text);
+        EXPECT_EQ(byStatus.status(), status);
     }
+}
+
+// "No Changes" and "No Changes " clean to one name: the row's place keeps them apart.
+INSTANTIATE_TEST_SUITE_P(, FileSystemItemStatus,
+                         ::testing::ValuesIn(std::vector<StatusRow>{
+                             {u"Renaming (OK)"_qs, ItemStatus::RenamingOK},
+                             {u"No Changes"_qs, ItemStatus::NoChanges},
+                             {u"File Already Exists"_qs, ItemStatus::FileAlreadyExists},
+                             {u"Folder Already Exists"_qs, ItemStatus::FolderAlreadyExists},
+                             {u"File Not Found"_qs, ItemStatus::FileNotFound},
+                             {u"Folder Not Found"_qs, ItemStatus::FolderNotFound},
+                             {u"No New Name"_qs, ItemStatus::NoNewName},
+                             {u"Rename Failed"_qs, ItemStatus::RenameFailed},
+                             {u"renaming (ok)"_qs, ItemStatus::None}, // exact letters only
+                             {u"No Changes "_qs, ItemStatus::None},
+                             {u"new.txt"_qs, ItemStatus::None},
+                             {u""_qs, ItemStatus::None},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index, info.param.first.toStdString());
+                         });
+
+TEST(FileSystemItem, AFailedStatusKeepsItsErrorText)
+{
     FileSystemItem failed;
     failed.setErrorMessage(u"Permission denied"_qs);
     failed.setNewFilename(ItemStatus::RenameFailed);
@@ -291,7 +341,15 @@ TEST(FileSystemItem, NewNameAndErrorText)
     EXPECT_FALSE(item.objectForKey(u"unknown"_qs).isValid());
 }
 
-TEST(FileSystemItem, DisplayFieldsShowNamesAsStored)
+namespace {
+
+using DisplayFieldRow = std::pair<QString, QVariant>;
+
+class FileSystemItemDisplayField : public ::testing::TestWithParam<DisplayFieldRow> { };
+
+} // namespace
+
+TEST_P(FileSystemItemDisplayField, DisplayFieldsShowNamesAsStored)
 {
     FileSystemItem item;
     item.setFullPath(u"/photos/a:b.jpg"_qs);
@@ -299,17 +357,30 @@ TEST(FileSystemItem, DisplayFieldsShowNamesAsStored)
     item.setMake(u"Canon"_qs);
     item.setModel(u"EOS"_qs);
     item.setDimensions(u"3 x 2"_qs);
-    const std::vector<std::pair<QString, QVariant>> cases = {
-        {u"filename"_qs, u"a:b"_qs},        {u"filenameWithExtension"_qs, u"a:b.jpg"_qs},
-        {u"newFilename"_qs, u"c:d.jpg"_qs}, {u"fileLocation"_qs, u"/photos"_qs},
-        {u"fileExtension"_qs, u"jpg"_qs},   {u"fileWithPath"_qs, u"/photos/a:b.jpg"_qs},
-        {u"fileType"_qs, u"FILE"_qs},       {u"make"_qs, u"Canon"_qs},
-        {u"model"_qs, u"EOS"_qs},           {u"dimensions"_qs, u"3 x 2"_qs},
-        {u"pictureTaken"_qs, QVariant()},   {u"icon"_qs, QVariant()},
-        {u"nonsense"_qs, QVariant()},
-    };
-    for (const auto& [id, expected] : cases)
-        EXPECT_EQ(item.displayField(id), expected) << id.toStdString();
+    const auto& [id, expected] = GetParam();
+    EXPECT_EQ(item.displayField(id), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileSystemItemDisplayField,
+                         ::testing::ValuesIn(std::vector<DisplayFieldRow>{
+                             {u"filename"_qs, u"a:b"_qs},
+                             {u"filenameWithExtension"_qs, u"a:b.jpg"_qs},
+                             {u"newFilename"_qs, u"c:d.jpg"_qs},
+                             {u"fileLocation"_qs, u"/photos"_qs},
+                             {u"fileExtension"_qs, u"jpg"_qs},
+                             {u"fileWithPath"_qs, u"/photos/a:b.jpg"_qs},
+                             {u"fileType"_qs, u"FILE"_qs},
+                             {u"make"_qs, u"Canon"_qs},
+                             {u"model"_qs, u"EOS"_qs},
+                             {u"dimensions"_qs, u"3 x 2"_qs},
+                             {u"pictureTaken"_qs, QVariant()},
+                             {u"icon"_qs, QVariant()},
+                             {u"nonsense"_qs, QVariant()},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.first); });
+
+TEST(FileSystemItem, DisplayPathShowsNamesAsStored)
+{
     EXPECT_EQ(FileSystemItem::getDisplayFilePath(u"/a:b/c"_qs), u"/a:b/c"_qs);
 }
 
@@ -321,40 +392,71 @@ TEST(FileSystemItem, PictureTakenIsShownInLocalTime)
     EXPECT_EQ(item.displayField(u"pictureTaken"_qs), QVariant(u"17-May-2010 01:45:10 PM"_qs));
 }
 
-TEST_F(FileSystemItemTest, PhotoData)
-{
-    zvtest::ScopedTimeZone tz("Europe/Berlin");
-    const QByteArray jpeg = makeJpeg(3008, 2000);
-    { // the fixture is a real JPEG
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), jpeg.size());
-        image->readMetadata();
-        ASSERT_EQ(image->mimeType(), "image/jpeg");
-        ASSERT_EQ(image->pixelWidth(), 3008);
-        ASSERT_EQ(image->pixelHeight(), 2000);
-    }
+namespace {
 
-    struct Case {
-        QString name;
-        std::map<std::string, std::string> exif;
-        QDateTime taken; // invalid: none
-        QString make, model;
-    };
-    const QDateTime may17(QDate(2010, 5, 17), QTime(13, 45, 10));
-    const std::vector<Case> cases = {
-        {u"full.jpg"_qs,
-         {{"Exif.Image.Make", " Canon \n"},
-          {"Exif.Image.Model", "EOS 5D"},
-          {"Exif.Photo.DateTimeOriginal", "2010:05:17 13:45:10"},
-          {"Exif.Image.DateTime", "2011:01:01 00:00:00"}},
-         may17,
-         u"Canon"_qs,
-         u"EOS 5D"_qs},
+// The photo the EXIF tests write into: 3008 x 2000 pixels.
+QByteArray photoJpeg()
+{
+    return makeJpeg(3008, 2000);
+}
+
+const std::map<std::string, std::string> kFullExif = {{"Exif.Image.Make", " Canon \n"},
+                                                      {"Exif.Image.Model", "EOS 5D"},
+                                                      {"Exif.Photo.DateTimeOriginal", "2010:05:17 13:45:10"},
+                                                      {"Exif.Image.DateTime", "2011:01:01 00:00:00"}};
+
+const QDateTime kMay17(QDate(2010, 5, 17), QTime(13, 45, 10));
+
+struct PhotoCase {
+    QString name;
+    std::map<std::string, std::string> exif;
+    QDateTime taken; // invalid: none
+    QString make, model;
+};
+
+class FileSystemItemPhotoData : public FileSystemItemTest, public ::testing::WithParamInterface<PhotoCase> {
+protected:
+    zvtest::ScopedTimeZone tz{"Europe/Berlin"};
+};
+
+} // namespace
+
+TEST(FileSystemItem, ThePhotoFixtureIsARealJpeg)
+{
+    const QByteArray jpeg = photoJpeg();
+    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), jpeg.size());
+    image->readMetadata();
+    ASSERT_EQ(image->mimeType(), "image/jpeg");
+    ASSERT_EQ(image->pixelWidth(), 3008);
+    ASSERT_EQ(image->pixelHeight(), 2000);
+}
+
+TEST_P(FileSystemItemPhotoData, PhotoData)
+{
+    const PhotoCase& c = GetParam();
+    file(c.name, photoJpeg());
+    if (!c.exif.empty())
+        writeExif(path(c.name), c.exif);
+    const FileSystemItemPtr item = FileSystemItem::initWithPath(path(c.name));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->itemType(), 0);
+    EXPECT_EQ(item->dimensions(), u"3008 x 2000"_qs);
+    EXPECT_EQ(item->dimensionValue(), 5008);
+    EXPECT_EQ(item->pictureTaken(), c.taken);
+    EXPECT_EQ(item->make(), c.make);
+    EXPECT_EQ(item->model(), c.model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FileSystemItemPhotoData,
+    ::testing::ValuesIn(std::vector<PhotoCase>{
+        {u"full.jpg"_qs, kFullExif, kMay17, u"Canon"_qs, u"EOS 5D"_qs},
         {u"zero-date.JPG"_qs,
          {{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"}, {"Exif.Image.Make", "Nikon"}},
          QDateTime(),
          u"Nikon"_qs,
          u""_qs},
-        {u"tiff-date.jpeg"_qs, {{"Exif.Image.DateTime", "2010:05:17 13:45:10"}}, may17, u""_qs, u""_qs},
+        {u"tiff-date.jpeg"_qs, {{"Exif.Image.DateTime", "2010:05:17 13:45:10"}}, kMay17, u""_qs, u""_qs},
         // A date too short to be one is no date; maker, model and size are still read.
         {u"short-date.jpg"_qs,
          {{"Exif.Photo.DateTimeOriginal", "2010"}, {"Exif.Image.Model", "X100"}},
@@ -363,22 +465,16 @@ TEST_F(FileSystemItemTest, PhotoData)
          u"X100"_qs},
         {u"bad-date.jpg"_qs, {{"Exif.Photo.DateTimeOriginal", "2010:99:99 99:99:99"}}, QDateTime(), u""_qs, u""_qs},
         {u"no-exif.jpg"_qs, {}, QDateTime(), u""_qs, u""_qs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        file(c.name, jpeg);
-        if (!c.exif.empty())
-            writeExif(path(c.name), c.exif);
-        const FileSystemItemPtr item = FileSystemItem::initWithPath(path(c.name));
-        ASSERT_TRUE(item);
-        EXPECT_EQ(item->itemType(), 0);
-        EXPECT_EQ(item->dimensions(), u"3008 x 2000"_qs);
-        EXPECT_EQ(item->dimensionValue(), 5008);
-        EXPECT_EQ(item->pictureTaken(), c.taken);
-        EXPECT_EQ(item->make(), c.make);
-        EXPECT_EQ(item->model(), c.model);
-    }
+    }),
+    [](const auto& info) { return zvtest::testName(info.param.name); });
+
+TEST_F(FileSystemItemTest, PhotoDataIsShownAndReadThroughALink)
+{
+    zvtest::ScopedTimeZone tz("Europe/Berlin");
+    file(u"full.jpg"_qs, photoJpeg());
+    writeExif(path(u"full.jpg"_qs), kFullExif);
     const FileSystemItemPtr full = FileSystemItem::initWithPath(path(u"full.jpg"_qs));
+    ASSERT_TRUE(full);
     EXPECT_EQ(full->displayField(u"pictureTaken"_qs), QVariant(u"17-May-2010 01:45:10 PM"_qs));
 
     // Through a link the image is still read; the item is an alias.
@@ -412,34 +508,79 @@ TEST_F(FileSystemItemTest, SizeFromExifWhenTheImageGivesNone)
     EXPECT_EQ(p.width, 640);
 }
 
-TEST_F(FileSystemItemTest, ThingsThatAreNoImagesKeepTheDefaults)
-{
-    file(u"fake.jpg"_qs, "this is text, not a JPEG");
-    file(u"empty.png"_qs, "");
-    folder(u"folder.jpg"_qs);
-    // A FIFO with an image name must never be opened: opening it would block for good.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"x.jpg"_qs)).constData(), 0600), 0);
-    // A real JPEG under another name is not opened either (listing text files stays cheap).
-    file(u"photo.txt"_qs, makeJpeg(8, 8));
+namespace {
 
-    const QStringList names = {u"fake.jpg"_qs, u"empty.png"_qs, u"folder.jpg"_qs, u"x.jpg"_qs, u"photo.txt"_qs};
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const FileSystemItemPtr item = FileSystemItem::initWithPath(path(name));
-        ASSERT_TRUE(item);
-        EXPECT_EQ(item->dimensions(), u""_qs);
-        EXPECT_EQ(item->dimensionValue(), 0);
-        EXPECT_EQ(item->make(), u""_qs);
-        EXPECT_FALSE(item->pictureTaken().isValid());
+class FileSystemItemNoImages : public FileSystemItemTest {
+protected:
+    void SetUp() override
+    {
+        FileSystemItemTest::SetUp();
+        file(u"fake.jpg"_qs, "this is text, not a JPEG");
+        file(u"empty.png"_qs, "");
+        folder(u"folder.jpg"_qs);
+        // A FIFO with an image name must never be opened: opening it would block for good.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"x.jpg"_qs)).constData(), 0600), 0);
+        // A real JPEG under another name is not opened either (listing text files stays cheap).
+        file(u"photo.txt"_qs, makeJpeg(8, 8));
     }
+};
+
+class FileSystemItemNoImage : public FileSystemItemNoImages, public ::testing::WithParamInterface<const char*> { };
+
+} // namespace
+
+TEST_P(FileSystemItemNoImage, ThingsThatAreNoImagesKeepTheDefaults)
+{
+    const FileSystemItemPtr item = FileSystemItem::initWithPath(path(QString::fromUtf8(GetParam())));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->dimensions(), u""_qs);
+    EXPECT_EQ(item->dimensionValue(), 0);
+    EXPECT_EQ(item->make(), u""_qs);
+    EXPECT_FALSE(item->pictureTaken().isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileSystemItemNoImage,
+                         ::testing::Values("fake.jpg", "empty.png", "folder.jpg", "x.jpg", "photo.txt"),
+                         [](const auto& info) { return zvtest::testName(info.param); });
+
+TEST_F(FileSystemItemNoImages, AFolderAndAFifoKeepTheirKinds)
+{
     EXPECT_EQ(FileSystemItem::initWithPath(path(u"folder.jpg"_qs))->itemType(), 1);
     EXPECT_EQ(FileSystemItem::initWithPath(path(u"x.jpg"_qs))->itemType(), 0);
 }
 
-TEST(ImageProperties, ImageExtensions)
+namespace {
+
+using ExtensionRow = std::pair<const char*, bool>;
+
+class ImagePropertiesExtension : public ::testing::TestWithParam<ExtensionRow> { };
+
+} // namespace
+
+TEST_P(ImagePropertiesExtension, ImageExtensions)
 {
-    for (const char* yes : {"/a/b.jpg", "/a/b.JPEG", "/a/b.tif", "/a/b.nef", "/a/b.png", "/a/x.y.dng"})
-        EXPECT_TRUE(ImageProperties::hasImageExtension(QString::fromUtf8(yes))) << yes;
-    for (const char* no : {"/a/b.txt", "/a/jpg", "/a/.jpg", "/a.jpg/b", "/a/b.", "/a/b.mp3"})
-        EXPECT_FALSE(ImageProperties::hasImageExtension(QString::fromUtf8(no))) << no;
+    const auto& [path, isImage] = GetParam();
+    EXPECT_EQ(ImageProperties::hasImageExtension(QString::fromUtf8(path)), isImage);
 }
+
+// "/a/jpg" and "/a/.jpg" clean to one name: the row's place keeps them apart.
+INSTANTIATE_TEST_SUITE_P(, ImagePropertiesExtension,
+                         ::testing::ValuesIn(std::vector<ExtensionRow>{
+                             {"/a/b.jpg", true},
+                             {"/a/b.JPEG", true},
+                             {"/a/b.tif", true},
+                             {"/a/b.nef", true},
+                             {"/a/b.png", true},
+                             {"/a/x.y.dng", true},
+                             {"/a/b.txt", false},
+                             {"/a/jpg", false},
+                             {"/a/.jpg", false},
+                             {"/a.jpg/b", false},
+                             {"/a/b.", false},
+                             {"/a/b.mp3", false},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(info.param.first)
+                                                                 + (info.param.second ? " image" : " no image"));
+                         });

@@ -5,6 +5,7 @@
 #include "engine/StatusText.h"
 
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -61,17 +62,21 @@ QStringList paths(const QList<FileSystemItemPtr>& files)
 
 // ---- option checks ---------------------------------------------------------
 
-TEST(OptionValidation, FirstFailingCheckOfTheTabWithItsField)
+namespace {
+
+struct ValidationCase {
+    const char* name;
+    int tab;
+    std::function<void(RenameOptions&)> set;
+    const char* title; // "" when the options pass
+    const char* message;
+    const char* outlet;
+    int viewTag;
+};
+
+std::vector<ValidationCase> validationCases()
 {
-    struct Case {
-        const char* name;
-        int tab;
-        std::function<void(RenameOptions&)> set;
-        const char* title; // "" when the options pass
-        const char* message;
-        const char* outlet;
-        int viewTag;
-    };
+    using Case = ValidationCase;
     const std::vector<Case> cases = {
         {"insert text empty, before-text too: only the first", TabInsertDelete,
          [](RenameOptions& o) { o.insertDeleteInsertOptionIndex = 3; }, "INSERTINVALIDINPUT", "ENTERVALIDVALUE",
@@ -122,26 +127,36 @@ TEST(OptionValidation, FirstFailingCheckOfTheTabWithItsField)
          "", 0},
         {"list tab has no check", TabRenameFromList, [](RenameOptions&) {}, "", "", "", 0},
     };
-    for (const Case& c : cases) {
-        RenameOptions o;
-        o.selectedTab = c.tab;
-        c.set(o);
-        const std::optional<ValidationFailure> f = OptionValidation::validate(o, c.tab);
-        if (!*c.title) {
-            EXPECT_FALSE(f) << c.name;
-            continue;
-        }
-        ASSERT_TRUE(f) << c.name;
-        EXPECT_EQ(s(f->titleKey), c.title) << c.name;
-        EXPECT_EQ(s(f->messageKey), c.message) << c.name;
-        EXPECT_EQ(s(f->focusOutlet), c.outlet) << c.name;
-        EXPECT_EQ(f->focusViewTag, c.viewTag) << c.name;
-        // The pure check agrees with it.
-        RenameOptions again;
-        c.set(again);
-        EXPECT_EQ(s(OptionValidation::check(again, c.tab)->titleKey), c.title) << c.name;
-    }
+    return cases;
 }
+
+class OptionValidationOfTab : public ::testing::TestWithParam<ValidationCase> { };
+
+} // namespace
+
+TEST_P(OptionValidationOfTab, FirstFailingCheckOfTheTabWithItsField)
+{
+    const ValidationCase& c = GetParam();
+    RenameOptions o;
+    o.selectedTab = c.tab;
+    c.set(o);
+    const std::optional<ValidationFailure> f = OptionValidation::validate(o, c.tab);
+    if (!*c.title) {
+        EXPECT_FALSE(f);
+        return;
+    }
+    ASSERT_TRUE(f);
+    EXPECT_EQ(s(f->titleKey), c.title);
+    EXPECT_EQ(s(f->messageKey), c.message);
+    EXPECT_EQ(s(f->focusOutlet), c.outlet);
+    EXPECT_EQ(f->focusViewTag, c.viewTag);
+    // The pure check agrees with it.
+    RenameOptions again;
+    c.set(again);
+    EXPECT_EQ(s(OptionValidation::check(again, c.tab)->titleKey), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OptionValidationOfTab, ::testing::ValuesIn(validationCases()), zvtest::RowName());
 
 TEST(OptionValidation, NormalisationIsWrittenBack)
 {
@@ -201,21 +216,62 @@ TEST(OptionValidation, TheQuietVariantEmptiesTheOptionAndStops)
 
 // ---- status rule -------------------------------------------------------------
 
-TEST(StatusRule, PendingOrStatusByWhatIsOnDisk)
-{
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    build(root, {"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt", "Renaming (OK)"});
-    ::symlink("nowhere", QFile::encodeName(root + "/dangling").constData());
+namespace {
 
-    struct Case {
-        const char* name;
-        const char* path;
-        int type;
-        QString newName;
-        QString expected; // "" means pending with the new name kept
-    };
-    const std::vector<Case> cases = {
+// A folder for the tree the status rule looks at.
+class StatusRuleTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path();
+    }
+    // The tree, with a link of the given name that leads nowhere.
+    void makeTree(const QStringList& rel, const char* link)
+    {
+        build(root, rel);
+        ::symlink("nowhere", QFile::encodeName(root + "/" + link).constData());
+    }
+    // The tree of the pending checks.
+    void makePendingTree()
+    {
+        makeTree({"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt", "Renaming (OK)"}, "dangling");
+    }
+    QTemporaryDir dir;
+    QString root;
+};
+
+struct PendingCase {
+    const char* name;
+    const char* path;
+    int type;
+    QString newName;
+    QString expected; // "" means pending with the new name kept
+};
+
+class StatusRulePending : public StatusRuleTree, public ::testing::WithParamInterface<PendingCase> { };
+
+} // namespace
+
+TEST_P(StatusRulePending, PendingOrStatusByWhatIsOnDisk)
+{
+    const PendingCase& c = GetParam();
+    makePendingTree();
+    FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
+    item->setNewFilename(c.newName);
+    const bool pending = StatusRule::apply(*item);
+    if (c.expected.isEmpty()) {
+        EXPECT_TRUE(pending);
+        EXPECT_EQ(s(item->newFilename()), s(c.newName));
+    } else {
+        EXPECT_FALSE(pending);
+        EXPECT_EQ(s(item->newFilename()), s(c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StatusRulePending,
+    ::testing::ValuesIn(std::vector<PendingCase>{
         {"same name", "a.txt", 0, "a.txt", StatusText::NoChanges},
         {"no name computed", "a.txt", 0, "", StatusText::NoChanges},
         {"taken by another file", "a.txt", 0, "b.txt", StatusText::FileAlreadyExists},
@@ -233,43 +289,33 @@ TEST(StatusRule, PendingOrStatusByWhatIsOnDisk)
         {"own name is a status text, computed to another status", "Renaming (OK)", 0, "Rename Failed",
          StatusText::RenameFailed},
         {"own name is a status text, renamed", "Renaming (OK)", 0, "done.txt", ""},
-    };
-    for (const Case& c : cases) {
-        FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
-        item->setNewFilename(c.newName);
-        const bool pending = StatusRule::apply(*item);
-        if (c.expected.isEmpty()) {
-            EXPECT_TRUE(pending) << c.name;
-            EXPECT_EQ(s(item->newFilename()), s(c.newName)) << c.name;
-        } else {
-            EXPECT_FALSE(pending) << c.name;
-            EXPECT_EQ(s(item->newFilename()), s(c.expected)) << c.name;
-        }
-    }
+    }),
+    zvtest::RowName());
+
+TEST_F(StatusRuleTree, ADanglingLinkExistsOnDisk)
+{
+    makePendingTree();
     EXPECT_TRUE(StatusRule::isFileExistsOnDisk(root + "/dangling"));
     EXPECT_FALSE(StatusRule::isFileExistsOnDisk(root + "/missing"));
 }
 
-// The one rule that stops a rename, as the preview and the apply run ask it: the
-// preview stops at anything in the way; apply leaves to the never-replace move
-// what it refuses anyway, except a folder in the way of a folder item and an
-// item in the way of its own unchanged name; the case operations skip it.
-TEST(StatusRule, WhatStopsARenameInPreviewAndApply)
-{
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    build(root, {"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt", "dirs/d/", "dirs/D/"});
-    ::symlink("nowhere", QFile::encodeName(root + "/link").constData());
+namespace {
 
+struct BlockCase {
+    const char* name;
+    const char* path;
+    int type;
+    QString newName;
+    ItemStatus preview, apply;
+};
+
+class StatusRuleBlock : public StatusRuleTree, public ::testing::WithParamInterface<BlockCase> { };
+
+std::vector<BlockCase> blockCases()
+{
+    using Case = BlockCase;
     const ItemStatus none = ItemStatus::None, noChanges = ItemStatus::NoChanges;
     const ItemStatus fileExists = ItemStatus::FileAlreadyExists, folderExists = ItemStatus::FolderAlreadyExists;
-    struct Case {
-        const char* name;
-        const char* path;
-        int type;
-        QString newName;
-        ItemStatus preview, apply;
-    };
     const std::vector<Case> cases = {
         {"free name", "a.txt", 0, "c.txt", none, none},
         {"a file in the way of a file", "a.txt", 0, "b.txt", fileExists, none},
@@ -285,18 +331,30 @@ TEST(StatusRule, WhatStopsARenameInPreviewAndApply)
         {"a file in the way of an alias", "link", 2, "b.txt", folderExists, none},
         {"an alias that keeps its name", "link", 2, "link", noChanges, folderExists},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
-        const QString target = item->fileLocation() + "/" + c.newName;
-        const auto blocked = [&](StatusRule::Check check) {
-            return s(StatusText::of(StatusRule::blockedStatus(*item, c.newName, target, check)));
-        };
-        EXPECT_EQ(blocked(StatusRule::Check::Preview), s(StatusText::of(c.preview)));
-        EXPECT_EQ(blocked(StatusRule::Check::Apply), s(StatusText::of(c.apply)));
-        EXPECT_EQ(blocked(StatusRule::Check::Nothing), "");
-    }
+    return cases;
 }
+
+} // namespace
+
+// The one rule that stops a rename, as the preview and the apply run ask it: the
+// preview stops at anything in the way; apply leaves to the never-replace move
+// what it refuses anyway, except a folder in the way of a folder item and an
+// item in the way of its own unchanged name; the case operations skip it.
+TEST_P(StatusRuleBlock, WhatStopsARenameInPreviewAndApply)
+{
+    const BlockCase& c = GetParam();
+    makeTree({"a.txt", "b.txt", "F/", "G/", "both/x.txt", "both/X.txt", "dirs/d/", "dirs/D/"}, "link");
+    const FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
+    const QString target = item->fileLocation() + "/" + c.newName;
+    const auto blocked = [&](StatusRule::Check check) {
+        return s(StatusText::of(StatusRule::blockedStatus(*item, c.newName, target, check)));
+    };
+    EXPECT_EQ(blocked(StatusRule::Check::Preview), s(StatusText::of(c.preview)));
+    EXPECT_EQ(blocked(StatusRule::Check::Apply), s(StatusText::of(c.apply)));
+    EXPECT_EQ(blocked(StatusRule::Check::Nothing), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, StatusRuleBlock, ::testing::ValuesIn(blockCases()), zvtest::RowName());
 
 // ---- per-folder order --------------------------------------------------------
 
@@ -493,20 +551,34 @@ TEST_F(QuickPreview, StopsAtTheLimitWithoutTouchingTheCancelFlag)
     EXPECT_EQ(computed(), 10);
 }
 
-TEST_F(QuickPreview, LimitsThatAreNoPositiveNumberComputeEverything)
+namespace {
+
+struct LimitCase {
+    const char* limit;
+    bool all;
+};
+
+class QuickPreviewLimit : public QuickPreview, public ::testing::WithParamInterface<LimitCase> { };
+
+} // namespace
+
+TEST_P(QuickPreviewLimit, LimitsThatAreNoPositiveNumberComputeEverything)
 {
+    const LimitCase& c = GetParam();
     listInMemory(40);
     options.selectedTab = TabSequence;
-    struct Case {
-        const char* limit;
-        bool all;
-    };
-    for (const Case c : {Case{"0", false}, Case{"abc", false}, Case{"-5", false}, Case{"3", true}}) {
-        QString error;
-        session.quickPreview(options, c.limit, c.all, error, numbering);
-        EXPECT_EQ(computed(), 40) << c.limit;
-    }
+    QString error;
+    session.quickPreview(options, c.limit, c.all, error, numbering);
+    EXPECT_EQ(computed(), 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(, QuickPreviewLimit,
+                         ::testing::Values(LimitCase{"0", false}, LimitCase{"abc", false}, LimitCase{"-5", false},
+                                           LimitCase{"3", true}),
+                         [](const auto& info) {
+                             return zvtest::testName(std::string("limit ") + info.param.limit
+                                                     + (info.param.all ? " all" : ""));
+                         });
 
 TEST_F(QuickPreview, ARefusedOptionShowsNoNewNameEverywhere)
 {

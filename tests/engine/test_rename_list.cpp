@@ -3,6 +3,7 @@
 #include "engine/ListExport.h"
 #include "engine/RenameListFile.h"
 #include "TestEnv.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,16 +25,25 @@ QByteArray header()
 
 } // namespace
 
-TEST(RenameListFile, LineEndsHeaderAndLastLine)
+namespace {
+
+// The header line and its name field in lower case, filled in when the row runs:
+// the texts come from the string table.
+const QByteArray kHeader = "{header}";
+const QByteArray kLowerName = "{lower name}";
+
+struct LineEndCase {
+    const char* what;
+    QByteArray data;
+    bool hadHeader;
+    QStringList names; // name -> newName pairs flattened
+    QString lastFolder;
+};
+
+std::vector<LineEndCase> lineEndCases()
 {
-    struct Case {
-        const char* what;
-        QByteArray data;
-        bool hadHeader;
-        QStringList names; // name -> newName pairs flattened
-        QString lastFolder;
-    };
-    const QByteArray h = header();
+    using Case = LineEndCase;
+    const QByteArray h = kHeader;
     const std::vector<Case> cases = {
         {"LF with header", h + "\na.txt\tb.txt\t/x\n", true, {"a.txt", "b.txt"}, "/x"},
         {"CRLF: folder loses its CR", h + "\r\na.txt\tb.txt\t/x\r\n", true, {"a.txt", "b.txt"}, "/x"},
@@ -41,58 +51,78 @@ TEST(RenameListFile, LineEndsHeaderAndLastLine)
         {"byte-order mark", "\xEF\xBB\xBF" + h + "\na\tb\t/x\n", true, {"a", "b"}, "/x"},
         {"single row without final break", "a\tb\t/x", false, {"a", "b"}, "/x"},
         {"no header: first line is a row", "a\tb\t/x\nc\td\t/y\n", false, {"a", "b", "c", "d"}, "/y"},
-        {"header matched on one field, any case",
-         RenameListFile::headerName().toLower().toUtf8() + "\tfoo\tbar\na\tb\t/x\n",
-         true,
-         {"a", "b"},
-         "/x"},
+        {"header matched on one field, any case", kLowerName + "\tfoo\tbar\na\tb\t/x\n", true, {"a", "b"}, "/x"},
         {"short first line yields nothing", "a\tb\na\tb\t/x\n", false, {}, ""},
         {"short and empty lines skipped, extra fields ignored", "a\tb\t/x\tmore\n\nshort\n", false, {"a", "b"}, "/x"},
         {"slash typed in a name is stored as colon", "a/b\tc/d\t/x\n", false, {"a:b", "c:d"}, "/x"},
         {"empty new name stays empty", "a\t\t/x\n", false, {"a", ""}, "/x"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto r = parse(c.data);
-        ASSERT_TRUE(r.readable);
-        EXPECT_EQ(r.hadHeader, c.hadHeader);
-        QStringList got;
-        for (const auto& row : r.rows)
-            got << row.name << row.newName;
-        EXPECT_EQ(got, c.names);
-        if (!r.rows.isEmpty()) {
-            EXPECT_EQ(r.rows.last().folder, c.lastFolder);
-        }
+    return cases;
+}
+
+class RenameListLineEnds : public ::testing::TestWithParam<LineEndCase> { };
+
+} // namespace
+
+TEST_P(RenameListLineEnds, LineEndsHeaderAndLastLine)
+{
+    const LineEndCase& c = GetParam();
+    const QByteArray data = QByteArray(c.data)
+                                .replace(kHeader, header())
+                                .replace(kLowerName, RenameListFile::headerName().toLower().toUtf8());
+    const auto r = parse(data);
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(r.hadHeader, c.hadHeader);
+    QStringList got;
+    for (const auto& row : r.rows)
+        got << row.name << row.newName;
+    EXPECT_EQ(got, c.names);
+    if (!r.rows.isEmpty()) {
+        EXPECT_EQ(r.rows.last().folder, c.lastFolder);
     }
 }
 
-TEST(RenameListFile, RefusesWhatIsNotUtf8AndUnsafeRows)
+INSTANTIATE_TEST_SUITE_P(, RenameListLineEnds, ::testing::ValuesIn(lineEndCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST(RenameListFile, RefusesWhatIsNotUtf8)
 {
     EXPECT_FALSE(parse(QByteArray("a\tb\t/x\n\xff\xfe\n")).readable);
-
-    struct Case {
-        const char* what;
-        QByteArray line;
-    };
-    const std::vector<Case> refused = {
-        {"empty name", "\tb\t/x"},
-        {"dot", ".\tb\t/x"},
-        {"dot dot", "..\tb\t/x"},
-        {"new name dot dot", "a\t..\t/x"},
-        {"control character in name", "a\x01z\tb\t/x"},
-        {"control character in new name", "a\tb\x1b[2J\t/x"},
-        {"relative folder", "a\tb\tsub/dir"},
-        {"empty folder", "a\tb\t"},
-    };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.what);
-        const auto r = parse("ok\tnew\t/x\n" + c.line + "\n");
-        ASSERT_EQ(r.rows.size(), 1);
-        ASSERT_EQ(r.problems.size(), 1);
-        EXPECT_EQ(r.problems.first().line, 2);
-        EXPECT_FALSE(r.problems.first().reason.isEmpty());
-    }
 }
+
+namespace {
+
+struct UnsafeRowCase {
+    const char* what;
+    QByteArray line;
+};
+
+class RenameListUnsafeRow : public ::testing::TestWithParam<UnsafeRowCase> { };
+
+} // namespace
+
+TEST_P(RenameListUnsafeRow, RefusesUnsafeRows)
+{
+    const UnsafeRowCase& c = GetParam();
+    const auto r = parse("ok\tnew\t/x\n" + c.line + "\n");
+    ASSERT_EQ(r.rows.size(), 1);
+    ASSERT_EQ(r.problems.size(), 1);
+    EXPECT_EQ(r.problems.first().line, 2);
+    EXPECT_FALSE(r.problems.first().reason.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, RenameListUnsafeRow,
+                         ::testing::ValuesIn(std::vector<UnsafeRowCase>{
+                             {"empty name", "\tb\t/x"},
+                             {"dot", ".\tb\t/x"},
+                             {"dot dot", "..\tb\t/x"},
+                             {"new name dot dot", "a\t..\t/x"},
+                             {"control character in name", "a\x01z\tb\t/x"},
+                             {"control character in new name", "a\tb\x1b[2J\t/x"},
+                             {"relative folder", "a\tb\tsub/dir"},
+                             {"empty folder", "a\tb\t"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST(RenameListFile, BatchKeepsLinksAndReportsDuplicates)
 {

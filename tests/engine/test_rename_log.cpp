@@ -7,6 +7,7 @@
 
 #include "common/TestEnv.h"
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -42,46 +43,70 @@ RenameLogEntry entry(const QString& from, const QString& to, const QString& erro
 
 } // namespace
 
-TEST(RenameLogName, PlaceholderFinalNameAndShape)
+TEST(RenameLogName, PlaceholderAndFinalName)
 {
     EXPECT_EQ(s(RenameLog::getNewLogFileName(start)), "Log 07-03-2026 09-05-04-#.xml");
     EXPECT_EQ(s(RenameLog::finalLogFileName("Log 07-03-2026 09-05-04-#.xml", 12)), "Log 07-03-2026 09-05-04-12.xml");
     EXPECT_EQ(s(RenameLog::logFileName(RenameLog::logStem(start), 2, "12")), "Log 07-03-2026 09-05-04 (2)-12.xml");
+}
 
-    struct Case {
-        const char* name;
-        bool isLog;
-        int count;
-        bool unfinished;
-    };
-    const std::vector<Case> cases = {
-        {"Log 07-03-2026 09-05-04-12.xml", true, 12, false},  {"Log 07-03-2026 09-05-04-12.XML", true, 12, false},
-        {"Log 07-03-2026 09-05-04-#.xml", true, 0, true},     {"Log 07-03-2026 09-05-04 (3)-0.xml", true, 0, false},
-        {"Log 07-03-2026 09-05-04.xml", false, 0, false},     {"Log 07-03-2026 09-05-04-12.txt", false, 0, false},
-        {"Log 07-03-2026 09-05-04-1-2.xml", false, 0, false},
-    };
-    for (const Case& c : cases) {
-        int count = -1;
-        bool unfinished = false;
-        EXPECT_EQ(RenameLog::isLogFileName(c.name, &count, &unfinished), c.isLog) << c.name;
-        if (c.isLog) {
-            EXPECT_EQ(count, c.count) << c.name;
-            EXPECT_EQ(unfinished, c.unfinished) << c.name;
-        }
+namespace {
+
+struct LogNameCase {
+    const char* name;
+    bool isLog;
+    int count;
+    bool unfinished;
+};
+
+class RenameLogNameShape : public ::testing::TestWithParam<LogNameCase> { };
+
+} // namespace
+
+TEST_P(RenameLogNameShape, Shape)
+{
+    const LogNameCase& c = GetParam();
+    int count = -1;
+    bool unfinished = false;
+    EXPECT_EQ(RenameLog::isLogFileName(c.name, &count, &unfinished), c.isLog);
+    if (c.isLog) {
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(unfinished, c.unfinished);
     }
 }
+
+// Names that clean to the same letters ("-#" and no count) keep apart by their place.
+INSTANTIATE_TEST_SUITE_P(, RenameLogNameShape,
+                         ::testing::ValuesIn(std::vector<LogNameCase>{
+                             {"Log 07-03-2026 09-05-04-12.xml", true, 12, false},
+                             {"Log 07-03-2026 09-05-04-12.XML", true, 12, false},
+                             {"Log 07-03-2026 09-05-04-#.xml", true, 0, true},
+                             {"Log 07-03-2026 09-05-04 (3)-0.xml", true, 0, false},
+                             {"Log 07-03-2026 09-05-04.xml", false, 0, false},
+                             {"Log 07-03-2026 09-05-04-12.txt", false, 0, false},
+                             {"Log 07-03-2026 09-05-04-1-2.xml", false, 0, false},
+                         }),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param.name); });
+
+namespace {
+
+class RenameLogEntryPaths : public ::testing::TestWithParam<const char*> { };
+
+} // namespace
 
 // An entry's folder and name join back into the path they were split from: a
 // file at the root is "/a", never "//a", and a bare name stays bare.
-TEST(RenameLogFormat, AnEntryGivesBackThePathsItWasMadeFrom)
+TEST_P(RenameLogEntryPaths, AnEntryGivesBackThePathsItWasMadeFrom)
 {
-    for (const QString path : {"/a.txt", "/d/a.txt", "/d/e/a b", "a.txt", "d/a.txt"}) {
-        SCOPED_TRACE(s(path));
-        const RenameLogEntry e = RenameLogEntry::fromPaths(path, path + "2");
-        EXPECT_EQ(s(e.oldPath()), s(path));
-        EXPECT_EQ(s(e.newPath()), s(path + "2"));
-    }
+    const QString path = QString::fromUtf8(GetParam());
+    const RenameLogEntry e = RenameLogEntry::fromPaths(path, path + "2");
+    EXPECT_EQ(s(e.oldPath()), s(path));
+    EXPECT_EQ(s(e.newPath()), s(path + "2"));
 }
+
+// "/a.txt" and "a.txt" clean to the same letters: the row's place keeps them apart.
+INSTANTIATE_TEST_SUITE_P(, RenameLogEntryPaths, ::testing::Values("/a.txt", "/d/a.txt", "/d/e/a b", "a.txt", "d/a.txt"),
+                         [](const auto& info) { return zvtest::numberedTestName(info.index, info.param); });
 
 TEST(RenameLogFormat, EntriesKeepEveryNameExactly)
 {
@@ -128,17 +153,38 @@ TEST(RenameLogFormat, EntriesKeepEveryNameExactly)
     }
 }
 
-TEST(RenameLogFormat, ReadingIsLenient)
+namespace {
+
+struct LenientCase {
+    const char* name;
+    QByteArray content;
+    bool readable;
+    int entries;
+    bool firstComplete;
+};
+
+class RenameLogLenientRead : public ::testing::TestWithParam<LenientCase> { };
+
+} // namespace
+
+TEST_P(RenameLogLenientRead, ReadingIsLenient)
 {
+    const LenientCase& c = GetParam();
     QTemporaryDir dir;
-    struct Case {
-        const char* name;
-        QByteArray content;
-        bool readable;
-        int entries;
-        bool firstComplete;
-    };
-    const std::vector<Case> cases = {
+    const QString path = dir.path() + "/" + c.name + ".xml";
+    writeBytes(path, c.content);
+    const RenameLog::ReadResult r = RenameLog::read(path);
+    EXPECT_EQ(r.readable, c.readable);
+    ASSERT_EQ(r.entries.size(), c.entries);
+    if (c.entries) {
+        EXPECT_EQ(r.entries[0].complete, c.firstComplete);
+    }
+    EXPECT_EQ(UndoLogs::verifyLogFile(path), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RenameLogLenientRead,
+    ::testing::ValuesIn(std::vector<LenientCase>{
         {"cut short by a killed run",
          "<?xml version=\"1.0\"?>\n<files type=\"FILES\">\n    <file srclocation=\"/a\" tarlocation=\"/a\" "
          "srcfilename=\"x\" tarfilename=\"y\" error=\"\"/>\n    <file srcloc",
@@ -148,18 +194,12 @@ TEST(RenameLogFormat, ReadingIsLenient)
         {"an xml file that is no log", "<plist><dict/></plist>", true, 0, false},
         {"not xml at all", "just text", false, 0, false},
         {"empty", "", false, 0, false},
-    };
-    for (const Case& c : cases) {
-        const QString path = dir.path() + "/" + c.name + ".xml";
-        writeBytes(path, c.content);
-        const RenameLog::ReadResult r = RenameLog::read(path);
-        EXPECT_EQ(r.readable, c.readable) << c.name;
-        ASSERT_EQ(r.entries.size(), c.entries) << c.name;
-        if (c.entries) {
-            EXPECT_EQ(r.entries[0].complete, c.firstComplete) << c.name;
-        }
-        EXPECT_EQ(UndoLogs::verifyLogFile(path), c.entries) << c.name;
-    }
+    }),
+    zvtest::RowName());
+
+TEST(RenameLogFormat, AMissingLogHasNoEntries)
+{
+    QTemporaryDir dir;
     EXPECT_EQ(UndoLogs::verifyLogFile(dir.path() + "/missing.xml"), 0);
 }
 
@@ -296,130 +336,161 @@ TEST(RenameLogWriter, TheHashFileIsLockedUntilTheLogIsFinal)
     EXPECT_FALSE(UndoLogs::isInUse(log.path()));
 }
 
+namespace {
+
+struct WithoutLinksCase {
+    const char* what;
+    bool failedAttempts;
+};
+
+class RenameLogWriterWithoutLinks : public ::testing::TestWithParam<WithoutLinksCase> { };
+
+} // namespace
+
 // A file system without RENAME_NOREPLACE and hard links (FAT through FUSE):
 // every rename fails, and the log still reaches its final name, alone.
-TEST(RenameLogWriter, WithoutRenameNoReplaceAndHardLinksTheFinalLogIsSaved)
+TEST_P(RenameLogWriterWithoutLinks, WithoutRenameNoReplaceAndHardLinksTheFinalLogIsSaved)
 {
-    struct Case {
-        const char* what;
-        bool failedAttempts;
-    };
-    for (const Case& c : std::vector<Case>{{"every rename failed", true}, {"a run without failures", false}}) {
-        SCOPED_TRACE(c.what);
-        SeamReset reset;
-        QTemporaryDir dir, logs;
-        const QString root = dir.path();
-        build(root, {"a/", "b/"});
-        SafeRename::Faults faults;
-        faults.noRenameNoReplace = true;
-        faults.noHardLinks = true;
-        SafeRename::setFaults(faults);
-        RenameSession session;
-        if (c.failedAttempts) {
-            session.files.append(itemWithNewName(root + "/a", "a2"));
-            session.files.append(itemWithNewName(root + "/b", "b2"));
-        }
-        RenameOptions options;
-        options.selectedTab = TabSequence;
-        options.isFiles = false;
-        options.isFolders = true;
-        ApplyContext context;
-        context.logFolder = logs.path();
-        const ApplyResult r = session.applyRenames(options, context);
-        EXPECT_EQ(r.renamed, 0);
-        EXPECT_TRUE(r.logSaved);
-        EXPECT_EQ(allFiles(logs.path()), QStringList({QFileInfo(r.logPath).fileName()}));
-        EXPECT_TRUE(r.logPath.endsWith("-0.xml")) << s(r.logPath);
-        const QList<RenameLogEntry> entries = UndoLogs::readLogFile(r.logPath);
-        ASSERT_EQ(entries.size(), c.failedAttempts ? 2 : 0);
-        for (const RenameLogEntry& e : entries)
-            EXPECT_TRUE(e.failed());
+    const WithoutLinksCase& c = GetParam();
+    SeamReset reset;
+    QTemporaryDir dir, logs;
+    const QString root = dir.path();
+    build(root, {"a/", "b/"});
+    SafeRename::Faults faults;
+    faults.noRenameNoReplace = true;
+    faults.noHardLinks = true;
+    SafeRename::setFaults(faults);
+    RenameSession session;
+    if (c.failedAttempts) {
+        session.files.append(itemWithNewName(root + "/a", "a2"));
+        session.files.append(itemWithNewName(root + "/b", "b2"));
     }
+    RenameOptions options;
+    options.selectedTab = TabSequence;
+    options.isFiles = false;
+    options.isFolders = true;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    const ApplyResult r = session.applyRenames(options, context);
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_TRUE(r.logSaved);
+    EXPECT_EQ(allFiles(logs.path()), QStringList({QFileInfo(r.logPath).fileName()}));
+    EXPECT_TRUE(r.logPath.endsWith("-0.xml")) << s(r.logPath);
+    const QList<RenameLogEntry> entries = UndoLogs::readLogFile(r.logPath);
+    ASSERT_EQ(entries.size(), c.failedAttempts ? 2 : 0);
+    for (const RenameLogEntry& e : entries)
+        EXPECT_TRUE(e.failed());
 }
+
+INSTANTIATE_TEST_SUITE_P(, RenameLogWriterWithoutLinks,
+                         ::testing::ValuesIn(std::vector<WithoutLinksCase>{{"every rename failed", true},
+                                                                           {"a run without failures", false}}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct FolderMovedCase {
+    const char* what;
+    bool withFailure;
+};
+
+class RenameLogWriterFolderMoved : public ::testing::TestWithParam<FolderMovedCase> { };
+
+} // namespace
 
 // The log folder inside a folder that the run renames: the log follows its
 // folder, reaches its final name there, and undo, which moves the folder
 // back, still deletes it.
-TEST(RenameLogWriter, ALogFolderInsideARenamedFolderStillGetsItsFinalLog)
+TEST_P(RenameLogWriterFolderMoved, ALogFolderInsideARenamedFolderStillGetsItsFinalLog)
 {
-    struct Case {
-        const char* what;
-        bool withFailure;
-    };
-    for (const Case& c : std::vector<Case>{{"a run without failures", false}, {"a run with a failure", true}}) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString root = dir.path();
-        build(root, {"A/logs/", "C/", "f"});
-        const Tree before = snapshot(root);
-        RenameSession session;
-        session.files.append(itemWithNewName(root + "/A", "B"));
-        if (c.withFailure)
-            session.files.append(itemWithNewName(root + "/C", "f")); // a file holds the name
-        RenameOptions options;
-        options.selectedTab = TabSequence;
-        options.isFiles = false;
-        options.isFolders = true;
-        ApplyContext context;
-        context.logFolder = root + "/A/logs";
-        const ApplyResult r = session.applyRenames(options, context);
-        ASSERT_EQ(r.renamed, 1);
-        EXPECT_TRUE(r.logSaved);
-        EXPECT_EQ(s(QFileInfo(r.logPath).absolutePath()), s(root + "/B/logs"));
-        EXPECT_EQ(allFiles(root + "/B/logs"), QStringList({QFileInfo(r.logPath).fileName()}));
-        EXPECT_EQ(UndoLogs::readLogFile(r.logPath).size(), c.withFailure ? 2 : 1);
+    const FolderMovedCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    build(root, {"A/logs/", "C/", "f"});
+    const Tree before = snapshot(root);
+    RenameSession session;
+    session.files.append(itemWithNewName(root + "/A", "B"));
+    if (c.withFailure)
+        session.files.append(itemWithNewName(root + "/C", "f")); // a file holds the name
+    RenameOptions options;
+    options.selectedTab = TabSequence;
+    options.isFiles = false;
+    options.isFolders = true;
+    ApplyContext context;
+    context.logFolder = root + "/A/logs";
+    const ApplyResult r = session.applyRenames(options, context);
+    ASSERT_EQ(r.renamed, 1);
+    EXPECT_TRUE(r.logSaved);
+    EXPECT_EQ(s(QFileInfo(r.logPath).absolutePath()), s(root + "/B/logs"));
+    EXPECT_EQ(allFiles(root + "/B/logs"), QStringList({QFileInfo(r.logPath).fileName()}));
+    EXPECT_EQ(UndoLogs::readLogFile(r.logPath).size(), c.withFailure ? 2 : 1);
 
-        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
-        EXPECT_EQ(u.restored, 1);
-        EXPECT_TRUE(u.logDeleted);
-        EXPECT_TRUE(allFiles(root + "/A/logs").isEmpty());
-        EXPECT_EQ(snapshot(root).keys(), before.keys());
-    }
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logDeleted);
+    EXPECT_TRUE(allFiles(root + "/A/logs").isEmpty());
+    EXPECT_EQ(snapshot(root).keys(), before.keys());
 }
+
+INSTANTIATE_TEST_SUITE_P(, RenameLogWriterFolderMoved,
+                         ::testing::ValuesIn(std::vector<FolderMovedCase>{{"a run without failures", false},
+                                                                          {"a run with a failure", true}}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct FailedSyncCase {
+    const char* what;
+    bool fileSync;
+    bool withFailure;
+    bool hashKept; // false: the log already has its final name
+};
+
+class RenameLogWriterFailedSync : public ::testing::TestWithParam<FailedSyncCase> { };
+
+} // namespace
 
 // A failed sync of the final log or of its folder is a failed save: reported,
 // and the run can still be undone from the log that stands.
-TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
+TEST_P(RenameLogWriterFailedSync, AFailedSyncIsAFailedSave)
 {
-    struct Case {
-        const char* what;
-        bool fileSync;
-        bool withFailure;
-        bool hashKept; // false: the log already has its final name
-    };
-    const std::vector<Case> cases = {
-        {"the file's sync", true, false, true},
-        {"the rewritten file's sync", true, true, true},
-        {"the folder's sync", false, false, false},
-        {"the folder's sync after a rewrite", false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        LogSeamReset reset;
-        QTemporaryDir dir;
-        RenameLogWriter log;
-        ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
-        log.recordAttempt(entry("/f/a", "/f/b"));
-        log.recordAttempt(entry("/f/c", "/f/d"));
-        if (c.withFailure)
-            log.recordFailure("File exists");
-        RenameLog::Faults faults;
-        faults.failFileSync = c.fileSync;
-        faults.failFolderSync = !c.fileSync;
-        RenameLog::setFaults(faults);
-        QString error;
-        EXPECT_FALSE(log.finish(c.withFailure ? 1 : 2, &error));
-        EXPECT_FALSE(error.isEmpty());
-        RenameLog::setFaults({});
-        const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(dir.path());
-        ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows[0].unfinished, c.hashKept);
-        EXPECT_EQ(s(rows[0].path), s(log.path()));
-        EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 2);
-        UndoLogs::removeLeftoverFiles(dir.path(), {});
-        EXPECT_EQ(allFiles(dir.path()).size(), 1);
-    }
+    const FailedSyncCase& c = GetParam();
+    LogSeamReset reset;
+    QTemporaryDir dir;
+    RenameLogWriter log;
+    ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
+    log.recordAttempt(entry("/f/a", "/f/b"));
+    log.recordAttempt(entry("/f/c", "/f/d"));
+    if (c.withFailure)
+        log.recordFailure("File exists");
+    RenameLog::Faults faults;
+    faults.failFileSync = c.fileSync;
+    faults.failFolderSync = !c.fileSync;
+    RenameLog::setFaults(faults);
+    QString error;
+    EXPECT_FALSE(log.finish(c.withFailure ? 1 : 2, &error));
+    EXPECT_FALSE(error.isEmpty());
+    RenameLog::setFaults({});
+    const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(dir.path());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].unfinished, c.hashKept);
+    EXPECT_EQ(s(rows[0].path), s(log.path()));
+    EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 2);
+    UndoLogs::removeLeftoverFiles(dir.path(), {});
+    EXPECT_EQ(allFiles(dir.path()).size(), 1);
+}
 
+INSTANTIATE_TEST_SUITE_P(, RenameLogWriterFailedSync,
+                         ::testing::ValuesIn(std::vector<FailedSyncCase>{
+                             {"the file's sync", true, false, true},
+                             {"the rewritten file's sync", true, true, true},
+                             {"the folder's sync", false, false, false},
+                             {"the folder's sync after a rewrite", false, true, false},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST(RenameLogWriter, AFailedSyncInARunIsReported)
+{
     // Through a run: the alert of a log that could not be saved.
     LogSeamReset reset;
     QTemporaryDir dir, logs;
@@ -443,101 +514,128 @@ TEST(RenameLogWriter, AFailedSyncIsAFailedSave)
                   .arg(QString::fromLocal8Bit(strerror(EIO)), FileSystemItem::getDisplayFilePath(r.logPath)));
 }
 
+namespace {
+
+struct HashTakenCase {
+    const char* what;
+    bool otherFile;
+};
+
+class RenameLogWriterHashTaken : public ::testing::TestWithParam<HashTakenCase> { };
+
+} // namespace
+
 // The "#" name lost its journal during the run (removed, or another file
 // put there): the final log is still written, from the journal the run holds,
 // and the other file stays as it is.
-TEST(RenameLogWriter, AHashFileTakenAwayDuringTheRunStillGivesTheFinalLog)
+TEST_P(RenameLogWriterHashTaken, AHashFileTakenAwayDuringTheRunStillGivesTheFinalLog)
 {
-    struct Case {
-        const char* what;
-        bool otherFile;
-    };
-    const std::vector<Case> cases = {{"removed", false}, {"replaced by another file", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        RenameLogWriter log;
-        ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
-        ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
-        const QString hash = log.path();
-        ASSERT_TRUE(QFile::remove(hash));
-        if (c.otherFile)
-            writeBytes(hash, "another file");
-        ASSERT_TRUE(log.finish(1));
-        EXPECT_EQ(s(QFileInfo(log.path()).fileName()), "Log 07-03-2026 09-05-04-1.xml");
-        EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 1);
-        EXPECT_EQ(QFile::exists(hash), c.otherFile);
-        if (c.otherFile) {
-            EXPECT_EQ(fileBytes(hash), "another file");
-        }
+    const HashTakenCase& c = GetParam();
+    QTemporaryDir dir;
+    RenameLogWriter log;
+    ASSERT_TRUE(log.create(dir.path(), RenameLog::TypeFiles, start));
+    ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
+    const QString hash = log.path();
+    ASSERT_TRUE(QFile::remove(hash));
+    if (c.otherFile)
+        writeBytes(hash, "another file");
+    ASSERT_TRUE(log.finish(1));
+    EXPECT_EQ(s(QFileInfo(log.path()).fileName()), "Log 07-03-2026 09-05-04-1.xml");
+    EXPECT_EQ(RenameLog::read(log.path()).entries.size(), 1);
+    EXPECT_EQ(QFile::exists(hash), c.otherFile);
+    if (c.otherFile) {
+        EXPECT_EQ(fileBytes(hash), "another file");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RenameLogWriterHashTaken,
+                         ::testing::ValuesIn(std::vector<HashTakenCase>{{"removed", false},
+                                                                        {"replaced by another file", true}}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct FailedSaveCase {
+    const char* what;
+    bool folderRemoved; // else the folder is full
+};
+
+class RenameLogWriterFailedSave : public ::testing::TestWithParam<FailedSaveCase> { };
+
+} // namespace
 
 // When the final log cannot be written and the "#" file is gone as well,
 // nothing is left to undo from: the run says so, and names no log.
-TEST(RenameLogWriter, AFailedSaveNamesOnlyALogThatIsThere)
+TEST_P(RenameLogWriterFailedSave, AFailedSaveNamesOnlyALogThatIsThere)
 {
-    struct Case {
-        const char* what;
-        bool folderRemoved; // else the folder is full
-    };
-    const std::vector<Case> cases = {{"the log folder removed", true}, {"the log folder full", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString folder = dir.path() + "/logs";
-        ASSERT_TRUE(QDir().mkpath(folder));
-        RenameLogWriter log;
-        ASSERT_TRUE(log.create(folder, RenameLog::TypeFiles, start));
-        ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
-        ASSERT_TRUE(QFile::remove(log.path()));
-        if (c.folderRemoved) {
-            ASSERT_TRUE(QDir().rmdir(folder));
-        }
-        std::optional<zvtest::ScopedFileSizeLimit> full;
-        if (!c.folderRemoved)
-            full.emplace(16);
-        const bool saved = log.finish(1);
-        full.reset();
-        EXPECT_FALSE(saved);
-        EXPECT_TRUE(log.path().isEmpty()) << s(log.path());
+    const FailedSaveCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/logs";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    RenameLogWriter log;
+    ASSERT_TRUE(log.create(folder, RenameLog::TypeFiles, start));
+    ASSERT_TRUE(log.recordAttempt(entry("/f/a", "/f/b")));
+    ASSERT_TRUE(QFile::remove(log.path()));
+    if (c.folderRemoved) {
+        ASSERT_TRUE(QDir().rmdir(folder));
     }
+    std::optional<zvtest::ScopedFileSizeLimit> full;
+    if (!c.folderRemoved)
+        full.emplace(16);
+    const bool saved = log.finish(1);
+    full.reset();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(log.path().isEmpty()) << s(log.path());
 }
+
+INSTANTIATE_TEST_SUITE_P(, RenameLogWriterFailedSave,
+                         ::testing::ValuesIn(std::vector<FailedSaveCase>{{"the log folder removed", true},
+                                                                         {"the log folder full", false}}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct TornEntryCase {
+    const char* what;
+    bool failureMark; // the mark is torn, not the second entry
+};
+
+class RenameLogWriterTornEntry : public ::testing::TestWithParam<TornEntryCase> { };
+
+} // namespace
 
 // A full disk takes part of an entry (or of a failure's mark); once there is
 // room again, the run's log is no damaged log: undo still has every rename.
-TEST(RenameLogWriter, APartlyWrittenEntryNeverDamagesTheLog)
+TEST_P(RenameLogWriterTornEntry, APartlyWrittenEntryNeverDamagesTheLog)
 {
-    struct Case {
-        const char* what;
-        bool failureMark; // the mark is torn, not the second entry
-    };
-    const std::vector<Case> cases = {{"an entry", false}, {"a failure's mark", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir, logs;
-        build(dir.path(), {"b"});
-        RenameLogWriter log;
-        ASSERT_TRUE(log.create(logs.path(), RenameLog::TypeFiles, start));
-        ASSERT_TRUE(log.recordAttempt(entry(dir.path() + "/a", dir.path() + "/b")));
-        const qsizetype written = fileBytes(log.path()).size();
-        {
-            const zvtest::ScopedFileSizeLimit limit(written + 20);
-            if (c.failureMark)
-                log.recordFailure(QString(200, QLatin1Char('x')));
-            else
-                EXPECT_FALSE(log.recordAttempt(entry(dir.path() + "/c", dir.path() + "/d")));
-        }
-        log.finish(1);
-        const RenameLog::ReadResult back = RenameLog::read(log.path());
-        EXPECT_FALSE(back.damaged);
-        EXPECT_EQ(back.entries.size(), 1);
-        const UndoResult u = UndoLogs::undoRenaming(log.path());
-        EXPECT_EQ(u.refusal, LogRefusal::None);
-        EXPECT_EQ(u.restored, 1);
-        EXPECT_TRUE(QFile::exists(dir.path() + "/a"));
+    const TornEntryCase& c = GetParam();
+    QTemporaryDir dir, logs;
+    build(dir.path(), {"b"});
+    RenameLogWriter log;
+    ASSERT_TRUE(log.create(logs.path(), RenameLog::TypeFiles, start));
+    ASSERT_TRUE(log.recordAttempt(entry(dir.path() + "/a", dir.path() + "/b")));
+    const qsizetype written = fileBytes(log.path()).size();
+    {
+        const zvtest::ScopedFileSizeLimit limit(written + 20);
+        if (c.failureMark)
+            log.recordFailure(QString(200, QLatin1Char('x')));
+        else
+            EXPECT_FALSE(log.recordAttempt(entry(dir.path() + "/c", dir.path() + "/d")));
     }
+    log.finish(1);
+    const RenameLog::ReadResult back = RenameLog::read(log.path());
+    EXPECT_FALSE(back.damaged);
+    EXPECT_EQ(back.entries.size(), 1);
+    const UndoResult u = UndoLogs::undoRenaming(log.path());
+    EXPECT_EQ(u.refusal, LogRefusal::None);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/a"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, RenameLogWriterTornEntry,
+                         ::testing::ValuesIn(std::vector<TornEntryCase>{{"an entry", false},
+                                                                        {"a failure's mark", true}}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 // What killed saves leave is never listed and goes at the next start; logs,
 // locked files and files that only look alike stay.

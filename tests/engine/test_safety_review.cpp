@@ -7,6 +7,7 @@
 #include "platform/ScriptedPrompter.h"
 
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@ struct Case {
 
 } // namespace
 
-TEST(SafetyReview, NoObjectIsLostWhateverTheNames)
+namespace {
+
+std::vector<Case> safetyCases()
 {
     const std::vector<Case> cases = {
         {"two items previewed to one name",
@@ -111,76 +114,97 @@ TEST(SafetyReview, NoObjectIsLostWhateverTheNames)
          {"a"},
          [](const QString& root) { ASSERT_EQ(::symlink("nowhere", qPrintable(root + "/d")), 0); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        QTemporaryDir logs;
-        const QString root = dir.path();
-        build(root, c.tree);
-        if (c.prepare && c.prepareBeforeListing)
-            c.prepare(root);
-        RenameSession session;
-        for (const Step& st : c.steps)
-            session.files.append(itemWithNewName(root + "/" + st.rel, st.newName));
-        if (c.prepare && !c.prepareBeforeListing)
-            c.prepare(root);
-        const QMap<ino_t, Node> before = byInode(snapshot(root));
-
-        RenameOptions options;
-        options.selectedTab = TabSequence;
-        options.isFiles = !c.folders;
-        options.isFolders = c.folders;
-        options.isIncludeSubFolders = false;
-        ScriptedPrompter prompter;
-        ApplyContext context;
-        context.logFolder = logs.path();
-        context.prompter = &prompter;
-        const ApplyResult r = session.applyRenames(options, context);
-
-        QStringList statuses;
-        for (const FileSystemItemPtr& f : session.files)
-            statuses.append(f->newFilename());
-        EXPECT_EQ(statuses, c.statuses);
-        const Tree after = snapshot(root);
-        EXPECT_EQ(byInode(after), before);
-        for (const QString& rel : c.mustExist)
-            EXPECT_TRUE(after.contains(rel.chopped(rel.endsWith('/') ? 1 : 0))) << s(rel);
-
-        // And undo puts every object back where it was.
-        UndoLogs::undoRenaming(r.logPath);
-        EXPECT_EQ(byInode(snapshot(root)), before);
-    }
+    return cases;
 }
+
+class SafetyReviewRun : public ::testing::TestWithParam<Case> { };
+
+} // namespace
+
+TEST_P(SafetyReviewRun, NoObjectIsLostWhateverTheNames)
+{
+    const Case& c = GetParam();
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    const QString root = dir.path();
+    build(root, c.tree);
+    if (c.prepare && c.prepareBeforeListing)
+        c.prepare(root);
+    RenameSession session;
+    for (const Step& st : c.steps)
+        session.files.append(itemWithNewName(root + "/" + st.rel, st.newName));
+    if (c.prepare && !c.prepareBeforeListing)
+        c.prepare(root);
+    const QMap<ino_t, Node> before = byInode(snapshot(root));
+
+    RenameOptions options;
+    options.selectedTab = TabSequence;
+    options.isFiles = !c.folders;
+    options.isFolders = c.folders;
+    options.isIncludeSubFolders = false;
+    ScriptedPrompter prompter;
+    ApplyContext context;
+    context.logFolder = logs.path();
+    context.prompter = &prompter;
+    const ApplyResult r = session.applyRenames(options, context);
+
+    QStringList statuses;
+    for (const FileSystemItemPtr& f : session.files)
+        statuses.append(f->newFilename());
+    EXPECT_EQ(statuses, c.statuses);
+    const Tree after = snapshot(root);
+    EXPECT_EQ(byInode(after), before);
+    for (const QString& rel : c.mustExist)
+        EXPECT_TRUE(after.contains(rel.chopped(rel.endsWith('/') ? 1 : 0))) << s(rel);
+
+    // And undo puts every object back where it was.
+    UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(byInode(snapshot(root)), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SafetyReviewRun, ::testing::ValuesIn(safetyCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct Hostile {
+    const char* what;
+    QString fromRel, toRel; // old and new path, relative to the root
+};
+
+class SafetyReviewHostileEntry : public ::testing::TestWithParam<Hostile> { };
+
+} // namespace
 
 // A run renames every item in its own folder under a plain name. A log that
 // says otherwise was edited by hand: undo moves nothing for such an entry,
 // even when the log holds no identities to check.
-TEST(SafetyReview, UndoNeverMovesAnObjectOutOfItsFolder)
+TEST_P(SafetyReviewHostileEntry, UndoNeverMovesAnObjectOutOfItsFolder)
 {
-    struct Hostile {
-        const char* what;
-        QString fromRel, toRel; // old and new path, relative to the root
-    };
-    const std::vector<Hostile> cases = {
-        {"into another folder", "elsewhere/taken", "victim"},
-        {"out of a folder", "victim2", "elsewhere/victim"},
-    };
-    for (const Hostile& h : cases) {
-        SCOPED_TRACE(h.what);
-        QTemporaryDir dir;
-        QTemporaryDir logs;
-        const QString root = dir.path();
-        build(root, {"victim", "elsewhere/victim"});
-        const Tree before = snapshot(root);
-        const QString log = logs.path() + "/Log 01-01-2026 10-00-00-1.xml";
-        ASSERT_TRUE(RenameLog::write(log, RenameLog::TypeFiles,
-                                     {RenameLogEntry::fromPaths(root + "/" + h.fromRel, root + "/" + h.toRel)}));
-        const UndoResult u = UndoLogs::undoRenaming(log);
-        EXPECT_EQ(u.restored, 0);
-        EXPECT_EQ(snapshot(root), before);
-        EXPECT_TRUE(u.logKept);
-    }
+    const Hostile& h = GetParam();
+    QTemporaryDir dir;
+    QTemporaryDir logs;
+    const QString root = dir.path();
+    build(root, {"victim", "elsewhere/victim"});
+    const Tree before = snapshot(root);
+    const QString log = logs.path() + "/Log 01-01-2026 10-00-00-1.xml";
+    ASSERT_TRUE(RenameLog::write(log, RenameLog::TypeFiles,
+                                 {RenameLogEntry::fromPaths(root + "/" + h.fromRel, root + "/" + h.toRel)}));
+    const UndoResult u = UndoLogs::undoRenaming(log);
+    EXPECT_EQ(u.restored, 0);
+    EXPECT_EQ(snapshot(root), before);
+    EXPECT_TRUE(u.logKept);
+}
 
+INSTANTIATE_TEST_SUITE_P(, SafetyReviewHostileEntry,
+                         ::testing::ValuesIn(std::vector<Hostile>{
+                             {"into another folder", "elsewhere/taken", "victim"},
+                             {"out of a folder", "victim2", "elsewhere/victim"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST(SafetyReview, UndoNeverTakesANameOutOfItsFolder)
+{
     // Names that climb out of the folder, set in the attributes directly: a
     // "/" in a logged name reads back as ":", and ".." is never a name.
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "engine/methods/prefixsuffix/PrefixSuffixMethod.h"
 #include "platform/DateFormat.h"
 #include "TestEnv.h"
+#include "TestNames.h"
 #include "TransformTestSupport.h"
 
 #include <QFile>
@@ -147,13 +148,17 @@ protected:
 
 } // namespace
 
-TEST_F(DateTransforms, DateTimePatternsAndPlacement)
+namespace {
+
+struct DateTimeCase {
+    const char* what;
+    DateTimeArgs args;
+    QString expected;
+};
+
+std::vector<DateTimeCase> dateTimeCases()
 {
-    struct Case {
-        const char* what;
-        DateTimeArgs args;
-        QString expected;
-    };
+    using Case = DateTimeCase;
     auto with = [](auto change) {
         DateTimeArgs a;
         change(a);
@@ -229,13 +234,24 @@ TEST_F(DateTransforms, DateTimePatternsAndPlacement)
          }),
          "03022001040506img.jpg"},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = file();
-        const Outcome got = dateTime(item, c.args);
-        EXPECT_TRUE(got.ok) << c.what << ": " << got;
-        EXPECT_EQ(got.newName, c.expected) << c.what;
-    }
+    return cases;
 }
+
+class DateTimePatterns : public DateTransforms, public ::testing::WithParamInterface<DateTimeCase> { };
+
+} // namespace
+
+TEST_P(DateTimePatterns, DateTimePatternsAndPlacement)
+{
+    const DateTimeCase& c = GetParam();
+    FileSystemItem item = file();
+    const Outcome got = dateTime(item, c.args);
+    EXPECT_TRUE(got.ok) << got;
+    EXPECT_EQ(got.newName, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DateTimePatterns, ::testing::ValuesIn(dateTimeCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(DateTransforms, DateTimeFollowsTheLocalZone)
 {
@@ -244,34 +260,46 @@ TEST_F(DateTransforms, DateTimeFollowsTheLocalZone)
     EXPECT_EQ(dateTime(item, DateTimeArgs{}).newName, QStringLiteral("17052010074510img.jpg"));
 }
 
-TEST_F(DateTransforms, DateTimeSourcesThatFail)
+namespace {
+
+struct FailingSourceCase {
+    const char* what;
+    bool existing;
+    int source;
+    QDateTime custom{};
+    QString reason;
+};
+
+class DateTimeSourcesThatFail : public DateTransforms, public ::testing::WithParamInterface<FailingSourceCase> { };
+
+} // namespace
+
+TEST_P(DateTimeSourcesThatFail, FailAndKeepTheName)
 {
-    struct Case {
-        const char* what;
-        bool existing;
-        int source;
-        QDateTime custom{};
-        QString reason;
-    };
-    const std::vector<Case> cases = {
-        {"modification date of a missing file", false, 1, {}, "img.jpg"},
-        {"creation date of a missing file", false, 0, {}, "img.jpg"},
-        {"custom date not set", true, 2, {}, "custom date"},
-        {"unknown source", true, 7, {}, "7"},
-    };
-    for (const Case& c : cases) {
-        FileSystemItem item = c.existing ? file() : missing();
-        item.setNewFilename(QStringLiteral("kept.jpg"));
-        DateTimeArgs a;
-        a.source = c.source;
-        a.custom = c.custom;
-        const Outcome got = dateTime(item, a);
-        EXPECT_FALSE(got.ok) << c.what;
-        EXPECT_EQ(got.newName, QStringLiteral("kept.jpg")) << c.what;
-        EXPECT_TRUE(got.error.startsWith(QStringLiteral("Unable to generate the new file name: "))) << c.what;
-        EXPECT_TRUE(got.error.contains(c.reason)) << c.what << ": " << got;
-    }
-    // The custom date needs no file at all.
+    const FailingSourceCase& c = GetParam();
+    FileSystemItem item = c.existing ? file() : missing();
+    item.setNewFilename(QStringLiteral("kept.jpg"));
+    DateTimeArgs a;
+    a.source = c.source;
+    a.custom = c.custom;
+    const Outcome got = dateTime(item, a);
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.newName, QStringLiteral("kept.jpg"));
+    EXPECT_TRUE(got.error.startsWith(QStringLiteral("Unable to generate the new file name: "))) << got;
+    EXPECT_TRUE(got.error.contains(c.reason)) << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DateTimeSourcesThatFail,
+                         ::testing::ValuesIn(std::vector<FailingSourceCase>{
+                             {"modification date of a missing file", false, 1, {}, "img.jpg"},
+                             {"creation date of a missing file", false, 0, {}, "img.jpg"},
+                             {"custom date not set", true, 2, {}, "custom date"},
+                             {"unknown source", true, 7, {}, "7"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+TEST_F(DateTransforms, CustomDateNeedsNoFile)
+{
     FileSystemItem item = missing();
     DateTimeArgs a;
     a.source = 2;
@@ -310,15 +338,19 @@ TEST_F(DateTransforms, CreationDateWhereTheFileSystemKeepsNone)
     EXPECT_EQ(dateTime(item, DateTimeArgs{.source = 0, .hasTime = false}).newName, QStringLiteral("31121999img.jpg"));
 }
 
-TEST_F(DateTransforms, PrefixSuffix)
+namespace {
+
+struct PrefixSuffixCase {
+    const char* what;
+    PrefixSuffixArgs args;
+    bool existing;
+    bool ok;
+    QString expected;
+};
+
+std::vector<PrefixSuffixCase> prefixSuffixCases()
 {
-    struct Case {
-        const char* what;
-        PrefixSuffixArgs args;
-        bool existing;
-        bool ok;
-        QString expected;
-    };
+    using Case = PrefixSuffixCase;
     auto with = [](auto change) {
         PrefixSuffixArgs a;
         change(a);
@@ -364,10 +396,21 @@ TEST_F(DateTransforms, PrefixSuffix)
          }),
          true, true, "img.jpg"},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = c.existing ? file() : missing();
-        const Outcome got = prefixSuffix(item, c.args);
-        EXPECT_EQ(got.ok, c.ok) << c.what << ": " << got;
-        EXPECT_EQ(got.newName, c.expected) << c.what;
-    }
+    return cases;
 }
+
+class DatePrefixSuffix : public DateTransforms, public ::testing::WithParamInterface<PrefixSuffixCase> { };
+
+} // namespace
+
+TEST_P(DatePrefixSuffix, PrefixSuffix)
+{
+    const PrefixSuffixCase& c = GetParam();
+    FileSystemItem item = c.existing ? file() : missing();
+    const Outcome got = prefixSuffix(item, c.args);
+    EXPECT_EQ(got.ok, c.ok) << got;
+    EXPECT_EQ(got.newName, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DatePrefixSuffix, ::testing::ValuesIn(prefixSuffixCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });

@@ -1,6 +1,7 @@
 // The twelve operations of the general method.
 #include "engine/methods/general/GeneralMethod.h"
 #include "TransformTestSupport.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +53,18 @@ GeneralArgs op(int index)
     return a;
 }
 
-} // namespace
+struct GeneralCase {
+    const char* what;
+    QString name;
+    int itemType;
+    GeneralArgs args;
+    bool ok;
+    QString expected;
+};
 
-TEST(GeneralTransform, Operations)
+std::vector<GeneralCase> generalCases()
 {
-    struct Case {
-        const char* what;
-        QString name;
-        int itemType;
-        GeneralArgs args;
-        bool ok;
-        QString expected;
-    };
+    using Case = GeneralCase;
     auto nameCase = [](int c) {
         GeneralArgs a = op(0);
         a.nameCase = c;
@@ -162,16 +163,27 @@ TEST(GeneralTransform, Operations)
         {"all nine Windows characters", "1\\2:3*4?5\"6<7>8|9", 0, windows(""), true, "123456789"},
         {"unknown operation", "abc.txt", 0, op(99), true, "abc.txt"},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = named(c.name, c.itemType);
-        const transformtest::Outcome got = general(item, c.args);
-        EXPECT_EQ(got.ok, c.ok) << c.what << ": " << got;
-        if (c.ok)
-            EXPECT_EQ(got.newName, c.expected) << c.what;
-        else
-            EXPECT_TRUE(got.newName.isEmpty() && !got.error.isEmpty()) << c.what << ": " << got;
-    }
+    return cases;
 }
+
+class GeneralTransformOperation : public ::testing::TestWithParam<GeneralCase> { };
+
+} // namespace
+
+TEST_P(GeneralTransformOperation, Renames)
+{
+    const GeneralCase& c = GetParam();
+    FileSystemItem item = named(c.name, c.itemType);
+    const transformtest::Outcome got = general(item, c.args);
+    EXPECT_EQ(got.ok, c.ok) << got;
+    if (c.ok)
+        EXPECT_EQ(got.newName, c.expected);
+    else
+        EXPECT_TRUE(got.newName.isEmpty() && !got.error.isEmpty()) << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneralTransformOperation, ::testing::ValuesIn(generalCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST(GeneralTransform, ChainedName)
 {

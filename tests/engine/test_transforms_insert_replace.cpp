@@ -2,6 +2,7 @@
 #include "engine/methods/insertdelete/InsertDeleteMethod.h"
 #include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
 #include "TransformTestSupport.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +20,45 @@ const QString kEmoji = QStringLiteral("\U0001F600");
 const QString kEmoji2 = QStringLiteral("\U0001F601"); // same high surrogate as kEmoji
 
 // A failed call leaves the item's new name untouched (empty here) and says why.
-void expectOutcome(const Outcome& got, bool ok, const QString& name, const char* what)
+void expectOutcome(const Outcome& got, bool ok, const QString& name)
 {
-    EXPECT_EQ(got.ok, ok) << what << ": " << got;
+    EXPECT_EQ(got.ok, ok) << got;
     if (ok)
-        EXPECT_EQ(got.newName, name) << what;
+        EXPECT_EQ(got.newName, name);
     else
-        EXPECT_TRUE(got.newName.isEmpty() && !got.error.isEmpty()) << what << ": " << got;
+        EXPECT_TRUE(got.newName.isEmpty() && !got.error.isEmpty()) << got;
 }
+
+// Rows named by their `what`.
+struct WhatName {
+    template <class Row> std::string operator()(const ::testing::TestParamInfo<Row>& info) const
+    {
+        return zvtest::testName(info.param.what);
+    }
+};
 
 } // namespace
 
-TEST(InsertTransform, Positions)
+namespace {
+
+struct InsertCase {
+    const char* what;
+    QString name;
+    QString text;
+    int index;
+    int position;
+    int direction;
+    QString beforeText;
+    int beforeOccurrence;
+    QString afterText;
+    int afterOccurrence;
+    bool ok;
+    QString expected; // "" with ok: no new name at all
+};
+
+std::vector<InsertCase> insertCases()
 {
-    struct Case {
-        const char* what;
-        QString name;
-        QString text;
-        int index;
-        int position;
-        int direction;
-        QString beforeText;
-        int beforeOccurrence;
-        QString afterText;
-        int afterOccurrence;
-        bool ok;
-        QString expected; // "" with ok: no new name at all
-    };
+    using Case = InsertCase;
     const std::vector<Case> cases = {
         {"at the beginning", "abc.txt", "X", 0, 1, 0, "", 1, "", 1, true, "Xabc.txt"},
         {"at the end", "abc.txt", "X", 1, 1, 0, "", 1, "", 1, true, "abcX.txt"},
@@ -69,34 +82,48 @@ TEST(InsertTransform, Positions)
         {"around a character from the end", "a" + kEmoji + "b", "XY", 2, 2, 1, "", 1, "", 1, true,
          "a" + kEmoji + "XYb"},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = named(c.name);
-        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            const InsertDeleteOptions o{.insertText = c.text,
-                                        .at = {.insertPosition = c.index,
-                                               .characterPosition = c.position,
-                                               .direction = c.direction,
-                                               .beforeText = c.beforeText,
-                                               .beforeOccurrence = c.beforeOccurrence,
-                                               .afterText = c.afterText,
-                                               .afterOccurrence = c.afterOccurrence}};
-            return renameByInsert(i, o, e);
-        });
-        expectOutcome(got, c.ok, c.expected, c.what);
-    }
+    return cases;
 }
 
-TEST(DeleteTransform, Ranges)
+class InsertTransform : public ::testing::TestWithParam<InsertCase> { };
+
+} // namespace
+
+TEST_P(InsertTransform, Positions)
 {
-    struct Case {
-        const char* what;
-        QString name;
-        bool fromEnd;
-        int position;
-        int count;
-        bool ok;
-        QString expected;
-    };
+    const InsertCase& c = GetParam();
+    FileSystemItem item = named(c.name);
+    const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+        const InsertDeleteOptions o{.insertText = c.text,
+                                    .at = {.insertPosition = c.index,
+                                           .characterPosition = c.position,
+                                           .direction = c.direction,
+                                           .beforeText = c.beforeText,
+                                           .beforeOccurrence = c.beforeOccurrence,
+                                           .afterText = c.afterText,
+                                           .afterOccurrence = c.afterOccurrence}};
+        return renameByInsert(i, o, e);
+    });
+    expectOutcome(got, c.ok, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InsertTransform, ::testing::ValuesIn(insertCases()), WhatName());
+
+namespace {
+
+struct DeleteCase {
+    const char* what;
+    QString name;
+    bool fromEnd;
+    int position;
+    int count;
+    bool ok;
+    QString expected;
+};
+
+std::vector<DeleteCase> deleteCases()
+{
+    using Case = DeleteCase;
     const std::vector<Case> cases = {
         {"3 from 2", "abcdef.txt", false, 2, 3, true, "aef.txt"},
         {"3 from 2 from the end", "abcdef.txt", true, 2, 3, true, "abf.txt"},
@@ -113,30 +140,43 @@ TEST(DeleteTransform, Ranges)
         {"a start inside a character moves past it", "a" + kEmoji + "b", false, 3, 1, true, "a" + kEmoji},
         {"a whole character", "a" + kEmoji + "b", false, 2, 2, true, "ab"},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = named(c.name);
-        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            const InsertDeleteOptions o{.deleteFromBackward = c.fromEnd,
-                                        .fromCharacterPosition = c.position,
-                                        .numberOfCharacters = c.count};
-            return renameByDelete(i, o, e);
-        });
-        expectOutcome(got, c.ok, c.expected, c.what);
-    }
+    return cases;
 }
 
-// A position or cut that falls between the two units of a character moves to
-// that character's edge in the counting direction; no character is ever split.
-TEST(PositionalTransforms, APositionInsideATwoUnitCharacterMovesToItsEdge)
+class DeleteTransform : public ::testing::TestWithParam<DeleteCase> { };
+
+} // namespace
+
+TEST_P(DeleteTransform, Ranges)
 {
+    const DeleteCase& c = GetParam();
+    FileSystemItem item = named(c.name);
+    const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+        const InsertDeleteOptions o{.deleteFromBackward = c.fromEnd,
+                                    .fromCharacterPosition = c.position,
+                                    .numberOfCharacters = c.count};
+        return renameByDelete(i, o, e);
+    });
+    expectOutcome(got, c.ok, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DeleteTransform, ::testing::ValuesIn(deleteCases()), WhatName());
+
+namespace {
+
+using Call = std::function<bool(FileSystemItem&, QString&)>;
+
+struct PositionalCase {
+    const char* what;
+    QString name;
+    Call call;
+    QString expected;
+};
+
+std::vector<PositionalCase> positionalCases()
+{
+    using Case = PositionalCase;
     const QString party = QStringLiteral("\U0001F389");
-    using Call = std::function<bool(FileSystemItem&, QString&)>;
-    struct Case {
-        const char* what;
-        QString name;
-        Call call;
-        QString expected;
-    };
     const auto del = [](bool fromEnd, int position, int count) -> Call {
         return [=](FileSystemItem& i, QString& e) {
             const InsertDeleteOptions o{.deleteFromBackward = fromEnd,
@@ -183,27 +223,43 @@ TEST(PositionalTransforms, APositionInsideATwoUnitCharacterMovesToItsEdge)
          "xx" + party + "a"},
         {"remove characters from a start inside a character", "a" + party + "aa", replaceFrom(3, 0, true), "a" + party},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = named(c.name + ".txt");
-        const Outcome got = transformtest::run(item, c.call);
-        expectOutcome(got, true, c.expected + ".txt", c.what);
-    }
+    return cases;
 }
 
-TEST(ReplaceTransform, OccurrencesStartAndDirection)
+class PositionalTransforms : public ::testing::TestWithParam<PositionalCase> { };
+
+} // namespace
+
+// A position or cut that falls between the two units of a character moves to
+// that character's edge in the counting direction; no character is ever split.
+TEST_P(PositionalTransforms, APositionInsideATwoUnitCharacterMovesToItsEdge)
 {
-    struct Case {
-        const char* what;
-        QString name;
-        QString find;
-        QString with;
-        bool caseSensitive;
-        int start;
-        int occurrence;
-        int count;
-        int direction;
-        QString expected;
-    };
+    const PositionalCase& c = GetParam();
+    FileSystemItem item = named(c.name + ".txt");
+    const Outcome got = transformtest::run(item, c.call);
+    expectOutcome(got, true, c.expected + ".txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PositionalTransforms, ::testing::ValuesIn(positionalCases()), WhatName());
+
+namespace {
+
+struct ReplaceCase {
+    const char* what;
+    QString name;
+    QString find;
+    QString with;
+    bool caseSensitive;
+    int start;
+    int occurrence;
+    int count;
+    int direction;
+    QString expected;
+};
+
+std::vector<ReplaceCase> replaceCases()
+{
+    using Case = ReplaceCase;
     const std::vector<Case> cases = {
         {"from the 2nd, one", "banana", "a", "x", true, 1, 2, 1, 0, "banxna"},
         {"all", "banana", "a", "x", true, 1, 1, -1, 0, "bxnxnx"},
@@ -223,39 +279,53 @@ TEST(ReplaceTransform, OccurrencesStartAndDirection)
         {"the replacement is not searched again", "aa", "a", "aa", true, 1, 1, -1, 0, "aaaa"},
         {"a whole character", "a" + kEmoji + "b", kEmoji, "-", true, 1, 1, -1, 0, "a-b"},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = named(c.name + ".txt");
-        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            const ReplaceRemoveOptions o{.replaceThis = c.find,
-                                         .replaceWith = c.with,
-                                         .caseSensitive = c.caseSensitive,
-                                         .removeCharacters = false,
-                                         .startFromCharacter = c.start,
-                                         .startOnOccurrence = c.occurrence,
-                                         .occurrenceCount = c.count,
-                                         .replaceRemovePositionDirection = c.direction,
-                                         .replaceRemoveRemoveType = 0};
-            return renameByReplaceRemove(i, o, e);
-        });
-        expectOutcome(got, true, c.expected + ".txt", c.what);
-    }
+    return cases;
 }
 
-TEST(RemoveCharactersTransform, SetsAndCuts)
+class ReplaceOccurrences : public ::testing::TestWithParam<ReplaceCase> { };
+
+} // namespace
+
+TEST_P(ReplaceOccurrences, OccurrencesStartAndDirection)
 {
-    struct Case {
-        const char* what;
-        QString name;
-        QString find;
-        bool caseSensitive;
-        int type;
-        int occurrence;
-        int count;
-        int direction;
-        int start;
-        bool ok;
-        QString expected;
-    };
+    const ReplaceCase& c = GetParam();
+    FileSystemItem item = named(c.name + ".txt");
+    const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+        const ReplaceRemoveOptions o{.replaceThis = c.find,
+                                     .replaceWith = c.with,
+                                     .caseSensitive = c.caseSensitive,
+                                     .removeCharacters = false,
+                                     .startFromCharacter = c.start,
+                                     .startOnOccurrence = c.occurrence,
+                                     .occurrenceCount = c.count,
+                                     .replaceRemovePositionDirection = c.direction,
+                                     .replaceRemoveRemoveType = 0};
+        return renameByReplaceRemove(i, o, e);
+    });
+    expectOutcome(got, true, c.expected + ".txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplaceOccurrences, ::testing::ValuesIn(replaceCases()), WhatName());
+
+namespace {
+
+struct RemoveCase {
+    const char* what;
+    QString name;
+    QString find;
+    bool caseSensitive;
+    int type;
+    int occurrence;
+    int count;
+    int direction;
+    int start;
+    bool ok;
+    QString expected;
+};
+
+std::vector<RemoveCase> removeCases()
+{
+    using Case = RemoveCase;
     const std::vector<Case> cases = {
         {"set xyz", "axbyczd", "xyz", true, 0, 1, 1, 0, 1, true, "abcd"},
         {"set ignoring case", "aXxb", "x", false, 0, 1, 1, 0, 1, true, "ab"},
@@ -285,42 +355,75 @@ TEST(RemoveCharactersTransform, SetsAndCuts)
         {"negative count fails", "a-b-c", "-", true, 2, 2, -1, 0, 1, false, ""},
         {"negative count on type 1 fails", "a-b-c", "-", true, 1, 2, -1, 0, 1, false, ""},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = named(c.name + ".txt");
-        const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            const ReplaceRemoveOptions o{.replaceThis = c.find,
-                                         .replaceWith = QString(),
-                                         .caseSensitive = c.caseSensitive,
-                                         .removeCharacters = true,
-                                         .startFromCharacter = c.start,
-                                         .startOnOccurrence = c.occurrence,
-                                         .occurrenceCount = c.count,
-                                         .replaceRemovePositionDirection = c.direction,
-                                         .replaceRemoveRemoveType = c.type};
-            return renameByReplaceRemove(i, o, e);
-        });
-        expectOutcome(got, c.ok, c.expected + ".txt", c.what);
-    }
+    return cases;
 }
 
-TEST(ReplaceTransform, FindLocation)
+class RemoveCharactersTransform : public ::testing::TestWithParam<RemoveCase> { };
+
+} // namespace
+
+TEST_P(RemoveCharactersTransform, SetsAndCuts)
 {
-    struct Case {
-        QString text;
-        QString find;
-        int occurrence;
-        bool caseSensitive;
-        int expected;
-    };
-    const std::vector<Case> cases = {
-        {"banana", "a", 1, true, 2}, {"banana", "a", 2, true, 4}, {"banana", "a", 3, true, 6},
-        {"banana", "a", 4, true, 0}, {"banana", "a", 0, true, 0}, {"banana", "A", 2, false, 4},
-        {"aaa", "aa", 2, true, 0},   {"", "a", 1, true, 0},       {"abc", "", 1, true, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(findLocationInString(c.text, c.find, c.occurrence, c.caseSensitive), c.expected)
-            << c.text.toStdString() << " " << c.find.toStdString() << " #" << c.occurrence;
+    const RemoveCase& c = GetParam();
+    FileSystemItem item = named(c.name + ".txt");
+    const Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+        const ReplaceRemoveOptions o{.replaceThis = c.find,
+                                     .replaceWith = QString(),
+                                     .caseSensitive = c.caseSensitive,
+                                     .removeCharacters = true,
+                                     .startFromCharacter = c.start,
+                                     .startOnOccurrence = c.occurrence,
+                                     .occurrenceCount = c.count,
+                                     .replaceRemovePositionDirection = c.direction,
+                                     .replaceRemoveRemoveType = c.type};
+        return renameByReplaceRemove(i, o, e);
+    });
+    expectOutcome(got, c.ok, c.expected + ".txt");
 }
+
+INSTANTIATE_TEST_SUITE_P(, RemoveCharactersTransform, ::testing::ValuesIn(removeCases()), WhatName());
+
+namespace {
+
+struct FindCase {
+    QString text;
+    QString find;
+    int occurrence;
+    bool caseSensitive;
+    int expected;
+};
+
+class ReplaceFindLocation : public ::testing::TestWithParam<FindCase> { };
+
+} // namespace
+
+TEST_P(ReplaceFindLocation, FindsTheOccurrence)
+{
+    const FindCase& c = GetParam();
+    EXPECT_EQ(findLocationInString(c.text, c.find, c.occurrence, c.caseSensitive), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplaceFindLocation,
+                         ::testing::ValuesIn(std::vector<FindCase>{
+                             {"banana", "a", 1, true, 2},
+                             {"banana", "a", 2, true, 4},
+                             {"banana", "a", 3, true, 6},
+                             {"banana", "a", 4, true, 0},
+                             {"banana", "a", 0, true, 0},
+                             {"banana", "A", 2, false, 4},
+                             {"aaa", "aa", 2, true, 0},
+                             {"", "a", 1, true, 0},
+                             {"abc", "", 1, true, 0},
+                         }),
+                         [](const auto& info) {
+                             const FindCase& c = info.param;
+                             return zvtest::testName(
+                                 QStringLiteral("%1 %2 in %3%4")
+                                     .arg(c.find.isEmpty() ? QStringLiteral("nothing") : c.find)
+                                     .arg(c.occurrence)
+                                     .arg(c.text.isEmpty() ? QStringLiteral("empty") : c.text)
+                                     .arg(c.caseSensitive ? QString() : QStringLiteral(" any case")));
+                         });
 
 TEST(ReplaceTransform, ChainedNameAndFailureKeepThePreviousName)
 {

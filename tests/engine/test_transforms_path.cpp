@@ -1,6 +1,7 @@
 // Names of the folders that hold an item, placed into its name.
 #include "engine/methods/pathcomponents/PathComponentsMethod.h"
 #include "TransformTestSupport.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,26 @@
 
 using namespace Transforms;
 
-TEST(PathComponentsTransform, LevelsSeparatorAndPlacement)
+namespace {
+
+struct PathCase {
+    const char* what;
+    QString path;
+    int levels;
+    int index;
+    int position;
+    int direction;
+    QString beforeText;
+    QString afterText;
+    QString separator;
+    QString prefix;
+    QString suffix;
+    QString expected; // "" means no new name
+};
+
+std::vector<PathCase> pathCases()
 {
-    struct Case {
-        const char* what;
-        QString path;
-        int levels;
-        int index;
-        int position;
-        int direction;
-        QString beforeText;
-        QString afterText;
-        QString separator;
-        QString prefix;
-        QString suffix;
-        QString expected; // "" means no new name
-    };
+    using Case = PathCase;
     const QString photo = QStringLiteral("/Users/ann/Photos/2010/img.jpg");
     const std::vector<Case> cases = {
         {"two folders at the beginning", photo, 2, 0, 1, 0, "", "", "-", "", "", "Photos-2010img.jpg"},
@@ -41,23 +46,34 @@ TEST(PathComponentsTransform, LevelsSeparatorAndPlacement)
         {"a folder item", "/data/shots/Trip.2019", 1, 1, 1, 0, "", "", "-", " ", "", "Trip shots.2019"},
         {"unknown position gives no new name", photo, 1, 6, 1, 0, "", "", "-", "", "", ""},
     };
-    for (const Case& c : cases) {
-        FileSystemItem item = transformtest::itemAt(c.path);
-        const transformtest::Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
-            const PathComponentsOptions o{.pathComponentsLevelNo = c.levels,
-                                          .at = {.insertPosition = c.index,
-                                                 .characterPosition = c.position,
-                                                 .direction = c.direction,
-                                                 .beforeText = c.beforeText,
-                                                 .beforeOccurrence = 1,
-                                                 .afterText = c.afterText,
-                                                 .afterOccurrence = 1},
-                                          .pathComponentsSeparator = c.separator,
-                                          .pathComponentsPrefix = c.prefix,
-                                          .pathComponentsSuffix = c.suffix};
-            return renameByPathComponents(i, o, e);
-        });
-        EXPECT_TRUE(got.ok) << c.what << ": " << got;
-        EXPECT_EQ(got.newName, c.expected) << c.what;
-    }
+    return cases;
 }
+
+class PathComponentsTransform : public ::testing::TestWithParam<PathCase> { };
+
+} // namespace
+
+TEST_P(PathComponentsTransform, LevelsSeparatorAndPlacement)
+{
+    const PathCase& c = GetParam();
+    FileSystemItem item = transformtest::itemAt(c.path);
+    const transformtest::Outcome got = transformtest::run(item, [&](FileSystemItem& i, QString& e) {
+        const PathComponentsOptions o{.pathComponentsLevelNo = c.levels,
+                                      .at = {.insertPosition = c.index,
+                                             .characterPosition = c.position,
+                                             .direction = c.direction,
+                                             .beforeText = c.beforeText,
+                                             .beforeOccurrence = 1,
+                                             .afterText = c.afterText,
+                                             .afterOccurrence = 1},
+                                      .pathComponentsSeparator = c.separator,
+                                      .pathComponentsPrefix = c.prefix,
+                                      .pathComponentsSuffix = c.suffix};
+        return renameByPathComponents(i, o, e);
+    });
+    EXPECT_TRUE(got.ok) << got;
+    EXPECT_EQ(got.newName, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PathComponentsTransform, ::testing::ValuesIn(pathCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });

@@ -2,12 +2,14 @@
 #include "engine/TransformFrame.h"
 #include "engine/methods/sequence/SequenceMethod.h"
 #include "TransformTestSupport.h"
+#include "TestNames.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -66,31 +68,40 @@ QString stepNaively(QString v, int step, bool decrement)
 
 } // namespace
 
-TEST(TransformFrame, OldNameComesFromTheChainedNewNameFirst)
+namespace {
+
+struct OldNameCase {
+    const char* what;
+    QString path;
+    QString newName;
+    QString base;
+    QString extension;
+};
+
+class TransformFrameOldName : public ::testing::TestWithParam<OldNameCase> { };
+
+} // namespace
+
+TEST_P(TransformFrameOldName, OldNameComesFromTheChainedNewNameFirst)
 {
-    struct Case {
-        const char* what;
-        QString path;
-        QString newName;
-        QString base;
-        QString extension;
-    };
-    const std::vector<Case> cases = {
-        {"own name", "/f/y.doc", "", "y", "doc"},
-        {"chained name wins", "/f/y.doc", "x.txt", "x", "txt"},
-        {"chained name without dot", "/f/y.doc", "plain", "plain", ""},
-        {"chained name split at its last dot", "/f/y.doc", "a.b.c", "a.b", "c"},
-        {"a leading dot is no extension", "/f/y.doc", ".hidden", ".hidden", ""},
-        {"chained name in file-system form", "/f/y.doc", "a/b.txt", "a:b", "txt"},
-    };
-    for (const Case& c : cases) {
-        FileSystemItem item = transformtest::itemAt(c.path);
-        item.setNewFilename(c.newName);
-        const TransformFrame::OldName old = TransformFrame::oldName(item);
-        EXPECT_EQ(old.base, c.base) << c.what;
-        EXPECT_EQ(old.extension, c.extension) << c.what;
-    }
+    const OldNameCase& c = GetParam();
+    FileSystemItem item = transformtest::itemAt(c.path);
+    item.setNewFilename(c.newName);
+    const TransformFrame::OldName old = TransformFrame::oldName(item);
+    EXPECT_EQ(old.base, c.base);
+    EXPECT_EQ(old.extension, c.extension);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TransformFrameOldName,
+                         ::testing::ValuesIn(std::vector<OldNameCase>{
+                             {"own name", "/f/y.doc", "", "y", "doc"},
+                             {"chained name wins", "/f/y.doc", "x.txt", "x", "txt"},
+                             {"chained name without dot", "/f/y.doc", "plain", "plain", ""},
+                             {"chained name split at its last dot", "/f/y.doc", "a.b.c", "a.b", "c"},
+                             {"a leading dot is no extension", "/f/y.doc", ".hidden", ".hidden", ""},
+                             {"chained name in file-system form", "/f/y.doc", "a/b.txt", "a:b", "txt"},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST(TransformFrame, StoreChecksTheNameAndFailureLeavesThePreviousName)
 {
@@ -130,36 +141,51 @@ TEST(TransformFrame, ReasonIsFilledInNotInterpreted)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(TransformFrame, LoneSurrogates)
+namespace {
+
+struct SurrogateCase {
+    const char* what;
+    QString text;
+    bool lone;
+};
+
+class TransformFrameLoneSurrogates : public ::testing::TestWithParam<SurrogateCase> { };
+
+} // namespace
+
+TEST_P(TransformFrameLoneSurrogates, LoneSurrogates)
 {
-    struct Case {
-        QString text;
-        bool lone;
-    };
-    const std::vector<Case> cases = {
-        {"", false},
-        {"abc", false},
-        {"a" + kEmoji + "b", false},
-        {kEmoji + kEmoji, false},
-        {kEmoji.left(1), true},
-        {kEmoji.right(1), true},
-        {"a" + kEmoji.left(1) + "b", true},
-        {kEmoji.right(1) + kEmoji.left(1), true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TransformFrame::hasLoneSurrogate(c.text), c.lone) << c.text.size();
+    const SurrogateCase& c = GetParam();
+    EXPECT_EQ(TransformFrame::hasLoneSurrogate(c.text), c.lone) << c.text.size();
 }
 
-TEST(NumericSequence, RunsOverSeveralItems)
+INSTANTIATE_TEST_SUITE_P(, TransformFrameLoneSurrogates,
+                         ::testing::ValuesIn(std::vector<SurrogateCase>{
+                             {"empty", "", false},
+                             {"letters", "abc", false},
+                             {"a whole pair between letters", "a" + kEmoji + "b", false},
+                             {"two whole pairs", kEmoji + kEmoji, false},
+                             {"a high unit alone", kEmoji.left(1), true},
+                             {"a low unit alone", kEmoji.right(1), true},
+                             {"a high unit between letters", "a" + kEmoji.left(1) + "b", true},
+                             {"low before high", kEmoji.right(1) + kEmoji.left(1), true},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct NumericRunCase {
+    const char* what;
+    SequenceOptions options;
+    int64_t start;
+    QStringList names;
+    QStringList expected;
+    int64_t counterAfter;
+};
+
+std::vector<NumericRunCase> numericRunCases()
 {
-    struct Case {
-        const char* what;
-        SequenceOptions options;
-        int64_t start;
-        QStringList names;
-        QStringList expected;
-        int64_t counterAfter;
-    };
+    using Case = NumericRunCase;
     SequenceOptions down;
     down.increment = false;
     down.decrement = true;
@@ -204,12 +230,23 @@ TEST(NumericSequence, RunsOverSeveralItems)
          std::numeric_limits<int64_t>::max()},
         {"huge step down stops at 0", hugeDown, 5, {"a", "b"}, {"5", "0"}, 0},
     };
-    for (const Case& c : cases) {
-        int64_t counter = c.start;
-        EXPECT_EQ(sequenceRun(c.options, counter, c.names), c.expected) << c.what;
-        EXPECT_EQ(counter, c.counterAfter) << c.what;
-    }
+    return cases;
 }
+
+class NumericSequenceRun : public ::testing::TestWithParam<NumericRunCase> { };
+
+} // namespace
+
+TEST_P(NumericSequenceRun, RunsOverSeveralItems)
+{
+    const NumericRunCase& c = GetParam();
+    int64_t counter = c.start;
+    EXPECT_EQ(sequenceRun(c.options, counter, c.names), c.expected);
+    EXPECT_EQ(counter, c.counterAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NumericSequenceRun, ::testing::ValuesIn(numericRunCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST(NumericSequence, ChainedNameKeepsItsExtension)
 {
@@ -234,40 +271,74 @@ TEST(NumericSequence, FailureLeavesCounterAndName)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(AlphabeticSequence, LetterArithmetic)
+namespace {
+
+struct LetterStepCase {
+    QString value;
+    int step;
+    bool down;
+    QString expected;
+};
+
+class AlphabeticSequenceStep : public ::testing::TestWithParam<LetterStepCase> { };
+
+} // namespace
+
+TEST_P(AlphabeticSequenceStep, LetterArithmetic)
 {
-    struct Case {
-        QString value;
-        int step;
-        bool down;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"z", 1, false, "aa"}, {"az", 1, false, "ba"}, {"zz", 1, false, "aaa"}, {"a", 2, false, "c"},
-        {"y", 2, false, "ab"}, {"z", 2, false, "ab"},  {"x", 26, false, "az"},  {"abc", 1, false, "abd"},
-        {"b", 1, true, "a"},   {"ba", 1, true, "az"},  {"aa", 1, true, "z"},    {"aaa", 1, true, "zz"},
-        {"a", 1, true, ""},    {"ab", 3, true, "x"},   {"", 1, true, ""},
-    };
-    for (const Case& c : cases) {
-        const QString got = c.down ? previousAlphabeticNumber(c.value, c.step) : nextAlphabeticNumber(c.value, c.step);
-        EXPECT_EQ(got, c.expected) << c.value.toStdString() << (c.down ? " - " : " + ") << c.step;
-    }
+    const LetterStepCase& c = GetParam();
+    const QString got = c.down ? previousAlphabeticNumber(c.value, c.step) : nextAlphabeticNumber(c.value, c.step);
+    EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AlphabeticSequenceStep,
+                         ::testing::ValuesIn(std::vector<LetterStepCase>{
+                             {"z", 1, false, "aa"},
+                             {"az", 1, false, "ba"},
+                             {"zz", 1, false, "aaa"},
+                             {"a", 2, false, "c"},
+                             {"y", 2, false, "ab"},
+                             {"z", 2, false, "ab"},
+                             {"x", 26, false, "az"},
+                             {"abc", 1, false, "abd"},
+                             {"b", 1, true, "a"},
+                             {"ba", 1, true, "az"},
+                             {"aa", 1, true, "z"},
+                             {"aaa", 1, true, "zz"},
+                             {"a", 1, true, ""},
+                             {"ab", 3, true, "x"},
+                             {"", 1, true, ""},
+                         }),
+                         [](const auto& info) {
+                             const LetterStepCase& c = info.param;
+                             return zvtest::testName(QStringLiteral("%1 %2 %3")
+                                                         .arg(c.value.isEmpty() ? QStringLiteral("empty") : c.value,
+                                                              c.down ? QStringLiteral("minus") : QStringLiteral("plus"))
+                                                         .arg(c.step));
+                         });
+
+TEST(AlphabeticSequence, LettersOnlyAreInRange)
+{
     EXPECT_TRUE(isAlphabeticNumericInRange(QString()));
     EXPECT_TRUE(isAlphabeticNumericInRange(QStringLiteral("az")));
     EXPECT_FALSE(isAlphabeticNumericInRange(QStringLiteral("aZ")));
     EXPECT_FALSE(isAlphabeticNumericInRange(QStringLiteral("a{")));
 }
 
-TEST(AlphabeticSequence, RunsOverSeveralItems)
+namespace {
+
+struct AlphabeticRunCase {
+    const char* what;
+    SequenceOptions options;
+    QString start;
+    QStringList names;
+    QStringList expected;
+    QString counterAfter;
+};
+
+std::vector<AlphabeticRunCase> alphabeticRunCases()
 {
-    struct Case {
-        const char* what;
-        SequenceOptions options;
-        QString start;
-        QStringList names;
-        QStringList expected;
-        QString counterAfter;
-    };
+    using Case = AlphabeticRunCase;
     SequenceOptions by2;
     by2.incrementBy = 2;
     SequenceOptions down;
@@ -300,83 +371,131 @@ TEST(AlphabeticSequence, RunsOverSeveralItems)
         {"upper-case A counts up to a", SequenceOptions{}, "A", {"n", "n"}, {"A", "a"}, "b"},
         {"neither flag keeps any value", none, "A1", {"n", "n"}, {"A1", "A1"}, "A1"},
     };
-    for (const Case& c : cases) {
-        QString counter = c.start;
-        EXPECT_EQ(sequenceRun(c.options, counter, c.names), c.expected) << c.what;
-        EXPECT_EQ(counter, c.counterAfter) << c.what;
-    }
+    return cases;
 }
+
+class AlphabeticSequenceRun : public ::testing::TestWithParam<AlphabeticRunCase> { };
+
+} // namespace
+
+TEST_P(AlphabeticSequenceRun, RunsOverSeveralItems)
+{
+    const AlphabeticRunCase& c = GetParam();
+    QString counter = c.start;
+    EXPECT_EQ(sequenceRun(c.options, counter, c.names), c.expected);
+    EXPECT_EQ(counter, c.counterAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AlphabeticSequenceRun, ::testing::ValuesIn(alphabeticRunCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+QStringList outOfRangeStarts()
+{
+    return {"A",
+            "B",
+            "`",
+            "{",
+            "~",
+            "Ab",
+            "aB",
+            "bA",
+            "a-b",
+            "zA",
+            "A{",
+            "{a",
+            "|a",
+            "aaA",
+            "z{",
+            "0",
+            "a0",
+            QStringLiteral("\u4E2D"),
+            QStringLiteral("a\u4E2D"),
+            QStringLiteral("\u4E2Da")};
+}
+
+// A start value, counting down, and the step.
+using OutOfRangeRow = std::tuple<QString, bool, int>;
+
+class AlphabeticSequenceOutOfRange : public ::testing::TestWithParam<OutOfRangeRow> { };
+
+} // namespace
 
 // A value with characters outside a-z is stepped on until it is in range. The
 // result must be the one step-by-step counting reaches, without counting for
 // hours when an inner character only moves on carries.
-TEST(AlphabeticSequence, OutOfRangeValuesSettleLikeCountingOneByOne)
+TEST_P(AlphabeticSequenceOutOfRange, OutOfRangeValuesSettleLikeCountingOneByOne)
 {
-    const QStringList starts = {"A",
-                                "B",
-                                "`",
-                                "{",
-                                "~",
-                                "Ab",
-                                "aB",
-                                "bA",
-                                "a-b",
-                                "zA",
-                                "A{",
-                                "{a",
-                                "|a",
-                                "aaA",
-                                "z{",
-                                "0",
-                                "a0",
-                                QStringLiteral("\u4E2D"),
-                                QStringLiteral("a\u4E2D"),
-                                QStringLiteral("\u4E2Da")};
-    for (const QString& start : starts) {
-        for (const bool down : {false, true}) {
-            for (const int step : {1, 2, 7, 26}) {
-                SequenceOptions o;
-                o.increment = !down;
-                o.decrement = down;
-                o.incrementBy = o.decrementBy = step;
-                QString counter = start;
-                sequenceRun(o, counter, {"n"});
-                EXPECT_EQ(counter, stepNaively(start, step, down))
-                    << start.toStdString() << (down ? " - " : " + ") << step;
-                EXPECT_TRUE(isAlphabeticNumericInRange(counter));
-            }
-        }
-    }
+    const auto& [start, down, step] = GetParam();
+    SequenceOptions o;
+    o.increment = !down;
+    o.decrement = down;
+    o.incrementBy = o.decrementBy = step;
+    QString counter = start;
+    sequenceRun(o, counter, {"n"});
+    EXPECT_EQ(counter, stepNaively(start, step, down));
+    EXPECT_TRUE(isAlphabeticNumericInRange(counter));
 }
 
-TEST(AlphabeticSequence, InnerNonLettersDoNotCountForever)
+// Starts that clean to the same letters keep apart by their place in the list.
+INSTANTIATE_TEST_SUITE_P(
+    , AlphabeticSequenceOutOfRange,
+    ::testing::Combine(::testing::ValuesIn(outOfRangeStarts()), ::testing::Bool(), ::testing::Values(1, 2, 7, 26)),
+    [](const ::testing::TestParamInfo<OutOfRangeRow>& info) {
+        const QString& start = std::get<0>(info.param);
+        const bool down = std::get<1>(info.param);
+        const int step = std::get<2>(info.param);
+        return zvtest::numberedTestName(size_t(outOfRangeStarts().indexOf(start)),
+                                        QStringLiteral("%1 %2 %3")
+                                            .arg(start, down ? QStringLiteral("minus") : QStringLiteral("plus"))
+                                            .arg(step)
+                                            .toStdString());
+    });
+
+namespace {
+
+struct InnerNonLetterCase {
+    QString start;
+    bool down;
+    QString after;
+};
+
+class AlphabeticSequenceInnerNonLetters : public ::testing::TestWithParam<InnerNonLetterCase> { };
+
+} // namespace
+
+TEST_P(AlphabeticSequenceInnerNonLetters, InnerNonLettersDoNotCountForever)
 {
-    struct Case {
-        QString start;
-        bool down;
-        QString after;
-    };
-    const std::vector<Case> cases = {
-        {"aAaaaaaaaaaa", false, "aaaaaaaaaaaa"},
-        {"ab-cdefghijk", false, "abaaaaaaaaaa"},
-        {"A0000000000000000000", false, "aaaaaaaaaaaaaaaaaaaa"},
-        {"a|aaaaaaaaaa", true, "azzzzzzzzzzz"},
-        {QStringLiteral("b\u4E2Dbbbbbbbbbb"), true, "bzzzzzzzzzzz"},
-        // Characters above "z" are reset at once, with a carry.
-        {"ab" + kEmoji + "cd", false, "acaace"},
-    };
-    for (const Case& c : cases) {
-        SequenceOptions o;
-        o.increment = !c.down;
-        o.decrement = c.down;
-        QString counter = c.start;
-        const QStringList names = sequenceRun(o, counter, {"n", "n"});
-        EXPECT_EQ(names.value(0), c.start) << c.start.toStdString();
-        EXPECT_EQ(counter.size(), c.after.size()) << c.start.toStdString();
-        // The second item has the settled value; counting goes on from there.
-        EXPECT_EQ(names.value(1), c.after) << c.start.toStdString();
-    }
+    const InnerNonLetterCase& c = GetParam();
+    SequenceOptions o;
+    o.increment = !c.down;
+    o.decrement = c.down;
+    QString counter = c.start;
+    const QStringList names = sequenceRun(o, counter, {"n", "n"});
+    EXPECT_EQ(names.value(0), c.start);
+    EXPECT_EQ(counter.size(), c.after.size());
+    // The second item has the settled value; counting goes on from there.
+    EXPECT_EQ(names.value(1), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(, AlphabeticSequenceInnerNonLetters,
+                         ::testing::ValuesIn(std::vector<InnerNonLetterCase>{
+                             {"aAaaaaaaaaaa", false, "aaaaaaaaaaaa"},
+                             {"ab-cdefghijk", false, "abaaaaaaaaaa"},
+                             {"A0000000000000000000", false, "aaaaaaaaaaaaaaaaaaaa"},
+                             {"a|aaaaaaaaaa", true, "azzzzzzzzzzz"},
+                             {QStringLiteral("b\u4E2Dbbbbbbbbbb"), true, "bzzzzzzzzzzz"},
+                             // Characters above "z" are reset at once, with a carry.
+                             {"ab" + kEmoji + "cd", false, "acaace"},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             (info.param.start
+                                                              + (info.param.down ? QStringLiteral(" down")
+                                                                                 : QStringLiteral(" up")))
+                                                                 .toStdString());
+                         });
 
 TEST(AlphabeticSequence, FailureKeepsTheValueReached)
 {

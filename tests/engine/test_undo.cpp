@@ -4,6 +4,7 @@
 
 #include "common/TestEnv.h"
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -257,91 +258,129 @@ TEST_F(Undo, DateTextAndDeletion)
     EXPECT_FALSE(UndoLogs::deleteLog(path));
 }
 
+namespace {
+
+// Row names for texts that differ only in quoted punctuation, which names cannot hold.
+std::string spelledName(std::string text)
+{
+    const std::pair<const char*, const char*> words[]
+        = {{"\"..\"", " dot dot "}, {"\".\"", " dot "}, {"\"//\"", " double slash "}, {"\"/\"", " slash "}};
+    for (const auto& [mark, word] : words) {
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, std::string_view(mark).size(), word);
+    }
+    return zvtest::testName(text);
+}
+
+struct HandEntryCase {
+    const char* what;
+    QString folder; // "{root}" stands for the test's folder
+    QString newName;
+    int restored;
+};
+
+// Makes the working folder another one for a while.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const QString& folder) : m_saved(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~ScopedCurrentFolder() { QDir::setCurrent(m_saved); }
+
+private:
+    QString m_saved;
+};
+
+class UndoHandWrittenEntry : public Undo, public ::testing::WithParamInterface<HandEntryCase> { };
+
+} // namespace
+
 // A run records each item under its folder's full, normalised path and gives
 // it a checked name. An entry that says otherwise was written by hand: undo
 // moves nothing for it, with or without identities to check.
-TEST_F(Undo, EntriesThatNoRunCouldHaveWrittenMoveNothing)
+TEST_P(UndoHandWrittenEntry, EntriesThatNoRunCouldHaveWrittenMoveNothing)
 {
+    const HandEntryCase& c = GetParam();
     build(root, {"in/", "out/new", "new", "sub/new", QString("ctl") + QChar(1)});
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(root); // a relative folder would be taken from here
-    struct Case {
-        const char* what;
-        QString folder;
-        QString newName;
-        int restored;
-    };
-    const std::vector<Case> cases = {
-        {"a relative folder", "sub", "new", 0},
-        {"an empty folder", "", "new", 0},
-        {"the folder \".\"", ".", "new", 0},
-        {"a \".\" part", root + "/./sub", "new", 0},
-        {"a \"..\" part", root + "/in/../out", "new", 0},
-        {"a \"..\" at the end", root + "/in/..", "new", 0},
-        {"a leading \"//\"", "/" + root, "new", 0},
-        {"a \"//\" inside", root + "//sub", "new", 0},
-        {"a trailing \"/\"", root + "/", "new", 0},
-        {"a new name with a control character", root, QString("ctl") + QChar(1), 0},
-        {"a plain entry, for contrast", root, "new", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Tree before = snapshot(root);
-        RenameLogEntry e;
-        e.srcLocation = e.tarLocation = c.folder;
-        e.srcFilename = "old";
-        e.tarFilename = c.newName;
-        e.error = "";
-        const QString log = handLog({e});
-        const UndoResult u = UndoLogs::undoRenaming(log);
-        EXPECT_EQ(u.restored, c.restored);
-        if (c.restored == 0) {
-            EXPECT_EQ(snapshot(root), before);
-            EXPECT_TRUE(u.logKept);
-        } else {
-            EXPECT_TRUE(snapshot(root).contains("old"));
-        }
-        QFile::remove(log);
+    const ScopedCurrentFolder here(root); // a relative folder would be taken from here
+    const Tree before = snapshot(root);
+    RenameLogEntry e;
+    e.srcLocation = e.tarLocation = QString(c.folder).replace(QStringLiteral("{root}"), root);
+    e.srcFilename = "old";
+    e.tarFilename = c.newName;
+    e.error = "";
+    const QString log = handLog({e});
+    const UndoResult u = UndoLogs::undoRenaming(log);
+    EXPECT_EQ(u.restored, c.restored);
+    if (c.restored == 0) {
+        EXPECT_EQ(snapshot(root), before);
+        EXPECT_TRUE(u.logKept);
+    } else {
+        EXPECT_TRUE(snapshot(root).contains("old"));
     }
-    QDir::setCurrent(cwd);
-    // An old name may hold a control character: the run found it on disk.
+}
+
+INSTANTIATE_TEST_SUITE_P(, UndoHandWrittenEntry,
+                         ::testing::ValuesIn(std::vector<HandEntryCase>{
+                             {"a relative folder", "sub", "new", 0},
+                             {"an empty folder", "", "new", 0},
+                             {"the folder \".\"", ".", "new", 0},
+                             {"a \".\" part", "{root}/./sub", "new", 0},
+                             {"a \"..\" part", "{root}/in/../out", "new", 0},
+                             {"a \"..\" at the end", "{root}/in/..", "new", 0},
+                             {"a leading \"//\"", "/{root}", "new", 0},
+                             {"a \"//\" inside", "{root}//sub", "new", 0},
+                             {"a trailing \"/\"", "{root}/", "new", 0},
+                             {"a new name with a control character", "{root}", QString("ctl") + QChar(1), 0},
+                             {"a plain entry, for contrast", "{root}", "new", 1},
+                         }),
+                         [](const auto& info) { return spelledName(info.param.what); });
+
+// An old name may hold a control character: the run found it on disk.
+TEST_F(Undo, AnOldNameWithAControlCharacterIsRestored)
+{
     build(root, {"plain"});
     const QString log = handLog({entry(QString("tab\there"), "plain")});
     EXPECT_EQ(UndoLogs::undoRenaming(log).restored, 1);
     EXPECT_TRUE(snapshot(root).contains("tab\there"));
 }
 
+namespace {
+
+struct MoveCutShortCase {
+    const char* what;
+    bool noRenameNoReplace;
+};
+
+class UndoMoveCutShort : public Undo, public ::testing::WithParamInterface<MoveCutShortCase> { };
+
+} // namespace
+
 // Where the file system refuses RENAME_NOREPLACE a file moves by link and
 // unlink: a run (or an undo) killed between the two leaves the file under
 // both names. Undo takes the new name away, and the old one keeps the file.
-TEST_F(Undo, AFileLeftUnderBothNamesByAMoveCutShortIsRestored)
+TEST_P(UndoMoveCutShort, AFileLeftUnderBothNamesByAMoveCutShortIsRestored)
 {
-    struct Case {
-        const char* what;
-        bool noRenameNoReplace;
-    };
-    const std::vector<Case> cases = {{"with RENAME_NOREPLACE", false}, {"without RENAME_NOREPLACE", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        build(root, {"old"});
-        const Tree before = snapshot(root);
-        rename("old", "new");
-        const ApplyResult r = apply();
-        ASSERT_EQ(r.renamed, 1);
-        // The state a kill between link and unlink leaves.
-        ASSERT_EQ(::link(QFile::encodeName(p("new")).constData(), QFile::encodeName(p("old")).constData()), 0);
-        SafeRename::Faults faults;
-        faults.noRenameNoReplace = c.noRenameNoReplace;
-        SafeRename::setFaults(faults);
-        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
-        SafeRename::setFaults({});
-        EXPECT_EQ(u.restored, 1);
-        EXPECT_TRUE(u.logDeleted);
-        EXPECT_EQ(snapshot(root), before);
-        QFile::remove(p("old"));
-        QFile::remove(p("new"));
-    }
+    const MoveCutShortCase& c = GetParam();
+    build(root, {"old"});
+    const Tree before = snapshot(root);
+    rename("old", "new");
+    const ApplyResult r = apply();
+    ASSERT_EQ(r.renamed, 1);
+    // The state a kill between link and unlink leaves.
+    ASSERT_EQ(::link(QFile::encodeName(p("new")).constData(), QFile::encodeName(p("old")).constData()), 0);
+    SafeRename::Faults faults;
+    faults.noRenameNoReplace = c.noRenameNoReplace;
+    SafeRename::setFaults(faults);
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    SafeRename::setFaults({});
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logDeleted);
+    EXPECT_EQ(snapshot(root), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(, UndoMoveCutShort,
+                         ::testing::Values(MoveCutShortCase{"with RENAME_NOREPLACE", false},
+                                           MoveCutShortCase{"without RENAME_NOREPLACE", true}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 // What took the log's name while undo worked is not the log: the entries not
 // restored are never written over it.
@@ -367,64 +406,78 @@ TEST_F(Undo, AFileThatTookTheLogsNameDuringTheUndoIsNeverReplaced)
     EXPECT_EQ(RenameLog::read(other).entries.size(), 2); // the log itself, as it was
 }
 
+namespace {
+
+struct HandedInPathCase {
+    const char* what;
+    QString path; // below the root, as handed in
+    bool folder;
+};
+
+class UndoPaths : public ::testing::TestWithParam<HandedInPathCase> { };
+
+} // namespace
+
 // However the path of an item was written when it was handed in, the log
 // names its folder so that undo takes it, and the rename is undone.
-TEST(UndoPaths, ARenameOfAnItemHandedInByAnyPathIsUndone)
+TEST_P(UndoPaths, ARenameOfAnItemHandedInByAnyPathIsUndone)
 {
-    struct Case {
-        const char* what;
-        QString path; // below the root, as handed in
-        bool folder;
-    };
-    const std::vector<Case> cases = {
-        {"a \"//\" before the folder", "//in/old", false},
-        {"a \"//\" before the name", "/in//old", false},
-        {"a \".\" part", "/./in/old", false},
-        {"a \"..\" part", "/out/../in/old", false},
-        {"a \"..\" after a link", "/link/../in/old", false}, // leads to out/in/old
-        {"a folder with a trailing \"/\"", "/in/old/", true},
-        {"a plain path, for contrast", "/in/old", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir, logs;
-        const QString root = dir.path();
-        build(root, {"in/", "out/deep/", "out/in/old", c.folder ? "in/old/" : "in/old"});
-        ASSERT_TRUE(QFile::link(root + "/out/deep", root + "/link"));
-        const Tree before = snapshot(root);
-        RenameSession session;
-        RenameOptions options;
-        options.isFiles = !c.folder;
-        options.isFolders = c.folder;
-        session.files.append(itemWithNewName(root + c.path, "new"));
-        ApplyContext context;
-        context.logFolder = logs.path();
-        const ApplyResult r = session.applyRenames(options, context);
-        ASSERT_EQ(r.renamed, 1);
-        EXPECT_NE(snapshot(root), before);
-        const UndoResult u = UndoLogs::undoRenaming(r.logPath);
-        EXPECT_EQ(u.restored, 1);
-        EXPECT_TRUE(u.logDeleted);
-        EXPECT_EQ(snapshot(root), before);
-    }
+    const HandedInPathCase& c = GetParam();
+    QTemporaryDir dir, logs;
+    const QString root = dir.path();
+    build(root, {"in/", "out/deep/", "out/in/old", c.folder ? "in/old/" : "in/old"});
+    ASSERT_TRUE(QFile::link(root + "/out/deep", root + "/link"));
+    const Tree before = snapshot(root);
+    RenameSession session;
+    RenameOptions options;
+    options.isFiles = !c.folder;
+    options.isFolders = c.folder;
+    session.files.append(itemWithNewName(root + c.path, "new"));
+    ApplyContext context;
+    context.logFolder = logs.path();
+    const ApplyResult r = session.applyRenames(options, context);
+    ASSERT_EQ(r.renamed, 1);
+    EXPECT_NE(snapshot(root), before);
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logDeleted);
+    EXPECT_EQ(snapshot(root), before);
 }
 
-// Damage in the middle of a log, or in its head: nothing is undone and the
-// log stays as it is, so that once mended it still undoes every rename.
-TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
+INSTANTIATE_TEST_SUITE_P(, UndoPaths,
+                         ::testing::ValuesIn(std::vector<HandedInPathCase>{
+                             {"a \"//\" before the folder", "//in/old", false},
+                             {"a \"//\" before the name", "/in//old", false},
+                             {"a \".\" part", "/./in/old", false},
+                             {"a \"..\" part", "/out/../in/old", false},
+                             {"a \"..\" after a link", "/link/../in/old", false}, // leads to out/in/old
+                             {"a folder with a trailing \"/\"", "/in/old/", true},
+                             {"a plain path, for contrast", "/in/old", false},
+                         }),
+                         [](const auto& info) { return spelledName(info.param.what); });
+
+namespace {
+
+const QByteArray kRootMark = "{root}";
+
+// One entry of a log in the test's folder, written as {root} until the test knows it.
+QByteArray logFileLine(const QByteArray& from, const QByteArray& to)
 {
-    build(root, {"new1", "new2", "new3"});
-    const QByteArray f = QFile::encodeName(root);
-    auto file = [&](const QByteArray& from, const QByteArray& to) {
-        return "    <file srclocation=\"" + f + "\" tarlocation=\"" + f + "\" srcfilename=\"" + from
-            + "\" tarfilename=\"" + to + "\" error=\"\"/>\n";
-    };
+    return "    <file srclocation=\"" + kRootMark + "\" tarlocation=\"" + kRootMark + "\" srcfilename=\"" + from
+        + "\" tarfilename=\"" + to + "\" error=\"\"/>\n";
+}
+
+struct DamagedLogCase {
+    const char* what;
+    QByteArray body;
+    QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n";
+};
+
+std::vector<DamagedLogCase> damagedLogCases()
+{
+    using Case = DamagedLogCase;
+    const auto file = logFileLine;
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    struct Case {
-        const char* what;
-        QByteArray body;
-        QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files type=\"FILES\">\n";
-    };
     const QByteArray all = file("old1", "new1") + file("old2", "new2") + file("old3", "new3");
     const std::vector<Case> cases = {
         {"an unescaped \"&\" in the second entry",
@@ -438,45 +491,65 @@ TEST_F(Undo, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
         {"a NUL byte", file("old1", "new1") + QByteArray(1, '\0') + file("old3", "new3")},
         {"text after the end", file("old1", "new1") + file("old2", "new2") + "</files>\n<files>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Tree before = snapshot(root);
-        const QString log = logs.path() + "/Log 01-01-2026 10-00-00-3.xml";
-        const QByteArray bytes = c.head + c.body + "</files>\n";
-        writeBytes(log, bytes);
-        EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Damaged);
-        const UndoResult u = UndoLogs::undoRenaming(log);
-        EXPECT_EQ(u.refusal, LogRefusal::Damaged);
-        EXPECT_EQ(u.restored, 0);
-        EXPECT_FALSE(u.logDeleted);
-        EXPECT_FALSE(u.logKept);
-        EXPECT_EQ(snapshot(root), before);
-        QFile back(log);
-        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-        EXPECT_EQ(back.readAll(), bytes);
-    }
+    return cases;
 }
+
+class UndoDamagedLog : public Undo, public ::testing::WithParamInterface<DamagedLogCase> { };
+
+} // namespace
+
+// Damage in the middle of a log, or in its head: nothing is undone and the
+// log stays as it is, so that once mended it still undoes every rename.
+TEST_P(UndoDamagedLog, ALogDamagedBeforeItsEndIsRefusedWholeAndKept)
+{
+    const DamagedLogCase& c = GetParam();
+    build(root, {"new1", "new2", "new3"});
+    const Tree before = snapshot(root);
+    const QString log = logs.path() + "/Log 01-01-2026 10-00-00-3.xml";
+    const QByteArray bytes = QByteArray(c.head + c.body + "</files>\n").replace(kRootMark, QFile::encodeName(root));
+    writeBytes(log, bytes);
+    EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Damaged);
+    const UndoResult u = UndoLogs::undoRenaming(log);
+    EXPECT_EQ(u.refusal, LogRefusal::Damaged);
+    EXPECT_EQ(u.restored, 0);
+    EXPECT_FALSE(u.logDeleted);
+    EXPECT_FALSE(u.logKept);
+    EXPECT_EQ(snapshot(root), before);
+    QFile back(log);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UndoDamagedLog, ::testing::ValuesIn(damagedLogCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+class UndoNotALog : public Undo, public ::testing::WithParamInterface<const char*> { };
+
+} // namespace
 
 // Another document that carries a log's name is neither undone nor deleted as
 // an empty log, whatever count its name gives.
-TEST_F(Undo, ADocumentThatIsNoLogIsRefusedAndKept)
+TEST_P(UndoNotALog, ADocumentThatIsNoLogIsRefusedAndKept)
 {
     const QByteArray plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>\n";
-    for (const char* name :
-         {"Log 01-01-2026 10-00-00-3.xml", "Log 01-01-2026 10-00-00-0.xml", "Log 01-01-2026 10-00-00-#.xml"}) {
-        SCOPED_TRACE(name);
-        const QString log = logs.path() + "/" + name;
-        writeBytes(log, plist);
-        EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Unreadable);
-        const UndoResult u = UndoLogs::undoRenaming(log);
-        EXPECT_EQ(u.refusal, LogRefusal::Unreadable);
-        EXPECT_FALSE(u.logDeleted);
-        QFile back(log);
-        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-        EXPECT_EQ(back.readAll(), plist);
-    }
+    const QString log = logs.path() + "/" + GetParam();
+    writeBytes(log, plist);
+    EXPECT_EQ(UndoLogs::refusalFor(log), LogRefusal::Unreadable);
+    const UndoResult u = UndoLogs::undoRenaming(log);
+    EXPECT_EQ(u.refusal, LogRefusal::Unreadable);
+    EXPECT_FALSE(u.logDeleted);
+    QFile back(log);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), plist);
 }
+
+INSTANTIATE_TEST_SUITE_P(, UndoNotALog,
+                         ::testing::Values("Log 01-01-2026 10-00-00-3.xml", "Log 01-01-2026 10-00-00-0.xml",
+                                           "Log 01-01-2026 10-00-00-#.xml"),
+                         [](const auto& info) { return zvtest::testName(info.param); });
 
 // A killed run's "#" log ends anywhere, even inside a character: it is never
 // taken for a damaged one, and gives the entries written whole.
@@ -538,38 +611,45 @@ TEST_F(Undo, AFifoNamedLikeALogNeverBlocks)
         EXPECT_TRUE(QFileInfo(f).exists());
 }
 
+namespace {
+
+struct BirthTimeCase {
+    const char* what;
+    bool overlay;
+    int restored;
+};
+
+class UndoChangedBirthTime : public Undo, public ::testing::WithParamInterface<BirthTimeCase> { };
+
+} // namespace
+
 // On an overlay mount a rename copies a lower-layer file up: same device and
 // inode, another birth time. Only there is the birth time let go.
-TEST_F(Undo, AChangedBirthTimeIsTheSameObjectOnlyOnAnOverlayMount)
+TEST_P(UndoChangedBirthTime, AChangedBirthTimeIsTheSameObjectOnlyOnAnOverlayMount)
 {
-    struct Case {
-        const char* what;
-        bool overlay;
-        int restored;
+    const BirthTimeCase& c = GetParam();
+    build(root, {"new"});
+    RenameLogEntry e = entry("old", "new");
+    RenameLog::stampIdentity(e, p("new"));
+    ASSERT_TRUE(e.identity.valid);
+    e.birth = e.birth.value_or(0) + 1000000000;
+    RenameLog::Faults faults;
+    QStringList asked;
+    faults.isOverlay = [&](const QString& folder) {
+        asked.append(folder);
+        return c.overlay;
     };
-    const std::vector<Case> cases = {{"an overlay mount", true, 1}, {"any other file system", false, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        build(root, {"new"});
-        RenameLogEntry e = entry("old", "new");
-        RenameLog::stampIdentity(e, p("new"));
-        ASSERT_TRUE(e.identity.valid);
-        e.birth = e.birth.value_or(0) + 1000000000;
-        RenameLog::Faults faults;
-        QStringList asked;
-        faults.isOverlay = [&](const QString& folder) {
-            asked.append(folder);
-            return c.overlay;
-        };
-        RenameLog::setFaults(faults);
-        const UndoResult u = UndoLogs::undoRenaming(handLog({e}));
-        RenameLog::setFaults({});
-        EXPECT_EQ(u.restored, c.restored);
-        EXPECT_EQ(asked, QStringList({root})) << "the folder of the new name is asked";
-        QFile::remove(p("old"));
-        QFile::remove(p("new"));
-    }
+    RenameLog::setFaults(faults);
+    const UndoResult u = UndoLogs::undoRenaming(handLog({e}));
+    RenameLog::setFaults({});
+    EXPECT_EQ(u.restored, c.restored);
+    EXPECT_EQ(asked, QStringList({root})) << "the folder of the new name is asked";
 }
+
+INSTANTIATE_TEST_SUITE_P(, UndoChangedBirthTime,
+                         ::testing::Values(BirthTimeCase{"an overlay mount", true, 1},
+                                           BirthTimeCase{"any other file system", false, 0}),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
 
 TEST_F(Undo, ARunOnARealOverlayMountIsUndone)
 {

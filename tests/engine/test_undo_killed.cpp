@@ -4,6 +4,7 @@
 #include "engine/UndoLogs.h"
 
 #include "test_apply_tree.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QProcess>
@@ -47,105 +48,133 @@ void writePlan(const QString& path, const QString& root, const Plan& plan)
     writeBytes(path, bytes);
 }
 
+const Plan foldersPlan
+    = {"folders", {"A/B/C/in.txt", "A/B/C2/", "D/"}, {{"A/B/C", "C3"}, {"A", "Z"}, {"A/B", "b"}, {"D", "d"}}};
+
+struct KilledAfterCase {
+    const Plan* plan;
+    int k;
+};
+
+class KilledRunAfterRenames : public ::testing::TestWithParam<KilledAfterCase> { };
+
 } // namespace
 
-TEST(KilledRun, UndoFromTheHashLogRestoresTheTree)
+TEST_P(KilledRunAfterRenames, UndoFromTheHashLogRestoresTheTree)
 {
-    const Plan& files = filesPlan;
-    const Plan folders
-        = {"folders", {"A/B/C/in.txt", "A/B/C2/", "D/"}, {{"A/B/C", "C3"}, {"A", "Z"}, {"A/B", "b"}, {"D", "d"}}};
-    struct Case {
-        const Plan* plan;
-        int k;
-    };
-    const std::vector<Case> cases
-        = {{&files, 1}, {&files, 2}, {&files, 3}, {&files, 5}, {&folders, 1}, {&folders, 2}, {&folders, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.plan->mode) + " k=" + std::to_string(c.k));
-        QTemporaryDir dir, logs, scratch;
-        const QString root = dir.path();
-        build(root, c.plan->tree);
-        const Tree original = snapshot(root);
-        const QString planPath = scratch.path() + "/plan";
-        writePlan(planPath, root, *c.plan);
+    const KilledAfterCase& c = GetParam();
+    QTemporaryDir dir, logs, scratch;
+    const QString root = dir.path();
+    build(root, c.plan->tree);
+    const Tree original = snapshot(root);
+    const QString planPath = scratch.path() + "/plan";
+    writePlan(planPath, root, *c.plan);
 
-        QProcess child;
-        child.start(ZV_ENGINE_CHILD, {planPath, logs.path(), QString::number(c.k), c.plan->mode});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
-            << "the child was not killed: " << child.readAllStandardOutput().toStdString();
-        EXPECT_NE(snapshot(root), original);
+    QProcess child;
+    child.start(ZV_ENGINE_CHILD, {planPath, logs.path(), QString::number(c.k), c.plan->mode});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+        << "the child was not killed: " << child.readAllStandardOutput().toStdString();
+    EXPECT_NE(snapshot(root), original);
 
-        // The "#" log is offered for undo with the renames it holds.
-        const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
-        ASSERT_EQ(rows.size(), 1);
-        EXPECT_TRUE(rows[0].unfinished);
-        EXPECT_EQ(rows[0].filesCount, c.k);
+    // The "#" log is offered for undo with the renames it holds.
+    const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].unfinished);
+    EXPECT_EQ(rows[0].filesCount, c.k);
 
-        const UndoResult u = UndoLogs::undoRenaming(rows[0].path);
-        EXPECT_EQ(u.restored, c.k);
-        EXPECT_TRUE(u.logDeleted);
-        EXPECT_EQ(snapshot(root), original);
-    }
+    const UndoResult u = UndoLogs::undoRenaming(rows[0].path);
+    EXPECT_EQ(u.restored, c.k);
+    EXPECT_TRUE(u.logDeleted);
+    EXPECT_EQ(snapshot(root), original);
 }
+
+INSTANTIATE_TEST_SUITE_P(, KilledRunAfterRenames,
+                         ::testing::ValuesIn(std::vector<KilledAfterCase>{{&filesPlan, 1},
+                                                                          {&filesPlan, 2},
+                                                                          {&filesPlan, 3},
+                                                                          {&filesPlan, 5},
+                                                                          {&foldersPlan, 1},
+                                                                          {&foldersPlan, 2},
+                                                                          {&foldersPlan, 3}}),
+                         [](const auto& info) {
+                             return zvtest::testName(std::string(info.param.plan->mode) + " k "
+                                                     + std::to_string(info.param.k));
+                         });
+
+namespace {
+
+struct KillPointCase {
+    const Plan* plan;
+    const char* point;
+    int k;
+    bool noReplace;
+    int renamed; // what the listed log offers
+};
+
+class KilledRunAtPoint : public ::testing::TestWithParam<KillPointCase> { };
+
+} // namespace
 
 // Killed after the k-th entry reached the log but before its rename: the item
 // still has its old name, and undo counts it as restored instead of keeping
 // the log for ever. Killed during the final log's steps: one log to list.
-TEST(KilledRun, EveryKillPointLeavesOneLogThatUndoesTheRunAndNothingElse)
+TEST_P(KilledRunAtPoint, EveryKillPointLeavesOneLogThatUndoesTheRunAndNothingElse)
 {
-    struct Case {
-        const Plan* plan;
-        const char* point;
-        int k;
-        bool noReplace;
-        int renamed; // what the listed log offers
-    };
-    const std::vector<Case> cases = {
-        {&filesPlan, "written", 1, false, 1},       {&filesPlan, "written", 2, false, 2},
-        {&filesPlan, "written", 4, false, 4}, // the entry whose rename would fail: "e" is taken
-        {&filesPlan, "written", 6, false, 5},       {&filesPlan, "final-written", 0, false, 6},
-        {&filesPlan, "hash-replaced", 0, false, 6}, {&filesPlan, "final-placed", 0, false, 6},
-        {&filesPlan, "final-reserved", 0, true, 6}, {&filesPlan, "final-placed", 0, true, 6},
-        {&cleanPlan, "final-placed", 0, false, 3},  {&cleanPlan, "final-reserved", 0, true, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.plan == &filesPlan ? "files" : "clean") + " " + c.point + " k=" + std::to_string(c.k)
-                     + (c.noReplace ? " without RENAME_NOREPLACE" : ""));
-        QTemporaryDir dir, logs, scratch;
-        const QString root = dir.path();
-        build(root, c.plan->tree);
-        const Tree original = snapshot(root);
-        const QString planPath = scratch.path() + "/plan";
-        writePlan(planPath, root, *c.plan);
+    const KillPointCase& c = GetParam();
+    QTemporaryDir dir, logs, scratch;
+    const QString root = dir.path();
+    build(root, c.plan->tree);
+    const Tree original = snapshot(root);
+    const QString planPath = scratch.path() + "/plan";
+    writePlan(planPath, root, *c.plan);
 
-        QProcess child;
-        QStringList args = {planPath, logs.path(), QString::number(c.k), c.plan->mode, c.point};
-        if (c.noReplace)
-            args.append("noreplace");
-        child.start(ZV_ENGINE_CHILD, args);
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
-            << "the child was not killed: " << child.readAllStandardOutput().toStdString();
+    QProcess child;
+    QStringList args = {planPath, logs.path(), QString::number(c.k), c.plan->mode, c.point};
+    if (c.noReplace)
+        args.append("noreplace");
+    child.start(ZV_ENGINE_CHILD, args);
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+        << "the child was not killed: " << child.readAllStandardOutput().toStdString();
 
-        const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
-        ASSERT_EQ(rows.size(), 1);
-        EXPECT_FALSE(rows[0].inUse);
-        EXPECT_EQ(rows[0].filesCount, c.renamed);
+    const QList<LogFileRow> rows = UndoLogs::loadUserLogFiles(logs.path());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows[0].inUse);
+    EXPECT_EQ(rows[0].filesCount, c.renamed);
 
-        const UndoResult u = UndoLogs::undoRenaming(rows[0].path);
-        EXPECT_EQ(u.refusal, LogRefusal::None);
-        EXPECT_EQ(u.notRestored, u.entriesRead - u.restored);
-        EXPECT_TRUE(u.logDeleted);
-        EXPECT_EQ(snapshot(root), original);
+    const UndoResult u = UndoLogs::undoRenaming(rows[0].path);
+    EXPECT_EQ(u.refusal, LogRefusal::None);
+    EXPECT_EQ(u.notRestored, u.entriesRead - u.restored);
+    EXPECT_TRUE(u.logDeleted);
+    EXPECT_EQ(snapshot(root), original);
 
-        // What the run's log left besides (a temporary file, a reserved name) goes at the next start.
-        UndoLogs::removeLeftoverFiles(logs.path(), {});
-        EXPECT_TRUE(QDir(logs.path())
-                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                        .isEmpty());
-    }
+    // What the run's log left besides (a temporary file, a reserved name) goes at the next start.
+    UndoLogs::removeLeftoverFiles(logs.path(), {});
+    EXPECT_TRUE(
+        QDir(logs.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, KilledRunAtPoint,
+                         ::testing::ValuesIn(std::vector<KillPointCase>{
+                             {&filesPlan, "written", 1, false, 1},
+                             {&filesPlan, "written", 2, false, 2},
+                             {&filesPlan, "written", 4, false, 4}, // the entry whose rename would fail: "e" is taken
+                             {&filesPlan, "written", 6, false, 5},
+                             {&filesPlan, "final-written", 0, false, 6},
+                             {&filesPlan, "hash-replaced", 0, false, 6},
+                             {&filesPlan, "final-placed", 0, false, 6},
+                             {&filesPlan, "final-reserved", 0, true, 6},
+                             {&filesPlan, "final-placed", 0, true, 6},
+                             {&cleanPlan, "final-placed", 0, false, 3},
+                             {&cleanPlan, "final-reserved", 0, true, 3},
+                         }),
+                         [](const auto& info) {
+                             const KillPointCase& c = info.param;
+                             return zvtest::testName(std::string(c.plan == &filesPlan ? "files" : "clean") + " "
+                                                     + c.point + " k " + std::to_string(c.k)
+                                                     + (c.noReplace ? " without RENAME_NOREPLACE" : ""));
+                         });
 
 // While the run is going, its "#" log is shown as in use and neither undone
 // nor deleted; once the run has ended (here: killed), the same log undoes it.
