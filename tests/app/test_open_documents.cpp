@@ -51,8 +51,16 @@ protected:
     }
 };
 
-TEST_F(OpenDocumentsTest, ProfileDocumentAsksOnlyWhenAProfileIsCurrent)
+namespace {
+
+// The answer to the question whether the opened profile replaces the current one.
+class ProfileDocumentAnswer : public OpenDocumentsTest, public ::testing::WithParamInterface<bool> { };
+
+} // namespace
+
+TEST_P(ProfileDocumentAnswer, ProfileDocumentAsksOnlyWhenAProfileIsCurrent)
 {
+    const bool yes = GetParam();
     const QString first = writeProfile(QStringLiteral("first.zvprofile"), QStringLiteral("1st"));
     const QString second = writeProfile(QStringLiteral("second.ZVPROFILE"), QStringLiteral("2nd"));
     EXPECT_EQ(opener().openFiles({first}), DocumentOpener::Reply::Success);
@@ -62,20 +70,19 @@ TEST_F(OpenDocumentsTest, ProfileDocumentAsksOnlyWhenAProfileIsCurrent)
     EXPECT_TRUE(w()->windowTitle().contains(QStringLiteral("first.zvprofile")));
     EXPECT_FALSE(opener().hasPendingLoad());
 
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes);
-        prompter->clear();
-        prompter->script({yes});
-        opener().openFile(second);
-        ASSERT_EQ(prompter->shown().size(), 1);
-        EXPECT_TRUE(prompter->shown().first().isQuestion);
-        EXPECT_EQ(prompter->shown().first().message,
-                  zvText("PROFILELOADMESSAGE").arg(QStringLiteral("second.ZVPROFILE")));
-        EXPECT_EQ(ctl->options().alphaNumericSeperator, yes ? QStringLiteral("2nd") : QStringLiteral("1st"));
-        EXPECT_EQ(ctl->currProfileFile(), yes ? second : first);
-    }
+    prompter->clear();
+    prompter->script({yes});
+    opener().openFile(second);
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_TRUE(prompter->shown().first().isQuestion);
+    EXPECT_EQ(prompter->shown().first().message, zvText("PROFILELOADMESSAGE").arg(QStringLiteral("second.ZVPROFILE")));
+    EXPECT_EQ(ctl->options().alphaNumericSeperator, yes ? QStringLiteral("2nd") : QStringLiteral("1st"));
+    EXPECT_EQ(ctl->currProfileFile(), yes ? second : first);
     EXPECT_TRUE(ctl->session().files.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProfileDocumentAnswer, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "replace" : "keep"); });
 
 TEST_F(OpenDocumentsTest, RuleDocumentReplacesTheChainAfterAsking)
 {

@@ -266,41 +266,76 @@ TEST_F(AppTest, RemovingNothingTwiceShowsOneBubbleThatGoesAwayByItself)
     EXPECT_EQ(ctl->session().files.size(), 1);
 }
 
-TEST_F(PreviewTest, OnlyPicturesTheReaderCanShowOpenAPreview)
+namespace {
+
+// Beside the two pictures: a text file, a text file named like a picture, and a
+// picture named like a text file (rows 2, 3 and 4).
+class PreviewOfKinds : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        others = makeFiles({"notes.txt", "fake.png"}); // fake.png holds text
+        QImage png(20, 10, QImage::Format_RGB32);
+        png.fill(Qt::darkCyan);
+        ASSERT_TRUE(png.save(tmp.filePath(QStringLiteral("picture.txt")), "PNG")); // a PNG by its content
+        addAndWait(others + QStringList{tmp.filePath(QStringLiteral("picture.txt"))});
+        ASSERT_EQ(ctl->session().files.size(), 5);
+    }
+    QStringList others;
+};
+
+struct PreviewRequestCase {
+    int row;
+    QEvent::Type how;
+    int column;
+    bool opens;
+};
+
+class PreviewRequest : public PreviewOfKinds, public ::testing::WithParamInterface<PreviewRequestCase> { };
+
+} // namespace
+
+TEST_F(PreviewOfKinds, OnlyPicturesTheReaderCanShowOpenAPreview)
 {
-    const QStringList others = makeFiles({"notes.txt", "fake.png"}); // rows 2 and 3; fake.png holds text
-    QImage png(20, 10, QImage::Format_RGB32);
-    png.fill(Qt::darkCyan);
-    ASSERT_TRUE(png.save(tmp.filePath(QStringLiteral("picture.txt")), "PNG")); // a PNG by its content
-    addAndWait(others + QStringList{tmp.filePath(QStringLiteral("picture.txt"))});
-    ASSERT_EQ(ctl->session().files.size(), 5);
     EXPECT_TRUE(ImagePreviewPopup::canShowPicture(tmp.filePath(QStringLiteral("one.png"))));
     EXPECT_FALSE(ImagePreviewPopup::canShowPicture(others[0]));
     EXPECT_FALSE(ImagePreviewPopup::canShowPicture(tmp.path())); // a folder
-    struct Case {
-        int row;
-        QEvent::Type how;
-        int column;
-        bool opens;
-    };
-    const std::vector<Case> cases = {
-        {0, QEvent::MouseButtonPress, kName, false}, // a click on the name is no request
-        {0, QEvent::Enter, kName, false},
-        {0, QEvent::MouseButtonPress, kIcon, true},
-        {0, QEvent::Enter, kIcon, true},
-        {2, QEvent::MouseButtonPress, kIcon, false}, // not a picture
-        {2, QEvent::Enter, kIcon, false},
-        {3, QEvent::MouseButtonPress, kIcon, false}, // a picture's name, not a picture
-        {4, QEvent::MouseButtonPress, kIcon, true}, // a picture under another name
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column << " event " << c.how);
-        mouse(QEvent::Leave, QPoint());
-        ASSERT_FALSE(shell()->isPreviewOpen());
-        mouse(c.how, cell(c.row, c.column));
-        EXPECT_EQ(shell()->isPreviewOpen(), c.opens);
-    }
-    // Moving down the icon column from a picture onto a text file closes the preview.
+}
+
+TEST_P(PreviewRequest, OnlyPicturesTheReaderCanShowOpenAPreview)
+{
+    const PreviewRequestCase& c = GetParam();
+    mouse(QEvent::Leave, QPoint());
+    ASSERT_FALSE(shell()->isPreviewOpen());
+    mouse(c.how, cell(c.row, c.column));
+    EXPECT_EQ(shell()->isPreviewOpen(), c.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreviewRequest,
+                         ::testing::ValuesIn(std::vector<PreviewRequestCase>{
+                             {0, QEvent::MouseButtonPress, kName, false}, // a click on the name is no request
+                             {0, QEvent::Enter, kName, false},
+                             {0, QEvent::MouseButtonPress, kIcon, true},
+                             {0, QEvent::Enter, kIcon, true},
+                             {2, QEvent::MouseButtonPress, kIcon, false}, // not a picture
+                             {2, QEvent::Enter, kIcon, false},
+                             {3, QEvent::MouseButtonPress, kIcon, false}, // a picture's name, not a picture
+                             {4, QEvent::MouseButtonPress, kIcon, true}, // a picture under another name
+                         }),
+                         [](const auto& info) {
+                             const PreviewRequestCase& c = info.param;
+                             return zvtest::testName(
+                                 QStringLiteral("row %1 %2 %3")
+                                     .arg(c.row)
+                                     .arg(c.column == kIcon ? QStringLiteral("icon") : QStringLiteral("name"))
+                                     .arg(c.how == QEvent::Enter ? QStringLiteral("entered")
+                                                                 : QStringLiteral("clicked")));
+                         });
+
+// Moving down the icon column from a picture onto a text file closes the preview.
+TEST_F(PreviewOfKinds, MovingFromAPictureOntoATextFileClosesThePreview)
+{
     mouse(QEvent::Leave, QPoint());
     mouse(QEvent::Enter, cell(1, kIcon));
     ASSERT_TRUE(shell()->isPreviewOpen());

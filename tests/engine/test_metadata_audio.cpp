@@ -6,6 +6,7 @@
 #include "engine/MetadataTransforms.h"
 #include "TransformTestSupport.h"
 #include "test_metadata_fixtures.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -104,29 +105,51 @@ protected:
 
 } // namespace
 
-TEST_F(AudioTransformTest, MaskCases)
-{
-    Tags at;
-    at.artists = {u"Artist"_qs};
-    at.title = u"Title"_qs;
-    Tags a;
-    a.artists = {u"A"_qs};
-    a.title = u"T"_qs;
-    Tags noTitle;
-    noTitle.artists = {u"Artist"_qs};
-    ASSERT_TRUE(writeTaggedMp3(path(u"at.mp3"_qs), at));
-    ASSERT_TRUE(writeTaggedMp3(path(u"a.mp3"_qs), a));
-    ASSERT_TRUE(writeTaggedMp3(path(u"notitle.mp3"_qs), noTitle));
+namespace {
 
-    struct Case {
-        const char* what;
-        QStringList tags;
-        bool separatorMode;
-        QString separator;
-        QString file;
-        QString expected;
-    };
-    const QList<Case> cases = {
+struct MaskCase {
+    const char* what;
+    QStringList tags;
+    bool separatorMode;
+    QString separator;
+    QString file;
+    QString expected;
+};
+
+class AudioMask : public AudioTransformTest, public ::testing::WithParamInterface<MaskCase> {
+protected:
+    void SetUp() override
+    {
+        AudioTransformTest::SetUp();
+        Tags at;
+        at.artists = {u"Artist"_qs};
+        at.title = u"Title"_qs;
+        Tags a;
+        a.artists = {u"A"_qs};
+        a.title = u"T"_qs;
+        Tags noTitle;
+        noTitle.artists = {u"Artist"_qs};
+        ASSERT_TRUE(writeTaggedMp3(path(u"at.mp3"_qs), at));
+        ASSERT_TRUE(writeTaggedMp3(path(u"a.mp3"_qs), a));
+        ASSERT_TRUE(writeTaggedMp3(path(u"notitle.mp3"_qs), noTitle));
+    }
+};
+
+} // namespace
+
+TEST_P(AudioMask, MaskCases)
+{
+    const MaskCase& c = GetParam();
+    AudioSetup s;
+    s.tags = c.tags;
+    s.separatorMode = c.separatorMode;
+    s.separator = c.separator;
+    EXPECT_EQ(rename(s, c.file), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AudioMask,
+    ::testing::ValuesIn(std::vector<MaskCase>{
         {"separator between values",
          {u"<Artist>"_qs, u"<Title>"_qs},
          true,
@@ -159,59 +182,73 @@ TEST_F(AudioTransformTest, MaskCases)
          u"a.mp3"_qs,
          u"A-T.mp3"_qs},
         {"a \"/\" separator becomes \":\"", {u"<Artist>"_qs, u"<Title>"_qs}, true, u"/"_qs, u"a.mp3"_qs, u"A:T.mp3"_qs},
-    };
-    for (const Case& c : cases) {
-        AudioSetup s;
-        s.tags = c.tags;
-        s.separatorMode = c.separatorMode;
-        s.separator = c.separator;
-        EXPECT_EQ(rename(s, c.file), c.expected) << c.what;
-    }
-}
+    }),
+    [](const auto& info) { return zvtest::testName(info.param.what); });
 
-TEST_F(AudioTransformTest, ValuesAsPrepared)
+namespace {
+
+struct PreparedCase {
+    const char* tag;
+    bool colonReplace;
+    QString file;
+    QString expected;
+};
+
+class AudioPreparedValue : public AudioTransformTest, public ::testing::WithParamInterface<PreparedCase> {
+protected:
+    void SetUp() override
+    {
+        AudioTransformTest::SetUp();
+        Tags full;
+        full.artists = {u"A"_qs, u"B"_qs};
+        full.title = u"Live: Paris"_qs;
+        full.album = u"Al/bum"_qs;
+        full.genre = u"Rock"_qs;
+        full.comment = u" nice  song "_qs;
+        full.year = u"2010"_qs;
+        full.track = u"7"_qs;
+        full.composers = {u"C1"_qs, u"C2"_qs};
+        ASSERT_TRUE(writeTaggedMp3(path(u"full.mp3"_qs), full));
+        Tags nested;
+        nested.title = u"<Album>"_qs;
+        nested.album = u"Blue"_qs;
+        ASSERT_TRUE(writeTaggedMp3(path(u"nested.mp3"_qs), nested));
+    }
+};
+
+} // namespace
+
+TEST_P(AudioPreparedValue, ValuesAsPrepared)
 {
-    Tags full;
-    full.artists = {u"A"_qs, u"B"_qs};
-    full.title = u"Live: Paris"_qs;
-    full.album = u"Al/bum"_qs;
-    full.genre = u"Rock"_qs;
-    full.comment = u" nice  song "_qs;
-    full.year = u"2010"_qs;
-    full.track = u"7"_qs;
-    full.composers = {u"C1"_qs, u"C2"_qs};
-    ASSERT_TRUE(writeTaggedMp3(path(u"full.mp3"_qs), full));
-    Tags nested;
-    nested.title = u"<Album>"_qs;
-    nested.album = u"Blue"_qs;
-    ASSERT_TRUE(writeTaggedMp3(path(u"nested.mp3"_qs), nested));
-
-    struct Case {
-        const char* tag;
-        bool colonReplace;
-        QString file;
-        QString expected;
-    };
-    const QList<Case> cases = {
-        {"<Artist>", false, u"full.mp3"_qs, u"A,B"_qs},
-        {"<Year>", true, u"full.mp3"_qs, u"2010"_qs},
-        {"<TrackNumber>", true, u"full.mp3"_qs, u"7"_qs},
-        {"<Comments>", false, u"full.mp3"_qs, u"nicesong"_qs},
-        {"<Genre>", false, u"full.mp3"_qs, u"Rock"_qs},
-        {"<Composer>", false, u"full.mp3"_qs, u"C1,C2"_qs},
-        {"<Title>", true, u"full.mp3"_qs, u"Live- Paris"_qs},
-        {"<Title>", false, u"full.mp3"_qs, u"Live: Paris"_qs},
-        {"<Album>", false, u"full.mp3"_qs, u"Al:bum"_qs},
-        {"<Title>", false, u"nested.mp3"_qs, u"Blue"_qs}, // a later tag's text in a value is filled in too
-    };
-    for (const Case& c : cases) {
-        AudioSetup s;
-        s.tags = {QString::fromLatin1(c.tag)};
-        s.colonReplace = c.colonReplace;
-        s.colonReplacement = u"-"_qs;
-        EXPECT_EQ(rename(s, c.file), c.expected + u".mp3"_qs) << c.tag;
-    }
+    const PreparedCase& c = GetParam();
+    AudioSetup s;
+    s.tags = {QString::fromLatin1(c.tag)};
+    s.colonReplace = c.colonReplace;
+    s.colonReplacement = u"-"_qs;
+    EXPECT_EQ(rename(s, c.file), c.expected + u".mp3"_qs);
 }
+
+// "<Title>" comes three times: the row's place keeps them apart.
+INSTANTIATE_TEST_SUITE_P(, AudioPreparedValue,
+                         ::testing::ValuesIn(std::vector<PreparedCase>{
+                             {"<Artist>", false, u"full.mp3"_qs, u"A,B"_qs},
+                             {"<Year>", true, u"full.mp3"_qs, u"2010"_qs},
+                             {"<TrackNumber>", true, u"full.mp3"_qs, u"7"_qs},
+                             {"<Comments>", false, u"full.mp3"_qs, u"nicesong"_qs},
+                             {"<Genre>", false, u"full.mp3"_qs, u"Rock"_qs},
+                             {"<Composer>", false, u"full.mp3"_qs, u"C1,C2"_qs},
+                             {"<Title>", true, u"full.mp3"_qs, u"Live- Paris"_qs},
+                             {"<Title>", false, u"full.mp3"_qs, u"Live: Paris"_qs},
+                             {"<Album>", false, u"full.mp3"_qs, u"Al:bum"_qs},
+                             // A later tag's text in a value is filled in too.
+                             {"<Title>", false, u"nested.mp3"_qs, u"Blue"_qs},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::numberedTestName(info.index,
+                                                             std::string(info.param.tag) + " in "
+                                                                 + info.param.file.toStdString()
+                                                                 + (info.param.colonReplace ? " colons replaced" : ""));
+                         });
 
 TEST_F(AudioTransformTest, ExtensionsAndEmptyValues)
 {

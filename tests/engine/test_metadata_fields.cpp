@@ -3,6 +3,7 @@
 #include "engine/MetaDataField.h"
 #include "engine/MetaDataFieldArchive.h"
 #include "engine/MetadataCatalogue.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +100,32 @@ TEST(MetadataCatalogueTest, TenGroupsOfFortyFourUniqueFields)
     EXPECT_EQ(count, 44);
 }
 
-TEST(MetadataCatalogueTest, RowsAsStored)
+namespace {
+
+struct CatalogueRow {
+    const char* tag;
+    const char* prefix;
+    const char* label;
+    const char* code;
+};
+
+class MetadataCatalogueRow : public ::testing::TestWithParam<CatalogueRow> { };
+
+} // namespace
+
+TEST_P(MetadataCatalogueRow, RowsAsStored)
 {
-    struct Row {
-        const char* tag;
-        const char* prefix;
-        const char* label;
-        const char* code;
-    };
-    const Row rows[] = {
+    const CatalogueRow& r = GetParam();
+    const MetaDataField* f = MetadataCatalogue::findByTagCode(QString::fromLatin1(r.tag));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->prefix, QString::fromLatin1(r.prefix));
+    EXPECT_EQ(f->label, QString::fromLatin1(r.label));
+    EXPECT_EQ(f->metadataCode, QString::fromLatin1(r.code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MetadataCatalogueRow,
+    ::testing::ValuesIn(std::vector<CatalogueRow>{
         {"<>", "CUSTOM", "<>", "CUSTOM"},
         {"<FILEINFO_Filename>", "FILEINFO", "Filename", "Filename"},
         {"<EXIF_Comments>", "EXIF", "Comments", "UserComment"},
@@ -116,14 +134,13 @@ TEST(MetadataCatalogueTest, RowsAsStored)
         {"<IPTC_Contact_State>", "IPTC - Contact", "State/Province", "CreatorContactInfo@CiAdrRegion"},
         {"<IPTC_Origin_Country_Code>", "IPTC - Origin", "Country Code", "Country/PrimaryLocationCode"},
         {"<IPTC_Image_Subject_Code>", "IPTC - Image", "Subject Code", "SubjectReference"},
-    };
-    for (const Row& r : rows) {
-        const MetaDataField* f = MetadataCatalogue::findByTagCode(QString::fromLatin1(r.tag));
-        ASSERT_NE(f, nullptr) << r.tag;
-        EXPECT_EQ(f->prefix, QString::fromLatin1(r.prefix)) << r.tag;
-        EXPECT_EQ(f->label, QString::fromLatin1(r.label)) << r.tag;
-        EXPECT_EQ(f->metadataCode, QString::fromLatin1(r.code)) << r.tag;
-    }
+    }),
+    [](const auto& info) {
+        return info.param.tag[1] == '>' ? std::string("custom") : zvtest::testName(info.param.tag);
+    });
+
+TEST(MetadataCatalogueTest, ATagOutsideTheCatalogueIsNotFound)
+{
     EXPECT_EQ(MetadataCatalogue::findByTagCode(u"<Trip>"_qs), nullptr);
 }
 
@@ -137,16 +154,39 @@ TEST(MetadataCatalogueTest, InitializeFillsOnlyAnEmptyList)
     EXPECT_EQ(list[0].fields[0].value, u"kept"_qs);
 }
 
-TEST(MetadataCatalogueTest, UrgencyTexts)
+namespace {
+
+using UrgencyRow = std::pair<const char*, const char*>;
+
+class MetadataCatalogueUrgency : public ::testing::TestWithParam<UrgencyRow> { };
+
+} // namespace
+
+TEST_P(MetadataCatalogueUrgency, UrgencyTexts)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0", "None"},   {"1", "High"}, {"2", "Normal + 3"}, {"3", "Normal + 2"},
-        {"5", "Normal"}, {"8", "Low"},  {"abc", "None"},     {" 4x", "Normal + 1"},
-        {"9", "9"},      {"-1", "-1"},  {"", "None"},        {"+7", "Normal - 2"},
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(MetadataCatalogue::getUrgency(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    const auto& [in, out] = GetParam();
+    EXPECT_EQ(MetadataCatalogue::getUrgency(QString::fromLatin1(in)), QString::fromLatin1(out));
 }
+
+INSTANTIATE_TEST_SUITE_P(, MetadataCatalogueUrgency,
+                         ::testing::ValuesIn(std::vector<UrgencyRow>{
+                             {"0", "None"},
+                             {"1", "High"},
+                             {"2", "Normal + 3"},
+                             {"3", "Normal + 2"},
+                             {"5", "Normal"},
+                             {"8", "Low"},
+                             {"abc", "None"},
+                             {" 4x", "Normal + 1"},
+                             {"9", "9"},
+                             {"-1", "-1"},
+                             {"", "None"},
+                             {"+7", "Normal - 2"},
+                         }),
+                         [](const auto& info) {
+                             return zvtest::testName(std::string("urgency ")
+                                                     + (*info.param.first ? info.param.first : "empty"));
+                         });
 
 TEST(MetadataCatalogueTest, SceneAndSubjectNames)
 {

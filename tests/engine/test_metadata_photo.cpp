@@ -9,6 +9,7 @@
 #include "TransformTestSupport.h"
 #include "common/TestEnv.h"
 #include "test_metadata_fixtures.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using metadatatest::writeJpeg;
@@ -35,6 +37,16 @@ MetaDataField field(const char* tagCode)
 MetaDataField custom(const char* text)
 {
     return MetaDataField::custom(QString::fromUtf8(text));
+}
+
+// The fields of a row: "<...>" is a tag of the catalogue, anything else a custom
+// text. Rows keep texts; the fields are made when the row runs.
+QList<MetaDataField> fieldsOf(const std::vector<const char*>& entries)
+{
+    QList<MetaDataField> out;
+    for (const char* e : entries)
+        out << (e[0] == '<' ? field(e) : custom(e));
+    return out;
 }
 
 void addIptc(Exiv2::IptcData& iptc, const char* key, const char* text)
@@ -167,163 +179,207 @@ TEST_F(PhotoTransformTest, DateCustomTextAndSequence)
     EXPECT_EQ(lastSequence, 4);
 }
 
-TEST_F(PhotoTransformTest, SeparatorMode)
+namespace {
+
+struct SeparatorCase {
+    const char* what;
+    std::vector<const char*> fields;
+    QString separator;
+    QString file;
+    QString expected;
+};
+
+class PhotoSeparatorMode : public PhotoTransformTest, public ::testing::WithParamInterface<SeparatorCase> { };
+
+} // namespace
+
+TEST_P(PhotoSeparatorMode, SeparatorMode)
 {
-    struct Case {
-        const char* what;
-        QList<MetaDataField> fields;
-        QString separator;
-        QString file;
-        QString expected;
-    };
-    const QList<Case> cases = {
-        {"separator between values",
-         {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")},
-         u"+"_qs,
-         u"full.jpg"_qs,
-         u"2010-05-17+001.jpg"_qs},
-        {"empty date skipped with its separator",
-         {field("<EXIF_Date>"), field("<SEQUENCES_Number_Sequence>")},
-         u"+"_qs,
-         u"plain.jpg"_qs,
-         u"001.jpg"_qs},
-        {"no separator after a custom text",
-         {field("<EXIF_Date>"), custom("Trip"), field("<SEQUENCES_Number_Sequence>")},
-         u"_"_qs,
-         u"full.jpg"_qs,
-         u"2010-05-17_Trip001.jpg"_qs},
-        {"list values joined, separator before the model",
-         {field("<IPTC_Keywords>"), field("<EXIF_Device_Model>")},
-         u"-"_qs,
-         u"full.jpg"_qs,
-         u"sea,sun-EOS 5D:II.jpg"_qs},
-        {"a \"/\" separator becomes \":\"",
-         {field("<EXIF_Device_Make>"), field("<EXIF_Dimensions>")},
-         u"/"_qs,
-         u"full.jpg"_qs,
-         u"Canon:1x1.jpg"_qs},
-        {"separator mode with an empty separator is off",
-         {field("<EXIF_Device_Make>"), field("<EXIF_Comments>")},
-         QString(),
-         u"full.jpg"_qs,
-         u"Canonnice shot.jpg"_qs},
-    };
-    for (const Case& c : cases) {
-        PhotoSetup s;
-        s.fields = c.fields;
-        s.separatorMode = true;
-        s.separator = c.separator;
-        s.padding = u"000"_qs;
-        EXPECT_EQ(one(s, c.file), c.expected) << c.what;
-    }
+    const SeparatorCase& c = GetParam();
+    PhotoSetup s;
+    s.fields = fieldsOf(c.fields);
+    s.separatorMode = true;
+    s.separator = c.separator;
+    s.padding = u"000"_qs;
+    EXPECT_EQ(one(s, c.file), c.expected);
 }
 
-TEST_F(PhotoTransformTest, IptcAndXmpValues)
+INSTANTIATE_TEST_SUITE_P(, PhotoSeparatorMode,
+                         ::testing::ValuesIn(std::vector<SeparatorCase>{
+                             {"separator between values",
+                              {"<EXIF_Date>", "<SEQUENCES_Number_Sequence>"},
+                              u"+"_qs,
+                              u"full.jpg"_qs,
+                              u"2010-05-17+001.jpg"_qs},
+                             {"empty date skipped with its separator",
+                              {"<EXIF_Date>", "<SEQUENCES_Number_Sequence>"},
+                              u"+"_qs,
+                              u"plain.jpg"_qs,
+                              u"001.jpg"_qs},
+                             {"no separator after a custom text",
+                              {"<EXIF_Date>", "Trip", "<SEQUENCES_Number_Sequence>"},
+                              u"_"_qs,
+                              u"full.jpg"_qs,
+                              u"2010-05-17_Trip001.jpg"_qs},
+                             {"list values joined, separator before the model",
+                              {"<IPTC_Keywords>", "<EXIF_Device_Model>"},
+                              u"-"_qs,
+                              u"full.jpg"_qs,
+                              u"sea,sun-EOS 5D:II.jpg"_qs},
+                             {"a \"/\" separator becomes \":\"",
+                              {"<EXIF_Device_Make>", "<EXIF_Dimensions>"},
+                              u"/"_qs,
+                              u"full.jpg"_qs,
+                              u"Canon:1x1.jpg"_qs},
+                             {"separator mode with an empty separator is off",
+                              {"<EXIF_Device_Make>", "<EXIF_Comments>"},
+                              QString(),
+                              u"full.jpg"_qs,
+                              u"Canonnice shot.jpg"_qs},
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+struct IptcCase {
+    const char* tag;
+    QString expected;
+};
+
+class PhotoIptcAndXmp : public PhotoTransformTest, public ::testing::WithParamInterface<IptcCase> { };
+
+} // namespace
+
+TEST_P(PhotoIptcAndXmp, IptcAndXmpValues)
 {
-    struct Case {
-        const char* tag;
-        QString expected;
-    };
-    const QList<Case> cases = {
-        {"<IPTC_Keywords>", u"sea,sun"_qs},
-        {"<IPTC_Description_Urgency>", u"Normal + 3"_qs},
-        {"<IPTC_Description_Document_Title>", u"Title: One"_qs}, // the IIM record before XMP
-        {"<IPTC_Description_Author>", u"Ann,Bob"_qs},
-        {"<IPTC_Description_Copyright_Status>", u"Copyrighted"_qs},
-        {"<IPTC_Description_Copyright_Info_URL>", u"http:::example.org:rights"_qs},
-        {"<IPTC_Origin_Date_Created>", u"2010-05-17"_qs},
-        {"<IPTC_Origin_Time_Created>", u"134510"_qs},
-        {"<IPTC_Origin_City>", u"Berlin"_qs}, // from XMP: the record has none
-        {"<IPTC_Contact_Email>", u"ann@example.org"_qs},
-        {"<IPTC_Image_Scene>", u"headshot,close-up"_qs},
-        {"<IPTC_Image_Subject_Code>", u"sport"_qs},
-        {"<IPTC_Origin_Headline>", u"full"_qs}, // absent: the base name stays
-    };
-    for (const Case& c : cases) {
-        PhotoSetup s;
-        s.fields = {field(c.tag)};
-        EXPECT_EQ(one(s, u"full.jpg"_qs), c.expected + u".jpg"_qs) << c.tag;
-    }
+    const IptcCase& c = GetParam();
+    PhotoSetup s;
+    s.fields = {field(c.tag)};
+    EXPECT_EQ(one(s, u"full.jpg"_qs), c.expected + u".jpg"_qs);
 }
 
-TEST_F(PhotoTransformTest, BuiltInValuesAndFormats)
+INSTANTIATE_TEST_SUITE_P(, PhotoIptcAndXmp,
+                         ::testing::ValuesIn(std::vector<IptcCase>{
+                             {"<IPTC_Keywords>", u"sea,sun"_qs},
+                             {"<IPTC_Description_Urgency>", u"Normal + 3"_qs},
+                             {"<IPTC_Description_Document_Title>", u"Title: One"_qs}, // the IIM record before XMP
+                             {"<IPTC_Description_Author>", u"Ann,Bob"_qs},
+                             {"<IPTC_Description_Copyright_Status>", u"Copyrighted"_qs},
+                             {"<IPTC_Description_Copyright_Info_URL>", u"http:::example.org:rights"_qs},
+                             {"<IPTC_Origin_Date_Created>", u"2010-05-17"_qs},
+                             {"<IPTC_Origin_Time_Created>", u"134510"_qs},
+                             {"<IPTC_Origin_City>", u"Berlin"_qs}, // from XMP: the record has none
+                             {"<IPTC_Contact_Email>", u"ann@example.org"_qs},
+                             {"<IPTC_Image_Scene>", u"headshot,close-up"_qs},
+                             {"<IPTC_Image_Subject_Code>", u"sport"_qs},
+                             {"<IPTC_Origin_Headline>", u"full"_qs}, // absent: the base name stays
+                         }),
+                         [](const auto& info) { return zvtest::testName(info.param.tag); });
+
+namespace {
+
+struct BuiltInCase {
+    const char* what;
+    std::vector<const char*> fields;
+    QStringList dateParts;
+    QStringList dateSeparators;
+    QStringList timeSeparators;
+    bool colonReplace;
+    QString expected;
+};
+
+std::vector<BuiltInCase> builtInCases()
 {
-    struct Case {
-        const char* what;
-        QList<MetaDataField> fields;
-        QStringList dateParts;
-        QStringList dateSeparators;
-        QStringList timeSeparators;
-        bool colonReplace;
-        QString expected;
-    };
+    using Case = BuiltInCase;
     const QStringList ymd = {u"yyyy"_qs, u"MM"_qs, u"dd"_qs};
     const QStringList none = {u"None"_qs, u"None"_qs, u"None"_qs};
     const QStringList noSeps = {QString(), QString()};
-    const QList<Case> cases = {
-        {"time with colon replacement", {field("<EXIF_Time>")}, ymd, noSeps, {u":"_qs, u":"_qs}, true, u"13-45-10"_qs},
-        {"model keeps its slash as a colon",
-         {field("<EXIF_Device_Model>")},
-         ymd,
-         noSeps,
-         noSeps,
-         false,
-         u"EOS 5D:II"_qs},
+    const std::vector<Case> cases = {
+        {"time with colon replacement", {"<EXIF_Time>"}, ymd, noSeps, {u":"_qs, u":"_qs}, true, u"13-45-10"_qs},
+        {"model keeps its slash as a colon", {"<EXIF_Device_Model>"}, ymd, noSeps, noSeps, false, u"EOS 5D:II"_qs},
         {"make trimmed, comment without its charset",
-         {field("<EXIF_Device_Make>"), field("<EXIF_Comments>")},
+         {"<EXIF_Device_Make>", "<EXIF_Comments>"},
          ymd,
          noSeps,
          noSeps,
          false,
          u"Canonnice shot"_qs},
-        {"all date parts None: month/day/year", {field("<EXIF_Date>")}, none, noSeps, noSeps, false, u"05:17:2010"_qs},
+        {"all date parts None: month/day/year", {"<EXIF_Date>"}, none, noSeps, noSeps, false, u"05:17:2010"_qs},
         {"letters of a separator stay letters",
-         {field("<EXIF_Date>")},
+         {"<EXIF_Date>"},
          ymd,
          {u" h "_qs, u"d"_qs},
          noSeps,
          false,
          u"2010 h 05d17"_qs},
-        {"a quote in a separator", {field("<EXIF_Date>")}, ymd, {u"'"_qs, u"''"_qs}, noSeps, false, u"2010'05''17"_qs},
+        {"a quote in a separator", {"<EXIF_Date>"}, ymd, {u"'"_qs, u"''"_qs}, noSeps, false, u"2010'05''17"_qs},
         {"separators of a None part run together",
-         {field("<EXIF_Date>")},
+         {"<EXIF_Date>"},
          {u"yyyy"_qs, u"None"_qs, u"dd"_qs},
          {u"-"_qs, u"-"_qs},
          noSeps,
          false,
          u"2010--17"_qs},
-        {"file name field", {field("<FILEINFO_Filename>"), custom("!")}, ymd, noSeps, noSeps, false, u"full!"_qs},
+        {"file name field", {"<FILEINFO_Filename>", "!"}, ymd, noSeps, noSeps, false, u"full!"_qs},
     };
-    for (const Case& c : cases) {
-        PhotoSetup s;
-        s.fields = c.fields;
-        s.dateParts = c.dateParts;
-        s.dateSeparators = c.dateSeparators;
-        s.timeSeparators = c.timeSeparators;
-        s.colonReplace = c.colonReplace;
-        s.colonReplacement = u"-"_qs;
-        EXPECT_EQ(one(s, u"full.jpg"_qs), c.expected + u".jpg"_qs) << c.what;
-    }
+    return cases;
 }
 
-TEST_F(PhotoTransformTest, SequencePadding)
+class PhotoBuiltInValues : public PhotoTransformTest, public ::testing::WithParamInterface<BuiltInCase> { };
+
+} // namespace
+
+TEST_P(PhotoBuiltInValues, BuiltInValuesAndFormats)
 {
-    const std::tuple<int64_t, const char*, const char*> cases[]
-        = {{1, "000", "001"}, {7, "ab00", "ab07"}, {1234, "000", "1234"}, {7, "", "7"}, {12, "/00", ":12"}};
-    for (const auto& [number, padding, expected] : cases) {
-        PhotoSetup s;
-        s.fields = {field("<SEQUENCES_Number_Sequence>")};
-        s.padding = QString::fromLatin1(padding);
-        const RenameOptions o = optionsFor(s);
-        TransformPassState state;
-        state.photoSequence = number;
-        FileSystemItem item = itemAt(path(u"plain.jpg"_qs));
-        QString error;
-        ASSERT_TRUE(MetadataTransforms::applyPhotoTab(item, o, state, error)) << error.toStdString();
-        EXPECT_EQ(item.newFilename(), QString::fromLatin1(expected) + u".jpg"_qs) << padding;
-        EXPECT_EQ(state.photoSequence, number + 1);
-    }
+    const BuiltInCase& c = GetParam();
+    PhotoSetup s;
+    s.fields = fieldsOf(c.fields);
+    s.dateParts = c.dateParts;
+    s.dateSeparators = c.dateSeparators;
+    s.timeSeparators = c.timeSeparators;
+    s.colonReplace = c.colonReplace;
+    s.colonReplacement = u"-"_qs;
+    EXPECT_EQ(one(s, u"full.jpg"_qs), c.expected + u".jpg"_qs);
 }
+
+INSTANTIATE_TEST_SUITE_P(, PhotoBuiltInValues, ::testing::ValuesIn(builtInCases()),
+                         [](const auto& info) { return zvtest::testName(info.param.what); });
+
+namespace {
+
+// The sequence number, the padding mask and the name they give.
+using PaddingRow = std::tuple<int64_t, const char*, const char*>;
+
+class PhotoSequencePadding : public PhotoTransformTest, public ::testing::WithParamInterface<PaddingRow> { };
+
+} // namespace
+
+TEST_P(PhotoSequencePadding, SequencePadding)
+{
+    const int64_t number = std::get<0>(GetParam());
+    const char* padding = std::get<1>(GetParam());
+    const char* expected = std::get<2>(GetParam());
+    PhotoSetup s;
+    s.fields = {field("<SEQUENCES_Number_Sequence>")};
+    s.padding = QString::fromLatin1(padding);
+    const RenameOptions o = optionsFor(s);
+    TransformPassState state;
+    state.photoSequence = number;
+    FileSystemItem item = itemAt(path(u"plain.jpg"_qs));
+    QString error;
+    ASSERT_TRUE(MetadataTransforms::applyPhotoTab(item, o, state, error)) << error.toStdString();
+    EXPECT_EQ(item.newFilename(), QString::fromLatin1(expected) + u".jpg"_qs);
+    EXPECT_EQ(state.photoSequence, number + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PhotoSequencePadding,
+                         ::testing::Values(PaddingRow{1, "000", "001"}, PaddingRow{7, "ab00", "ab07"},
+                                           PaddingRow{1234, "000", "1234"}, PaddingRow{7, "", "7"},
+                                           PaddingRow{12, "/00", ":12"}),
+                         [](const auto& info) {
+                             return zvtest::testName(std::to_string(std::get<0>(info.param)) + " padded "
+                                                     + std::get<1>(info.param));
+                         });
 
 TEST_F(PhotoTransformTest, ItemsNotRenamedKeepTheirNameAndTheSequence)
 {
@@ -437,16 +493,38 @@ TEST_F(PhotoTransformTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
     EXPECT_EQ(one(s, u"broken.jpg"_qs), u"Copyrighted www.example.org 2011-01-02.jpg"_qs);
 }
 
-TEST(PhotoMetadataReaderTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
+namespace {
+
+struct BrokenXmpCase {
+    const char* what;
+    QByteArray body;
+    std::optional<QString> marked;
+    std::optional<QString> webStatement;
+    std::optional<QString> dateCreated;
+};
+
+class PhotoMetadataBrokenXmp : public ::testing::TestWithParam<BrokenXmpCase> { };
+
+} // namespace
+
+TEST_P(PhotoMetadataBrokenXmp, AnXmpPacketThatDoesNotParseIsReadFromItsText)
 {
-    struct Case {
-        const char* what;
-        QByteArray body;
-        std::optional<QString> marked;
-        std::optional<QString> webStatement;
-        std::optional<QString> dateCreated;
-    };
-    const std::vector<Case> cases = {
+    const BrokenXmpCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/x.jpg"_qs;
+    ASSERT_TRUE(metadatatest::writeBytes(p, metadatatest::jpegWithXmpPacket(brokenXmpPacket(c.body))));
+    const PhotoMetadata m = PhotoMetadataReader::read(p);
+    ASSERT_TRUE(m.opened);
+    EXPECT_EQ(m.xmpRightsMarked, c.marked);
+    EXPECT_EQ(m.xmpRightsWebStatement, c.webStatement);
+    EXPECT_EQ(m.xmpDateCreated, c.dateCreated);
+    // Only a value found makes the image one with IPTC data.
+    EXPECT_EQ(m.iptc.has_value(), c.marked || c.webStatement || c.dateCreated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PhotoMetadataBrokenXmp,
+    ::testing::ValuesIn(std::vector<BrokenXmpCase>{
         {"every element",
          "<xmpRights:Marked>True</xmpRights:Marked><xmpRights:WebStatement> a b </xmpRights:WebStatement>"
          "<photoshop:DateCreated>2011-01-02T03:04:05+01:00</photoshop:DateCreated>",
@@ -460,21 +538,8 @@ TEST(PhotoMetadataReaderTest, AnXmpPacketThatDoesNotParseIsReadFromItsText)
         {"closing before opening", "</photoshop:DateCreated>x<photoshop:DateCreated>", std::nullopt, std::nullopt,
          std::nullopt},
         {"none of them", "<dc:title>t</dc:title>", std::nullopt, std::nullopt, std::nullopt},
-    };
-    QTemporaryDir dir;
-    const QString p = dir.path() + u"/x.jpg"_qs;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(metadatatest::writeBytes(p, metadatatest::jpegWithXmpPacket(brokenXmpPacket(c.body))));
-        const PhotoMetadata m = PhotoMetadataReader::read(p);
-        ASSERT_TRUE(m.opened);
-        EXPECT_EQ(m.xmpRightsMarked, c.marked);
-        EXPECT_EQ(m.xmpRightsWebStatement, c.webStatement);
-        EXPECT_EQ(m.xmpDateCreated, c.dateCreated);
-        // Only a value found makes the image one with IPTC data.
-        EXPECT_EQ(m.iptc.has_value(), c.marked || c.webStatement || c.dateCreated);
-    }
-}
+    }),
+    [](const auto& info) { return zvtest::testName(info.param.what); });
 
 // A date-time too short to be one is no date; it does not fail the item or the pass.
 TEST_F(PhotoTransformTest, ShortOrBadDateIsNoDate)
