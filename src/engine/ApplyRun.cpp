@@ -191,8 +191,9 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     continue;
                 }
 
+                const StatusRule::NameChange change = StatusRule::changeOf(current, newName);
                 const ItemStatus blocked
-                    = StatusRule::blockedStatus(item, newName, target,
+                    = StatusRule::blockedStatus(item, change, target,
                                                 caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply);
                 if (blocked != ItemStatus::None) {
                     item.setNewFilename(blocked);
@@ -229,7 +230,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     log.recordFailure(changed);
                     continue;
                 }
-                switch (StatusRule::changeOf(current, newName)) {
+                switch (change) {
                 case StatusRule::NameChange::Unchanged:
                     moved.ok = true; // a case operation that leaves the name as it is
                     break;

@@ -1,6 +1,5 @@
 #pragma once
-// What the audio-tag (tab 6) and photo-metadata (tab 7) methods share, and
-// their entry points taking the whole option set.
+// What the audio-tag (tab 6) and photo-metadata (tab 7) methods share.
 //
 // Their transforms follow the shared transform frame (TransformFrame.h). They
 // read a file's metadata at most once per call, through the metadata cache when
@@ -15,9 +14,6 @@
 #include <QStringList>
 
 namespace MetadataTransforms {
-
-bool applyAudioTab(FileSystemItem& item, const RenameOptions& options, TransformPassState& state, QString& error);
-bool applyPhotoTab(FileSystemItem& item, const RenameOptions& options, TransformPassState& state, QString& error);
 
 // Renamed by the method: the list holds ".EXT" in upper case, and there is a mask.
 bool isAccepted(const QString& extension, const QString& mask, const QStringList& allowedExtensions);

@@ -50,11 +50,10 @@ NameChange changeOf(const QString& current, const QString& newName)
     return SafeRename::isCaseOnlyChange(current, newName) ? NameChange::CaseOnly : NameChange::Other;
 }
 
-ItemStatus blockedStatus(const FileSystemItem& item, const QString& newName, const QString& target, Check check)
+ItemStatus blockedStatus(const FileSystemItem& item, NameChange change, const QString& target, Check check)
 {
     if (check == Check::Nothing)
         return ItemStatus::None;
-    const NameChange change = changeOf(item.filenameWithExtension(), newName);
     if (check == Check::Preview && change == NameChange::Unchanged)
         return ItemStatus::NoChanges;
 
@@ -87,7 +86,7 @@ bool apply(FileSystemItem& item)
     if (newName != current && item.status() != ItemStatus::None)
         return false;
     const QString target = SystemFiles::joinPath(item.fileLocation(), newName);
-    const ItemStatus blocked = blockedStatus(item, newName, target, Check::Preview);
+    const ItemStatus blocked = blockedStatus(item, changeOf(current, newName), target, Check::Preview);
     if (blocked != ItemStatus::None) {
         item.setNewFilename(blocked);
         return false;

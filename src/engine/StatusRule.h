@@ -37,7 +37,7 @@ enum class Check {
 // "Folder Already Exists" (by the item's kind, whatever is in the way);
 // None when the rename may go ahead. A change of case alone is stopped only by
 // another object: on a volume that ignores case the item itself answers there.
-ItemStatus blockedStatus(const FileSystemItem& item, const QString& newName, const QString& target, Check check);
+ItemStatus blockedStatus(const FileSystemItem& item, NameChange change, const QString& target, Check check);
 
 // Applies the status rule to the item. Returns true when a rename is pending:
 // the new name stays. Otherwise the item's status becomes "No Changes",

@@ -4,6 +4,8 @@
 #include "engine/MaskText.h"
 #include "engine/MetadataCache.h"
 #include "engine/MetadataTransforms.h"
+#include "engine/methods/RenameMethod.h"
+#include "engine/methods/audio/AudioMethod.h"
 #include "TransformTestSupport.h"
 #include "test_metadata_fixtures.h"
 #include "TestNames.h"
@@ -96,7 +98,7 @@ protected:
         if (!chained.isEmpty())
             item.setNewFilename(chained);
         QString error;
-        const bool ok = MetadataTransforms::applyAudioTab(item, o, state, error);
+        const bool ok = *audioMethod().apply(item, o, state, error);
         return ok ? item.newFilename() : u"ERROR: "_qs + error;
     }
 

@@ -4,6 +4,8 @@
 #include "engine/MetadataCache.h"
 #include "engine/MetadataCatalogue.h"
 #include "engine/MetadataTransforms.h"
+#include "engine/methods/RenameMethod.h"
+#include "engine/methods/photo/PhotoMethod.h"
 #include "engine/PhotoMetadataReader.h"
 #include "engine/PhotoMetadataValues.h"
 #include "TransformTestSupport.h"
@@ -152,7 +154,7 @@ protected:
         for (const QString& name : names) {
             FileSystemItem item = itemAt(path(name));
             QString error;
-            const bool ok = MetadataTransforms::applyPhotoTab(item, o, state, error);
+            const bool ok = *photoMethod().apply(item, o, state, error);
             out << (ok ? item.newFilename() : u"ERROR: "_qs + error);
         }
         lastSequence = state.photoSequence;
@@ -367,7 +369,7 @@ TEST_P(PhotoSequencePadding, SequencePadding)
     state.photoSequence = number;
     FileSystemItem item = itemAt(path(u"plain.jpg"_qs));
     QString error;
-    ASSERT_TRUE(MetadataTransforms::applyPhotoTab(item, o, state, error)) << error.toStdString();
+    ASSERT_TRUE(*photoMethod().apply(item, o, state, error)) << error.toStdString();
     EXPECT_EQ(item.newFilename(), QString::fromLatin1(expected) + u".jpg"_qs);
     EXPECT_EQ(state.photoSequence, number + 1);
 }
@@ -398,7 +400,7 @@ TEST_F(PhotoTransformTest, ItemsNotRenamedKeepTheirNameAndTheSequence)
     TransformPassState state;
     FileSystemItem item = itemAt(path(u"full.jpg"_qs));
     QString error;
-    EXPECT_TRUE(MetadataTransforms::applyPhotoTab(item, o, state, error));
+    EXPECT_TRUE(*photoMethod().apply(item, o, state, error));
     EXPECT_EQ(item.newFilename(), u"full.jpg"_qs);
     EXPECT_EQ(state.photoSequence, 1);
 }
@@ -412,7 +414,7 @@ TEST_F(PhotoTransformTest, ChainedRuleStartsFromThePreviousName)
     FileSystemItem item = itemAt(path(u"full.jpg"_qs));
     item.setNewFilename(u"earlier.jpg"_qs);
     QString error;
-    ASSERT_TRUE(MetadataTransforms::applyPhotoTab(item, o, state, error));
+    ASSERT_TRUE(*photoMethod().apply(item, o, state, error));
     EXPECT_EQ(item.newFilename(), u"earlier-EOS 5D:II.jpg"_qs);
 }
 

@@ -347,7 +347,8 @@ TEST_P(StatusRuleBlock, WhatStopsARenameInPreviewAndApply)
     const FileSystemItemPtr item = memoryItem(root + "/" + c.path, c.type);
     const QString target = item->fileLocation() + "/" + c.newName;
     const auto blocked = [&](StatusRule::Check check) {
-        return s(StatusText::of(StatusRule::blockedStatus(*item, c.newName, target, check)));
+        const StatusRule::NameChange change = StatusRule::changeOf(item->filenameWithExtension(), c.newName);
+        return s(StatusText::of(StatusRule::blockedStatus(*item, change, target, check)));
     };
     EXPECT_EQ(blocked(StatusRule::Check::Preview), s(StatusText::of(c.preview)));
     EXPECT_EQ(blocked(StatusRule::Check::Apply), s(StatusText::of(c.apply)));
