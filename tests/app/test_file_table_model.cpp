@@ -99,7 +99,7 @@ TEST_P(FileTableModelNewName, NewNameColourToolTipAndBadge)
     EXPECT_FALSE(model.data(model.index(0, col("filenameWithExtension")), Qt::ForegroundRole).isValid());
     EXPECT_EQ(model.data(newName, Qt::ToolTipRole).toString(), c.errorMessage);
     EXPECT_FALSE(model.data(model.index(0, col("fileLocation")), Qt::ToolTipRole).isValid());
-    EXPECT_EQ(ItemIcons::badgeFor(c.newName), c.badge);
+    EXPECT_EQ(ItemIcons::badgeFor(StatusText::statusOf(c.newName)), c.badge);
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
 }

@@ -1,7 +1,6 @@
 #include "app/table/ItemIcons.h"
 
 #include "engine/FileSystemItem.h"
-#include "engine/StatusText.h"
 
 #include <QApplication>
 #include <QMimeDatabase>
@@ -26,11 +25,6 @@ ItemIcons::Badge ItemIcons::badgeFor(ItemStatus status)
         break;
     }
     return Badge::None; // a new name, "No New Name" or nothing yet
-}
-
-ItemIcons::Badge ItemIcons::badgeFor(const QString& n)
-{
-    return badgeFor(StatusText::statusOf(n));
 }
 
 QPixmap ItemIcons::badgePixmap(Badge badge, int size)

@@ -15,7 +15,6 @@ public:
     enum class Badge { None, Error, Success };
 
     static Badge badgeFor(ItemStatus status);
-    static Badge badgeFor(const QString& newFilename); // the badge of the status the text stands for
     // The icon for an item (decoration of the "icon" column).
     QIcon iconFor(const FileSystemItem& item);
 
