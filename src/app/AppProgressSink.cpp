@@ -52,7 +52,7 @@ void AppProgressSink::progressPath(const QString& displayPath)
         m_sincePath.start();
     }
     // The run waits until the path (or a later one) is shown.
-    MainThread::runBlocking([this] { showPending(); });
+    MainThread::runBlocking([this] { showPending(true); });
 }
 
 void AppProgressSink::runningCount(const QString& text)
@@ -81,34 +81,30 @@ void AppProgressSink::postOutsideRun()
     });
 }
 
-void AppProgressSink::showPending()
+void AppProgressSink::showPending(bool pathOnly)
 {
     QString message, path, count;
-    bool showMessage, showPath, showCount;
+    bool showMessage = false, showPath = false, showCount = false;
     {
         QMutexLocker lock(&m_mutex);
-        showMessage = std::exchange(m_messageDirty, false);
         showPath = std::exchange(m_pathDirty, false);
-        showCount = std::exchange(m_countDirty, false);
-        if (showMessage)
-            message = m_pendingMessage;
         if (showPath)
             path = m_pendingPath;
-        if (showCount)
-            count = m_pendingNumber < 0 ? m_pendingCount : m_pendingCount.arg(m_pendingNumber);
+        if (!pathOnly) {
+            showMessage = std::exchange(m_messageDirty, false);
+            showCount = std::exchange(m_countDirty, false);
+            if (showMessage)
+                message = m_pendingMessage;
+            if (showCount)
+                count = m_pendingNumber < 0 ? m_pendingCount : m_pendingCount.arg(m_pendingNumber);
+        }
     }
-    if (showMessage)
-        setLabel(m_message, message);
-    if (showPath)
-        setLabel(m_path, path);
-    if (showCount)
-        setLabel(m_count, count);
-}
-
-void AppProgressSink::setLabel(QLabel* label, const QString& text)
-{
-    if (!label)
-        return;
-    ++m_labelUpdates;
-    label->setText(text);
+    if (showMessage && m_message)
+        m_message->setText(message);
+    if (showPath && m_path)
+        m_path->setText(path);
+    if (showCount && m_count) {
+        ++m_countUpdates;
+        m_count->setText(count);
+    }
 }

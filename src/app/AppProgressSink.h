@@ -33,13 +33,12 @@ public:
     void finish();
     static constexpr int IntervalMs = 25;
 
-    // How many label texts were set: the tests count them.
-    int labelUpdates() const { return m_labelUpdates; }
+    // How many times the count label was set (the tests and benchmark count them).
+    int countUpdates() const { return m_countUpdates; }
 
 private:
-    // Main thread: the values not shown yet.
-    void showPending();
-    void setLabel(QLabel* label, const QString& text);
+    // Main thread: the values not shown yet (the path alone, or all of them).
+    void showPending(bool pathOnly = false);
     // Outside a run nothing shows on a timer: one queued update at a time.
     void postOutsideRun();
 
@@ -49,7 +48,7 @@ private:
     QTimer m_timer;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_posted{false};
-    int m_labelUpdates = 0;
+    int m_countUpdates = 0;
 
     // Written by the worker, read by the main thread.
     QMutex m_mutex;

@@ -32,12 +32,11 @@ void report(ProgressSink& sink, bool paths)
     }
 }
 
-// Label updates a sink may make in `elapsedMs`: one per interval, one for the
-// end, and one for a path hand-off at the start and per interval after it.
-int allowedUpdates(qint64 elapsedMs, bool paths)
+// Count-label updates a sink may make in `elapsedMs`: one per interval begun,
+// and one for the end.
+int allowedUpdates(qint64 elapsedMs)
 {
-    const int intervals = int(elapsedMs / AppProgressSink::IntervalMs) + 1;
-    return 3 * (intervals + 1) * (paths ? 2 : 1);
+    return int(elapsedMs / AppProgressSink::IntervalMs) + 2;
 }
 
 } // namespace
@@ -65,8 +64,8 @@ TEST(AppProgressSink, ABurstOfReportsLeadsToFewUpdatesEndingOnTheLastValues)
         QTest::qWait(2 * AppProgressSink::IntervalMs);
         sink.finish();
         const qint64 ms = elapsed.elapsed();
-        EXPECT_LE(sink.labelUpdates(), allowedUpdates(ms, paths)) << ms << " ms";
-        EXPECT_GT(sink.labelUpdates(), 0);
+        EXPECT_LE(sink.countUpdates(), allowedUpdates(ms)) << ms << " ms";
+        EXPECT_GT(sink.countUpdates(), 0);
         EXPECT_EQ(count.text(), kCountFormat.arg(kBurst));
         EXPECT_EQ(message.text(), QStringLiteral("message %1").arg(kBurst));
         if (paths)
@@ -109,5 +108,5 @@ TEST(AppProgressSink, ReportsOutsideARunAreShown)
     report(sink, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return count.text() == kCountFormat.arg(kBurst); }));
     EXPECT_EQ(message.text(), QStringLiteral("message %1").arg(kBurst));
-    EXPECT_LE(sink.labelUpdates(), 2);
+    EXPECT_LE(sink.countUpdates(), 2);
 }
