@@ -1,5 +1,7 @@
 #include "app/table/FileTableModel.h"
 
+#include "app/ParallelRanges.h"
+
 #include "engine/Constants.h"
 
 #include <QBrush>
@@ -8,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <numeric>
 
 const QList<FileTableModel::Column>& FileTableModel::columns()
@@ -177,38 +178,29 @@ public:
     // (reading items only); the sorted ranges are then merged.
     template <typename TextOf> NaturalKeys(size_t n, TextOf textOf, bool descending) : m_entries(n)
     {
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const size_t count = std::clamp<size_t>(n / 16384, 1, std::min<size_t>(cores, 8));
+        const size_t count = ParallelRanges::count(n, 16384);
         m_chunks.resize(count);
         m_bytesOf.resize(count);
         m_sign = descending ? -1 : 1;
-        std::vector<size_t> bounds;
-        for (size_t c = 0; c <= count; ++c)
-            bounds.push_back(n * c / count);
-        auto make = [&](size_t c) {
+        ParallelRanges::run(n, count, [&](size_t c, size_t from, size_t to) {
             Chunk& chunk = m_chunks[c];
-            chunk.bytes.reserve((bounds[c + 1] - bounds[c]) * 32);
-            for (size_t i = bounds[c]; i < bounds[c + 1]; ++i) {
+            chunk.bytes.reserve((to - from) * 32);
+            for (size_t i = from; i < to; ++i) {
                 Entry& e = m_entries[i];
                 e.index = uint32_t(i);
                 e.chunk = uint32_t(c);
                 add(chunk, e, textOf(i));
             }
             m_bytesOf[c] = chunk.bytes.data();
-            std::sort(m_entries.begin() + bounds[c], m_entries.begin() + bounds[c + 1], Less{this});
-        };
-        std::vector<std::thread> threads;
-        for (size_t c = 1; c < count; ++c)
-            threads.emplace_back(make, c);
-        make(0);
-        for (std::thread& t : threads)
-            t.join();
+            std::sort(m_entries.begin() + from, m_entries.begin() + to, Less{this});
+        });
         // Neighbouring ranges merged until one is left.
         std::vector<Entry> merged(n);
         for (size_t width = 1; width < count; width *= 2) {
             for (size_t c = 0; c < count; c += 2 * width) {
-                const size_t from = bounds[c], mid = bounds[std::min(c + width, count)],
-                             to = bounds[std::min(c + 2 * width, count)];
+                const size_t from = ParallelRanges::bound(n, count, c),
+                             mid = ParallelRanges::bound(n, count, std::min(c + width, count)),
+                             to = ParallelRanges::bound(n, count, std::min(c + 2 * width, count));
                 std::merge(m_entries.begin() + from, m_entries.begin() + mid, m_entries.begin() + mid,
                            m_entries.begin() + to, merged.begin() + from, Less{this});
             }
