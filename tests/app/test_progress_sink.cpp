@@ -68,8 +68,9 @@ TEST(AppProgressSink, ABurstOfReportsLeadsToFewUpdatesEndingOnTheLastValues)
         EXPECT_GT(sink.countUpdates(), 0);
         EXPECT_EQ(count.text(), kCountFormat.arg(kBurst));
         EXPECT_EQ(message.text(), QStringLiteral("message %1").arg(kBurst));
-        if (paths)
+        if (paths) {
             EXPECT_EQ(path.text(), QStringLiteral("/path/%1").arg(kBurst));
+        }
     }
 }
 
