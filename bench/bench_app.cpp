@@ -258,7 +258,7 @@ LoadTimes windowLoad(ZorvaneAppController& ctl, const QStringList& paths)
     const int updates0 = ctl.progressSink().countUpdates();
     const double cpu0 = threadCpuSeconds();
     const auto t0 = Bench::Clock::now();
-    ctl.documentOpener()->openExternalPaths(paths);
+    ctl.documentOpener()->openExternalPaths(DocumentOpener::pathsFromArguments(paths, QDir::currentPath()));
     ctl.documentOpener()->loadFilesFromFinder();
     serveEventsUntil([&] { return !ctl.runs().isExecuting() && model->rowCount() == paths.size(); });
     t.wall = Bench::secondsSince(t0);
