@@ -1,6 +1,7 @@
 #include "app/ListActionsController.h"
 
 #include "app/AppProgressSink.h"
+#include "app/DisplayText.h"
 #include "app/FilePanels.h"
 #include "app/RunController.h"
 #include "app/ViewTags.h"
@@ -143,7 +144,7 @@ void ListActionsController::updateListControls()
     const int count = int(m_ctx.session.files.size());
     tableViewSelectionDidChange();
     w.totalNosOfFiles->setText(
-        zvText(m_ctx.options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED").arg(count));
+        DisplayText::countText(m_ctx.options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED", count));
     w.previewAction->setEnabled(count > 0);
     w.lableDragAndDrop->setVisible(count == 0);
 }

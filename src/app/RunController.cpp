@@ -153,6 +153,8 @@ void RunController::finish()
 {
     MainWindow& w = m_window;
     m_worker = nullptr;
+    // The run's last progress, shown before any end step sets the labels.
+    m_sink.finish();
     RunSpec run = std::move(m_run);
     m_run = RunSpec();
     // The list as the run left it (the run's own end step decides on the focus).

@@ -68,6 +68,7 @@ public:
 
     // The parts of the window.
     RunController& runs() const { return *m_runs; }
+    AppProgressSink& progressSink() const { return *m_sink; }
     ListActionsController& list() const { return *m_list; }
     TabHandlers& handlers() const { return *m_handlers; }
     RenameActionsController& renameActions() const { return *m_renameActions; }

@@ -3,6 +3,7 @@
 #include "app/table/FileTableModel.h"
 #include "app/table/FileTableView.h"
 #include "app/table/ItemIcons.h"
+#include "engine/Constants.h"
 #include "engine/StatusText.h"
 #include "TestNames.h"
 
@@ -13,6 +14,8 @@
 #include <QColor>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <algorithm>
+#include <numeric>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +217,163 @@ TEST(FileTableModel, AHeaderClickSortsNameAndFolderInNaturalOrder)
 
     clickHeader(col("fileLocation")); // a second click sorts descending
     EXPECT_EQ(folders().mid(0, 2), (QStringList{"/r/TXT10", "/r/txt2"}));
+}
+
+namespace {
+
+// Texts that trouble a natural order: digit runs of every length and with
+// leading zeros, case, accents and other non-ASCII letters, characters just
+// below and above the digits, runs longer than any integer, and equal texts.
+const QStringList kTrickyTexts = {
+    QString(),
+    QStringLiteral("a"),
+    QStringLiteral("A"),
+    QStringLiteral("a1"),
+    QStringLiteral("a01"),
+    QStringLiteral("a001"),
+    QStringLiteral("a1b01"),
+    QStringLiteral("a01b1"),
+    QStringLiteral("a2"),
+    QStringLiteral("a10"),
+    QStringLiteral("a0"),
+    QStringLiteral("a00"),
+    QStringLiteral("a."), // just below the digits
+    QStringLiteral("a:"), // just above them
+    QStringLiteral("a 1"),
+    QStringLiteral("a-1"),
+    QStringLiteral("a1 "),
+    QStringLiteral("12345678901234567890123"),
+    QStringLiteral("12345678901234567890124"),
+    QStringLiteral("0012345678901234567890123"),
+    QStringLiteral("IMG_000001 Beach Day.jpg"),
+    QStringLiteral("img_1 beach day.JPG"),
+    QStringLiteral("IMG_10.HEIC"),
+    QStringLiteral("IMG_9.heic"),
+    QString::fromUtf8("\xc3\x89t\xc3\xa9 2.png"), // "Été 2.png"
+    QString::fromUtf8("\xc3\xa9t\xc3\xa9 10.png"),
+    QString::fromUtf8("ete 3.png"),
+    QString::fromUtf8("Stra\xc3\x9f"
+                      "e 1"), // sharp s folds to "ss"
+    QStringLiteral("STRASSE 1"),
+    QString::fromUtf8("\xef\xac\x81le 7"), // the "fi" ligature folds to "fi"
+    QStringLiteral("file 7"),
+    QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac 5"),
+    QString::fromUtf8("\xf0\x9f\x93\xb7 photo 1"), // outside the BMP
+    QString::fromUtf8("\xf0\x9f\x93\xb7 photo 01"),
+    QStringLiteral("~tilde"),
+    QString(QChar(0x7f)) + QStringLiteral("del"),
+    QString(QChar(0x80)) + QStringLiteral("ctrl"),
+    QString(QChar(0x7ff)) + QStringLiteral("x"),
+    QString(QChar(0x800)) + QStringLiteral("x"),
+    QString::fromUtf8("\xef\xbf\xbd"),
+};
+
+QStringList sortedPaths(QList<FileSystemItemPtr> items, const QString& id, Qt::SortOrder order)
+{
+    FileTableModel::sortItems(items, id, order);
+    QStringList out;
+    for (const auto& i : items)
+        out << i->fullPath();
+    return out;
+}
+
+// The order the table has always had: the natural comparison of the shown
+// texts, equal texts in their order before the sort, in both directions.
+QStringList referencePaths(const QList<FileSystemItemPtr>& items, const QString& id, Qt::SortOrder order)
+{
+    QStringList texts;
+    for (const auto& i : items)
+        texts << i->displayField(id).toString();
+    std::vector<qsizetype> rows(size_t(items.size()));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) {
+        const int c = Constants::compareFiles(texts[a], texts[b]);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    QStringList out;
+    for (qsizetype r : rows)
+        out << items[r]->fullPath();
+    return out;
+}
+
+// `count` items whose every text field takes its value from the tricky texts,
+// each field in its own rhythm so that all pairs of texts meet.
+QList<FileSystemItemPtr> trickyItems(int count)
+{
+    const int n = int(kTrickyTexts.size());
+    QList<FileSystemItemPtr> items;
+    for (int i = 0; i < count; ++i) {
+        const QString name = kTrickyTexts[i % n].isEmpty() ? QStringLiteral("x") : kTrickyTexts[i % n];
+        const QString folder = kTrickyTexts[(i / n + i * 7) % n];
+        // Names repeat only in another folder, so that each path tells the item.
+        auto it = item(QStringLiteral("/%1/%2/%3").arg(folder).arg(i).arg(name), i % 3 == 0 ? 1 : 0,
+                       kTrickyTexts[(i * 5 + 3) % n]);
+        it->setMake(kTrickyTexts[(i * 3) % n]);
+        it->setModel(kTrickyTexts[(i * 11 + 1) % n]);
+        items.append(it);
+    }
+    return items;
+}
+
+} // namespace
+
+// The sort of every text column matches the natural comparison of its texts,
+// on a short list and on one long enough to be sorted in several parts.
+TEST(FileTableModel, EveryTextColumnSortsInTheNaturalOrderOfItsTexts)
+{
+    const QStringList columns
+        = {"filenameWithExtension", "newFilename", "fileLocation", "fileExtension", "fileType", "filename",
+           "fileWithPath",          "make",        "model"};
+    for (const int count : {int(kTrickyTexts.size()) * 3, 33000}) {
+        const QList<FileSystemItemPtr> items = trickyItems(count);
+        for (const QString& id : columns) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                SCOPED_TRACE(QStringLiteral("%1 items by %2 %3")
+                                 .arg(count)
+                                 .arg(id, order == Qt::AscendingOrder ? "ascending" : "descending")
+                                 .toStdString());
+                EXPECT_EQ(sortedPaths(items, id, order), referencePaths(items, id, order));
+            }
+        }
+    }
+}
+
+// Texts the natural order holds equal keep their order; texts it tells apart
+// come in its order, whatever their bytes.
+TEST(FileTableModel, TheNameSortOrdersTrickyNamesAsExpected)
+{
+    struct Case {
+        QStringList names; // in the order listed
+        QStringList ascending;
+    };
+    const std::vector<Case> cases = {
+        {{"a10", "a2", "a1"}, {"a1", "a2", "a10"}},
+        {{"A", "a"}, {"A", "a"}}, // case only: equal
+        {{"a", "A"}, {"a", "A"}},
+        {{"a01", "a1", "a001"}, {"a1", "a01", "a001"}}, // fewer leading zeros first
+        {{"a01b1", "a1b01"}, {"a1b01", "a01b1"}}, // the first run that differs decides
+        {{"a:", "a1", "a."}, {"a.", "a1", "a:"}}, // a digit between "." and ":"
+        {{"12345678901234567890124", "12345678901234567890123", "9"},
+         {"9", "12345678901234567890123", "12345678901234567890124"}},
+        {{QString::fromUtf8("Stra\xc3\x9f"
+                            "e"),
+          "STRASSE", "strasse"},
+         {QString::fromUtf8("Stra\xc3\x9f"
+                            "e"),
+          "STRASSE", "strasse"}},
+        {{"b", QString::fromUtf8("\xc3\xa9"), "a"}, {"a", "b", QString::fromUtf8("\xc3\xa9")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(u' ').toStdString());
+        QList<FileSystemItemPtr> items;
+        for (int i = 0; i < c.names.size(); ++i)
+            items.append(item(QStringLiteral("/d%1/").arg(i) + c.names[i]));
+        FileTableModel::sortItems(items, QStringLiteral("filenameWithExtension"), Qt::AscendingOrder);
+        QStringList got;
+        for (const auto& i : items)
+            got << i->filenameWithExtension();
+        EXPECT_EQ(got, c.ascending);
+    }
 }
 
 // A file whose own name is a status text, shown with that name unchanged (as the

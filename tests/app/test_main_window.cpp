@@ -174,6 +174,42 @@ TEST_F(AppTest, AddFilesWithoutSubfoldersChoosesFilesOnlyAndListsThem)
     EXPECT_FALSE(ctl->runs().lastActionTimeTaken().isEmpty());
 }
 
+TEST_F(AppTest, TheCountLabelReadsInTheSingularForOneItem)
+{
+    struct Case {
+        const char* what;
+        bool folders;
+        QStringList names;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"no file", false, {}, QStringLiteral("0 files")},
+        {"one file", false, {"a.txt"}, QStringLiteral("1 file")},
+        {"two files", false, {"a.txt", "b.txt"}, QStringLiteral("2 files")},
+        {"no folder", true, {}, QStringLiteral("0 folders")},
+        {"one folder", true, {"one"}, QStringLiteral("1 folder")},
+        {"two folders", true, {"one", "two"}, QStringLiteral("2 folders")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl->list().emptyList();
+        w()->filesFoldersGroup->button(c.folders ? 1 : 0)->click();
+        ctl->store().setValue(QStringLiteral("isIncludeSubFolders"), false);
+        QStringList paths;
+        for (const QString& n : c.names) {
+            const QString p = tmp.path() + QStringLiteral("/singular/") + n;
+            if (c.folders)
+                ASSERT_TRUE(QDir().mkpath(p));
+            else
+                ASSERT_TRUE(zvtest::writeFile(p, "x"));
+            paths << p;
+        }
+        if (!paths.isEmpty())
+            addAndWait(paths);
+        EXPECT_EQ(w()->totalNosOfFiles->text(), c.shown);
+    }
+}
+
 namespace {
 
 using ButtonParts = std::pair<QAbstractButton*, QAction*>;

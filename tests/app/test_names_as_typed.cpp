@@ -46,7 +46,7 @@ TEST(DisplayText, CountsOfOneReadInTheSingular)
     EXPECT_EQ(DisplayText::countText("TOTALLOGFILES", 0), QStringLiteral("0 rename logs"));
     EXPECT_EQ(DisplayText::countText("TOTALLOGFILES", 2), QStringLiteral("2 rename logs"));
     // A key without a singular form keeps its one text.
-    EXPECT_EQ(DisplayText::countText("TOTALFILESSELECTED", 1), zvText("TOTALFILESSELECTED").arg(1));
+    EXPECT_EQ(DisplayText::countText("TOTALFILESFOUND", 1), zvText("TOTALFILESFOUND").arg(1));
 }
 
 TEST_F(AppTest, TheRulesMenuShowsRuleFileNamesAsTyped)

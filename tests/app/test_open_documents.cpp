@@ -12,6 +12,7 @@
 #include "rules/RuleFile.h"
 #include "TestNames.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -181,6 +182,16 @@ struct OutsidePathCase {
 
 class OutsidePath : public OpenDocumentsTest, public ::testing::WithParamInterface<OutsidePathCase> { };
 
+const std::vector<OutsidePathCase> kOutsidePathCases = {
+    {"a file", "{file}", "{file}"},
+    {"dot parts", "{tmp}/./sub/../here.txt", "{file}"},
+    {"a relative path", "here.txt", QString()},
+    {"a file address", "file://{file}", QString()},
+    {"a missing file", "{tmp}/missing.txt", QString()},
+    {"a NUL in the path", QStringLiteral("{file}") + QChar(0) + QStringLiteral("x"), QString()},
+    {"a dangling link", "{tmp}/dangling", "{tmp}/dangling"}, // a link is something that exists
+};
+
 } // namespace
 
 TEST_P(OutsidePath, OutsidePathsMustBeAbsoluteAndExist)
@@ -197,18 +208,38 @@ TEST_P(OutsidePath, OutsidePathsMustBeAbsoluteAndExist)
     EXPECT_EQ(got, accepted.isEmpty() ? QStringList() : QStringList{accepted});
 }
 
-INSTANTIATE_TEST_SUITE_P(, OutsidePath,
-                         ::testing::ValuesIn(std::vector<OutsidePathCase>{
-                             {"a file", "{file}", "{file}"},
-                             {"dot parts", "{tmp}/./sub/../here.txt", "{file}"},
-                             {"a relative path", "here.txt", QString()},
-                             {"a file address", "file://{file}", QString()},
-                             {"a missing file", "{tmp}/missing.txt", QString()},
-                             {"a NUL in the path", QStringLiteral("{file}") + QChar(0) + QStringLiteral("x"),
-                              QString()},
-                             {"a dangling link", "{tmp}/dangling", "{tmp}/dangling"}, // a link is something that exists
-                         }),
+INSTANTIATE_TEST_SUITE_P(, OutsidePath, ::testing::ValuesIn(kOutsidePathCases),
                          [](const auto& info) { return zvtest::testName(info.param.what); });
+
+// A long command line is looked up in parts; what is kept keeps its order.
+TEST_F(OpenDocumentsTest, ALongListOfOutsidePathsKeepsItsOrder)
+{
+    QStringList names;
+    for (int i = 0; i < 500; ++i)
+        names << QStringLiteral("f%1.txt").arg(i);
+    const QStringList files = makeFiles(names);
+    QStringList given, expected;
+    for (int i = 0; i < 30000; ++i) {
+        const QString& file = files[(i * 7) % files.size()];
+        switch (i % 4) {
+        case 0:
+            given << file;
+            expected << file;
+            break;
+        case 1: // dot parts, kept in their clean form
+            given << tmp.path() + QStringLiteral("/./x/../") + QFileInfo(file).fileName();
+            expected << file;
+            break;
+        case 2:
+            given << tmp.path() + QStringLiteral("/missing%1").arg(i);
+            break;
+        default:
+            given << QFileInfo(file).fileName(); // relative
+            break;
+        }
+    }
+    EXPECT_EQ(DocumentOpener::acceptablePaths(given), expected);
+}
 
 TEST_F(OpenDocumentsTest, ArgumentsAreMadeAbsoluteAndOnlyAcceptablePathsAreListed)
 {

@@ -1,6 +1,7 @@
 #include "app/shell/DocumentOpener.h"
 
 #include "app/ListActionsController.h"
+#include "app/ParallelRanges.h"
 #include "app/RunController.h"
 #include "app/shell/MainWindow.h"
 #include "engine/Constants.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <vector>
 
 DocumentOpener::Kind DocumentOpener::documentKind(const QString& path)
 {
@@ -39,15 +41,24 @@ QStringList DocumentOpener::pathsFromArguments(const QStringList& arguments, con
 
 QStringList DocumentOpener::acceptablePaths(const QStringList& paths)
 {
+    // One lookup per path: a long command line is looked up in a few ranges at once.
+    const size_t n = size_t(paths.size());
+    std::vector<QString> clean(n);
+    ParallelRanges::run(n, ParallelRanges::count(n, 4096), [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const QString& p = paths[qsizetype(i)];
+            if (!p.startsWith(u'/') || p.contains(QChar(0)))
+                continue;
+            QString c = QDir::cleanPath(p);
+            struct stat st;
+            if (::lstat(QFile::encodeName(c).constData(), &st) == 0)
+                clean[i] = std::move(c);
+        }
+    });
     QStringList accepted;
-    for (const QString& p : paths) {
-        if (!p.startsWith(u'/') || p.contains(QChar(0)))
-            continue;
-        const QString clean = QDir::cleanPath(p);
-        struct stat st;
-        if (::lstat(QFile::encodeName(clean).constData(), &st) != 0)
-            continue;
-        accepted << clean;
+    for (QString& c : clean) {
+        if (!c.isEmpty())
+            accepted << std::move(c);
     }
     return accepted;
 }

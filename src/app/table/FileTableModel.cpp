@@ -1,10 +1,15 @@
 #include "app/table/FileTableModel.h"
 
+#include "app/ParallelRanges.h"
+
 #include "engine/Constants.h"
 
 #include <QBrush>
 #include <QColor>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <numeric>
 
 const QList<FileTableModel::Column>& FileTableModel::columns()
@@ -155,9 +160,177 @@ Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+namespace {
+
+// The natural order of the texts (Constants::compareFiles) as plain byte
+// strings, so that a sort compares with memcmp instead of walking digit runs
+// on every comparison. A key is the case-folded text with each code point c
+// written as c + 1 in an order-keeping variable-length form (UTF-8's scheme),
+// each run of ASCII digits as a marker that compares with other characters as
+// a digit does, its length without leading zeros, then those digits. A 0 byte
+// ends that part (no other byte of it is 0, so a shorter text goes first);
+// after it come the full lengths of the runs, which order texts that differ
+// only in leading zeros: the first run with fewer digits goes first.
+class NaturalKeys {
+public:
+    // The keys of textOf(0) ... textOf(n - 1), sorted. A long list is shared
+    // among a few threads, each making and sorting the keys of one range
+    // (reading items only); the sorted ranges are then merged.
+    template <typename TextOf> NaturalKeys(size_t n, TextOf textOf, bool descending) : m_entries(n)
+    {
+        const size_t count = ParallelRanges::count(n, 16384);
+        m_chunks.resize(count);
+        m_bytesOf.resize(count);
+        m_sign = descending ? -1 : 1;
+        ParallelRanges::run(n, count, [&](size_t c, size_t from, size_t to) {
+            Chunk& chunk = m_chunks[c];
+            chunk.bytes.reserve((to - from) * 32);
+            for (size_t i = from; i < to; ++i) {
+                Entry& e = m_entries[i];
+                e.index = uint32_t(i);
+                e.chunk = uint32_t(c);
+                add(chunk, e, textOf(i));
+            }
+            m_bytesOf[c] = chunk.bytes.data();
+            std::sort(m_entries.begin() + from, m_entries.begin() + to, Less{this});
+        });
+        // Neighbouring ranges merged until one is left.
+        std::vector<Entry> merged(n);
+        for (size_t width = 1; width < count; width *= 2) {
+            for (size_t c = 0; c < count; c += 2 * width) {
+                const size_t from = ParallelRanges::bound(n, count, c),
+                             mid = ParallelRanges::bound(n, count, std::min(c + width, count)),
+                             to = ParallelRanges::bound(n, count, std::min(c + 2 * width, count));
+                std::merge(m_entries.begin() + from, m_entries.begin() + mid, m_entries.begin() + mid,
+                           m_entries.begin() + to, merged.begin() + from, Less{this});
+            }
+            m_entries.swap(merged);
+        }
+    }
+
+    // The indices of the texts in order, equal texts in their first order.
+    std::vector<qsizetype> order() const
+    {
+        std::vector<qsizetype> out;
+        out.reserve(m_entries.size());
+        for (const Entry& e : m_entries)
+            out.push_back(qsizetype(e.index));
+        return out;
+    }
+
+private:
+    // '0' + 1: compares with every other character as a digit does.
+    static constexpr uint8_t DigitMarker = 0x31;
+    struct Entry {
+        uint64_t prefix; // the first 8 bytes, most significant first; most comparisons end here
+        uint32_t offset; // in the bytes of its chunk
+        uint32_t length;
+        uint32_t index;
+        uint32_t chunk;
+    };
+    struct Chunk {
+        std::string bytes;
+        std::vector<uint32_t> runLengths;
+    };
+    struct Less {
+        const NaturalKeys* keys;
+        bool operator()(const Entry& a, const Entry& b) const
+        {
+            const int c = keys->compare(a, b) * keys->m_sign;
+            return c != 0 ? c < 0 : a.index < b.index;
+        }
+    };
+
+    int compare(const Entry& a, const Entry& b) const
+    {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        // The bytes the prefix held are the same in both.
+        const uint32_t shorter = std::min(a.length, b.length);
+        const uint32_t skip = std::min(shorter, uint32_t(8));
+        const int c
+            = std::memcmp(m_bytesOf[a.chunk] + a.offset + skip, m_bytesOf[b.chunk] + b.offset + skip, shorter - skip);
+        return c != 0 ? c : a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+    }
+
+    static bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+    static void add(Chunk& chunk, Entry& e, const QString& text)
+    {
+        // A pure ASCII text is folded here (A-Z to a-z), as the shared fold does.
+        const char16_t* utf16 = reinterpret_cast<const char16_t*>(text.utf16());
+        const size_t size = size_t(text.size());
+        if (std::all_of(utf16, utf16 + size, [](char16_t c) { return c < 0x80; })) {
+            encode(chunk, e, utf16, size,
+                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c); });
+        } else {
+            const std::u32string folded = Constants::fileSortKey(text).folded;
+            encode(chunk, e, folded.data(), folded.size(), [](char32_t c) { return c; });
+        }
+    }
+
+    // The key of the folded code points at(s[0]) ... at(s[n - 1]).
+    template <typename C, typename At> static void encode(Chunk& chunk, Entry& e, const C* s, size_t n, At at)
+    {
+        std::string& bytes = chunk.bytes;
+        const size_t start = bytes.size();
+        chunk.runLengths.clear();
+        for (size_t i = 0; i < n;) {
+            const char32_t c = at(s[i]);
+            if (!isDigit(c)) {
+                putValue(bytes, uint32_t(c) + 1);
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < n && isDigit(at(s[end])))
+                ++end;
+            size_t first = i;
+            while (first < end - 1 && s[first] == C('0'))
+                ++first;
+            bytes.push_back(char(DigitMarker));
+            putValue(bytes, uint32_t(end - first));
+            for (size_t k = first; k < end; ++k)
+                bytes.push_back(char(s[k]));
+            chunk.runLengths.push_back(uint32_t(end - i));
+            i = end;
+        }
+        bytes.push_back('\0');
+        for (uint32_t length : chunk.runLengths)
+            putValue(bytes, length);
+        e.offset = uint32_t(start);
+        e.length = uint32_t(bytes.size() - start);
+        e.prefix = 0;
+        for (size_t k = 0; k < 8; ++k)
+            e.prefix = (e.prefix << 8) | (k < e.length ? uint8_t(bytes[start + k]) : 0);
+    }
+
+    static void putValue(std::string& bytes, uint32_t v)
+    {
+        if (v < 0x80) {
+            bytes.push_back(char(v));
+            return;
+        }
+        int extra = v < 0x800 ? 1 : v < 0x10000 ? 2 : v < 0x200000 ? 3 : v < 0x4000000 ? 4 : 5;
+        static constexpr uint8_t lead[] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+        bytes.push_back(char(lead[extra] | (v >> (6 * extra))));
+        while (extra-- > 0)
+            bytes.push_back(char(0x80 | ((v >> (6 * extra)) & 0x3F)));
+    }
+
+    std::vector<Chunk> m_chunks;
+    std::vector<const char*> m_bytesOf; // the bytes of each chunk, once made
+    std::vector<Entry> m_entries;
+    int m_sign = 1;
+};
+
+} // namespace
+
 void FileTableModel::sortItems(QList<FileSystemItemPtr>& items, const QString& id, Qt::SortOrder order)
 {
     const qsizetype n = items.size();
+    if (n == 0)
+        return;
     std::vector<qsizetype> idx(static_cast<size_t>(n));
     std::iota(idx.begin(), idx.end(), 0);
     auto sortBy = [&](auto keyOf, auto less) {
@@ -171,8 +344,6 @@ void FileTableModel::sortItems(QList<FileSystemItemPtr>& items, const QString& i
         else
             std::stable_sort(idx.begin(), idx.end(), [&](qsizetype a, qsizetype b) { return less(keys[b], keys[a]); });
     };
-    if (n == 0)
-        return;
     if (id == u"pictureTaken") {
         sortBy([](const FileSystemItem& i) { return i.pictureTaken(); },
                [](const QDateTime& a, const QDateTime& b) {
@@ -184,11 +355,12 @@ void FileTableModel::sortItems(QList<FileSystemItemPtr>& items, const QString& i
     } else if (id == u"dimensions") {
         sortBy([](const FileSystemItem& i) { return i.dimensionValue(); }, std::less<int>());
     } else {
-        // Natural order (numbers by value, case ignored), from keys made once per row.
-        sortBy([&id](const FileSystemItem& i) { return Constants::fileSortKey(i.displayField(id).toString()); },
-               [](const Constants::FileSortKey& a, const Constants::FileSortKey& b) {
-                   return Constants::compareFileKeys(a, b) < 0;
-               });
+        // Natural order (numbers by value, case ignored) of the text the column shows.
+        const QList<FileSystemItemPtr>& list = items;
+        const NaturalKeys keys(
+            size_t(n), [&list, &id](size_t i) { return list.at(qsizetype(i))->displayField(id).toString(); },
+            order == Qt::DescendingOrder);
+        idx = keys.order();
     }
     QList<FileSystemItemPtr> sorted;
     sorted.reserve(n);
