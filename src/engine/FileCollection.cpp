@@ -2,6 +2,8 @@
 
 #include "engine/Constants.h"
 #include "engine/FileSystemItem.h"
+#include "engine/ImageProperties.h"
+#include "engine/ImagePropertiesPool.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
@@ -32,12 +34,14 @@ enum class Want { Everything, FoldersOnly };
 struct Entry {
     QString path;
     FileSystemItem::KnownKind kind = FileSystemItem::KnownKind::Unknown;
+    SafeRename::FileIdentity identity; // valid when the listing gave it
 };
 using Entries = QList<Entry>;
 
 struct Named {
     QString name;
     FileSystemItem::KnownKind kind;
+    SafeRename::FileIdentity identity;
     Constants::FileSortKey key;
 };
 
@@ -50,7 +54,7 @@ Entries inNaturalOrder(const QString& folder, std::vector<Named>& names)
     Entries paths;
     paths.reserve(qsizetype(names.size()));
     for (Named& n : names)
-        paths.append(Entry{SystemFiles::joinPath(folder, n.name), n.kind});
+        paths.append(Entry{SystemFiles::joinPath(folder, n.name), n.kind, n.identity});
     return paths;
 }
 
@@ -66,6 +70,14 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
         ::close(fd);
         return paths;
     }
+    // A regular file's identity is the folder's device and the entry's inode,
+    // which readdir gives without a lookup per entry. Some file systems (an
+    // overlay) list other inode numbers than lstat gives: the first regular
+    // file of each folder is looked up to tell, and if they differ every
+    // regular file is.
+    struct stat folderStat;
+    const bool haveDevice = want == Want::Everything && ::fstat(fd, &folderStat) == 0;
+    enum class Inodes { Unchecked, Agree, LookEachUp } inodes = haveDevice ? Inodes::Unchecked : Inodes::LookEachUp;
     std::vector<Named> names;
     while (const dirent* entry = ::readdir(dir)) {
         if (cancel)
@@ -101,11 +113,27 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 continue;
             }
         }
-        const auto kind = type == DT_REG ? FileSystemItem::KnownKind::RegularFile
-            : type == DT_DIR             ? FileSystemItem::KnownKind::Directory
-                                         : FileSystemItem::KnownKind::Unknown;
+        auto kind = type == DT_REG ? FileSystemItem::KnownKind::RegularFile
+            : type == DT_DIR       ? FileSystemItem::KnownKind::Directory
+                                   : FileSystemItem::KnownKind::Unknown;
+        SafeRename::FileIdentity identity;
+        if (kind == FileSystemItem::KnownKind::RegularFile && want == Want::Everything) {
+            if (inodes == Inodes::Agree) {
+                identity = {folderStat.st_dev, entry->d_ino, true};
+            } else {
+                struct stat st;
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+                    kind = FileSystemItem::KnownKind::Unknown; // changed since listed: the factory looks
+                } else {
+                    identity = {st.st_dev, st.st_ino, true};
+                    if (inodes == Inodes::Unchecked)
+                        inodes = st.st_ino == entry->d_ino && st.st_dev == folderStat.st_dev ? Inodes::Agree
+                                                                                             : Inodes::LookEachUp;
+                }
+            }
+        }
         Constants::FileSortKey key = Constants::fileSortKey(text);
-        names.push_back(Named{std::move(text), kind, std::move(key)});
+        names.push_back(Named{std::move(text), kind, identity, std::move(key)});
     }
     ::closedir(dir);
     return inNaturalOrder(folder, names);
@@ -116,6 +144,7 @@ struct Walk {
     const RenameOptions& options;
     ProgressSink& sink;
     bool filesMode;
+    ImagePropertiesPool& images;
     const QString filesFound = zvText("TOTALFILESFOUND");
     const QString foldersFound = zvText("TOTALFOLDERSFOUND");
 
@@ -141,17 +170,19 @@ struct Walk {
         Entries entries;
         entries.reserve(paths.size());
         for (const QString& path : paths)
-            entries.append(Entry{path, FileSystemItem::KnownKind::Unknown});
+            entries.append(Entry{path, FileSystemItem::KnownKind::Unknown, {}});
         walk(entries);
     }
 
     void walk(const Entries& entries)
     {
+        if (filesMode)
+            in.filesDic.reserve(in.filesDic.size() + entries.size());
         for (const Entry& entry : entries) {
             if (in.isCancelProcess)
                 return;
             const QString& path = entry.path;
-            const FileSystemItemPtr item = FileSystemItem::initWithPath(path, entry.kind);
+            const FileSystemItemPtr item = FileSystemItem::initListed(path, entry.kind, entry.identity);
             if (!item)
                 continue;
             sink.progressPath(FileSystemItem::getDisplayFilePath(path));
@@ -170,9 +201,13 @@ struct Walk {
                     walk(listFolder(path, Want::FoldersOnly, in.isCancelProcess, in.skippedNames));
                 continue;
             }
-            if (filesMode && claim(path))
+            if (filesMode && claim(path)) {
                 addItem(item, filesFound);
+                if (!item->isFolder() && ImageProperties::hasImageExtension(path))
+                    images.add(item, !item->isAlias(), in.files.size() - 1);
+            }
         }
+        images.flush(); // what this folder found starts while the next is read
     }
 };
 
@@ -195,11 +230,21 @@ bool isRealFolder(const FileSystemItem& item)
 
 bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
-    Walk walk{in, options, sink, options.isFiles};
+    ImagePropertiesPool images(in.isCancelProcess);
+    Walk walk{in, options, sink, options.isFiles, images};
     try {
         walk.walk(paths);
     } catch (const std::exception& e) {
         qWarning("Error in addFilesToList : %s", e.what());
+    }
+    // A cancel may leave images unread: the list keeps the items before the
+    // first of them, all complete, as a cancel during the walk does.
+    const qsizetype unfilled = images.finish();
+    if (unfilled >= 0) {
+        for (qsizetype i = unfilled; i < in.files.size(); ++i)
+            in.filesDic.remove(in.files.at(i)->fullPath());
+        in.searchFilesCount -= int(in.files.size() - unfilled);
+        in.files.resize(unfilled);
     }
     return in.searchFilesCount > 0;
 }

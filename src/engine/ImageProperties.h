@@ -21,6 +21,9 @@ struct ImageProperties {
     // Reads the properties of the file at the path; all fields stay empty when it
     // is not a readable image. Never throws.
     static ImageProperties read(const QString& path);
+    // The same; `noFollow` when the path is known to be no link (a listing said
+    // so), so that it is never followed should one take its place.
+    static ImageProperties read(const QString& path, bool noFollow);
 
     // True when the name's extension is one of the image formats Exiv2 reads.
     static bool hasImageExtension(const QString& path);
