@@ -4,6 +4,7 @@
 #include "engine/FileSystemItem.h"
 #include "engine/ImageProperties.h"
 #include "engine/ImagePropertiesPool.h"
+#include "engine/NaturalSortKey.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
@@ -39,22 +40,33 @@ struct Entry {
 using Entries = QList<Entry>;
 
 struct Named {
-    QString name;
+    QString path;
+    qsizetype nameAt; // where the name starts in the path
     FileSystemItem::KnownKind kind;
     SafeRename::FileIdentity identity;
-    Constants::FileSortKey key;
+    uint32_t keyAt; // its NaturalSortKey in the folder's keys
+    uint32_t keyLength;
 };
 
-Entries inNaturalOrder(const QString& folder, std::vector<Named>& names)
+Entries inNaturalOrder(std::vector<Named>& names, const std::string& keys)
 {
-    std::sort(names.begin(), names.end(), [](const Named& a, const Named& b) {
-        const int c = Constants::compareFileKeys(a.key, b.key);
-        return c != 0 ? c < 0 : a.name < b.name;
+    // Sorted by index: a comparison reads two flat keys, and no entry moves.
+    std::vector<uint32_t> at(names.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        at[i] = uint32_t(i);
+    const auto key = [&](const Named& n) { return std::string_view(keys.data() + n.keyAt, n.keyLength); };
+    std::sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+        const Named& x = names[a];
+        const Named& y = names[b];
+        const int c = key(x).compare(key(y));
+        return c != 0 ? c < 0 : QStringView(x.path).sliced(x.nameAt) < QStringView(y.path).sliced(y.nameAt);
     });
     Entries paths;
     paths.reserve(qsizetype(names.size()));
-    for (Named& n : names)
-        paths.append(Entry{SystemFiles::joinPath(folder, n.name), n.kind, n.identity});
+    for (const uint32_t i : at) {
+        Named& n = names[i];
+        paths.append(Entry{std::move(n.path), n.kind, n.identity});
+    }
     return paths;
 }
 
@@ -79,6 +91,8 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
     const bool haveDevice = want == Want::Everything && ::fstat(fd, &folderStat) == 0;
     enum class Inodes { Unchecked, Agree, LookEachUp } inodes = haveDevice ? Inodes::Unchecked : Inodes::LookEachUp;
     std::vector<Named> names;
+    std::string keys;
+    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
     while (const dirent* entry = ::readdir(dir)) {
         if (cancel)
             break;
@@ -99,12 +113,19 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 continue;
         }
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
-        QString text;
+        QString path;
         if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; })) {
-            text = QString::fromLatin1(bytes);
+            path = QString(prefix.size() + bytes.size(), Qt::Uninitialized);
+            QChar* out = path.data();
+            std::copy(prefix.cbegin(), prefix.cend(), out);
+            out += prefix.size();
+            for (const char c : bytes)
+                *out++ = QLatin1Char(c);
         } else {
+            path = prefix;
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            text = decoder(bytes);
+            const QString text = decoder(bytes);
+            path.append(text);
             if (decoder.hasError()) {
                 qWarning("Error in addFilesToList : a name that is not valid UTF-8 was skipped in %s",
                          qPrintable(folder));
@@ -132,11 +153,13 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 }
             }
         }
-        Constants::FileSortKey key = Constants::fileSortKey(text);
-        names.push_back(Named{std::move(text), kind, identity, std::move(key)});
+        const size_t keyAt = keys.size();
+        NaturalSortKey::append(keys, QStringView(path).sliced(prefix.size()));
+        names.push_back(
+            Named{std::move(path), prefix.size(), kind, identity, uint32_t(keyAt), uint32_t(keys.size() - keyAt)});
     }
     ::closedir(dir);
-    return inNaturalOrder(folder, names);
+    return inNaturalOrder(names, keys);
 }
 
 struct Walk {
@@ -176,8 +199,9 @@ struct Walk {
 
     void walk(const Entries& entries)
     {
-        if (filesMode)
-            in.filesDic.reserve(in.filesDic.size() + entries.size());
+        // Reserved only when it must grow: each reserve rebuilds the whole set.
+        if (const qsizetype needed = in.filesDic.size() + entries.size(); filesMode && in.filesDic.capacity() < needed)
+            in.filesDic.reserve(std::max(needed, 2 * in.filesDic.size()));
         for (const Entry& entry : entries) {
             if (in.isCancelProcess)
                 return;

@@ -49,12 +49,23 @@ const std::vector<std::string_view>& imageExtensions()
 // there is none or it cannot be one of the table's (too long, not ASCII).
 bool lowerExtension(const QString& path, char (&out)[kLongestExtension + 1], qsizetype* length)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot <= slash + 1) // no dot in the name, or only a leading one
+    // The last "." within the last few characters, not behind a "/"; the name
+    // must not begin with it.
+    const qsizetype size = path.size();
+    qsizetype dot = -1;
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 1 - kLongestExtension; --i) {
+        const char16_t c = path.at(i).unicode();
+        if (c == u'.') {
+            dot = i;
+            break;
+        }
+        if (c == u'/')
+            return false;
+    }
+    if (dot <= 0 || path.at(dot - 1) == u'/')
         return false;
-    const qsizetype n = path.size() - dot - 1;
-    if (n == 0 || n > kLongestExtension)
+    const qsizetype n = size - dot - 1;
+    if (n == 0)
         return false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = path.at(dot + 1 + i).unicode();

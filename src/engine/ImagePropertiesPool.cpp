@@ -47,7 +47,7 @@ void ImagePropertiesPool::flush()
     }
     m_pending.clear();
     if (wake)
-        m_wake.notify_all();
+        m_wake.notify_one();
 }
 
 void ImagePropertiesPool::work()
@@ -70,7 +70,11 @@ void ImagePropertiesPool::work()
         size_t count = 0;
         while (count < kTake && m_next < m_tasks.size())
             taken[count++] = &m_tasks[m_next++];
+        // Workers wake one another while there is work: the walk wakes one only.
+        const bool more = m_next < m_tasks.size() && m_waiting > 0;
         lock.unlock();
+        if (more)
+            m_wake.notify_one();
         for (size_t i = 0; i < count; ++i) {
             if (m_cancel)
                 break;
