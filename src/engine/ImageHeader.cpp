@@ -46,8 +46,23 @@ constexpr Magic kMagics[] = {
     ZV_MAGIC(0, "PGF"),
     ZV_MAGIC(0, "%!PS-Adobe-"), // EPS, as text or behind a DOS header
     ZV_MAGIC(0, "\xc5\xd0\xd3\xc6"),
-#ifdef EXV_ENABLE_BMFF
-    ZV_MAGIC(4, "ftyp"), // HEIF, AVIF, CR3
+#if defined(EXV_ENABLE_BMFF) || defined(EXV_ENABLE_VIDEO)
+    ZV_MAGIC(4, "ftyp"), // HEIF, AVIF, CR3; QuickTime
+#endif
+#ifdef EXV_ENABLE_VIDEO
+    // Exiv2 reads videos too, whatever their names say.
+    ZV_MAGIC(0, "RIFF"),
+    ZV_MAGIC(0, "\x1a\x45\xdf\xa3"), // Matroska
+    ZV_MAGIC(0, "\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9\x00\xaa\x00\x62\xce\x6c"), // ASF
+    ZV_MAGIC(4, "moov"),
+    ZV_MAGIC(4, "mdat"),
+    ZV_MAGIC(4, "free"),
+    ZV_MAGIC(4, "wide"),
+    ZV_MAGIC(4, "skip"),
+    ZV_MAGIC(4, "pnot"),
+    ZV_MAGIC(4, "junk"),
+    ZV_MAGIC(4, "uuid"),
+    ZV_MAGIC(4, "PICT"),
 #endif
 };
 
