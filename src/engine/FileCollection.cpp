@@ -48,23 +48,46 @@ struct Named {
     uint32_t keyLength;
 };
 
+// The first 8 bytes of a key from `at` on, as a number in the same order.
+uint64_t eightBytes(std::string_view key, size_t at)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i)
+        v = (v << 8) | (at + i < key.size() ? uint8_t(key[at + i]) : 0);
+    return v;
+}
+
 Entries inNaturalOrder(std::vector<Named>& names, const std::string& keys)
 {
-    // Sorted by index: a comparison reads two flat keys, and no entry moves.
-    std::vector<uint32_t> at(names.size());
-    for (size_t i = 0; i < at.size(); ++i)
-        at[i] = uint32_t(i);
+    // Sorted by index with each key's first 16 bytes beside it: most
+    // comparisons end there, and no entry moves. Padding a key with zeros keeps
+    // its order (a key holds no zero byte but its one end mark), and equal
+    // starts are compared whole.
+    struct Slot {
+        uint64_t first;
+        uint64_t second;
+        uint32_t index;
+    };
     const auto key = [&](const Named& n) { return std::string_view(keys.data() + n.keyAt, n.keyLength); };
-    std::sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
-        const Named& x = names[a];
-        const Named& y = names[b];
+    std::vector<Slot> ranked(names.size());
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        const std::string_view k = key(names[i]);
+        ranked[i] = Slot{eightBytes(k, 0), eightBytes(k, 8), uint32_t(i)};
+    }
+    std::sort(ranked.begin(), ranked.end(), [&](const Slot& a, const Slot& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        const Named& x = names[a.index];
+        const Named& y = names[b.index];
         const int c = key(x).compare(key(y));
         return c != 0 ? c < 0 : QStringView(x.path).sliced(x.nameAt) < QStringView(y.path).sliced(y.nameAt);
     });
     Entries paths;
     paths.reserve(qsizetype(names.size()));
-    for (const uint32_t i : at) {
-        Named& n = names[i];
+    for (const Slot& s : ranked) {
+        Named& n = names[s.index];
         paths.append(Entry{std::move(n.path), n.kind, n.identity});
     }
     return paths;
@@ -114,7 +137,9 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
         }
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
         QString path;
+        const size_t keyAt = keys.size();
         if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+            NaturalSortKey::appendAscii(keys, std::string_view(name, size_t(bytes.size())));
             path = QString(prefix.size() + bytes.size(), Qt::Uninitialized);
             QChar* out = path.data();
             std::copy(prefix.cbegin(), prefix.cend(), out);
@@ -153,8 +178,8 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 }
             }
         }
-        const size_t keyAt = keys.size();
-        NaturalSortKey::append(keys, QStringView(path).sliced(prefix.size()));
+        if (keys.size() == keyAt)
+            NaturalSortKey::append(keys, QStringView(path).sliced(prefix.size()));
         names.push_back(
             Named{std::move(path), prefix.size(), kind, identity, uint32_t(keyAt), uint32_t(keys.size() - keyAt)});
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace {
 
 // Extensions of the formats Exiv2 0.27 reads metadata from (BMFF ones included
-// when it is built with them), lower case and sorted for a binary search.
+// when it is built with them), lower case.
 constexpr std::string_view kImageExtensions[] = {
     "3fr",  "arw",  "bmp",
 #ifdef EXV_ENABLE_BMFF
@@ -35,10 +36,21 @@ constexpr std::string_view kImageExtensions[] = {
 // The longest extension in the table.
 constexpr qsizetype kLongestExtension = 4;
 
-const std::vector<std::string_view>& imageExtensions()
+// Up to four characters as one number, for a cheap lookup.
+constexpr uint32_t packed(std::string_view ext)
 {
-    static const std::vector<std::string_view> sorted = [] {
-        std::vector<std::string_view> v(std::begin(kImageExtensions), std::end(kImageExtensions));
+    uint32_t v = 0;
+    for (size_t i = 0; i < ext.size(); ++i)
+        v |= uint32_t(uint8_t(ext[i])) << (8 * i);
+    return v;
+}
+
+const std::vector<uint32_t>& imageExtensions()
+{
+    static const std::vector<uint32_t> sorted = [] {
+        std::vector<uint32_t> v;
+        for (const std::string_view e : kImageExtensions)
+            v.push_back(packed(e));
         std::sort(v.begin(), v.end());
         return v;
     }();
@@ -133,7 +145,7 @@ bool ImageProperties::hasImageExtension(const QString& path)
     if (!lowerExtension(path, lower, &n))
         return false;
     const auto& table = imageExtensions();
-    return std::binary_search(table.begin(), table.end(), std::string_view(lower, size_t(n)));
+    return std::binary_search(table.begin(), table.end(), packed(std::string_view(lower, size_t(n))));
 }
 
 ImageProperties ImageProperties::read(const QString& path)

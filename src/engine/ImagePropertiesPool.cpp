@@ -9,7 +9,10 @@ namespace {
 // Tasks handed over at once: one lock and wake-up per batch, not per file.
 constexpr size_t kBatch = 256;
 // Tasks a worker takes at once.
-constexpr size_t kTake = 8;
+constexpr size_t kTake = 16;
+// Workers while the walk goes on: more make the walk itself slower (they
+// contend with it in the kernel), and one or two keep up with it.
+constexpr unsigned kDuringWalk = 2;
 
 } // namespace
 
@@ -17,7 +20,8 @@ ImagePropertiesPool::ImagePropertiesPool(const std::atomic<bool>& cancel) : m_ca
 
 ImagePropertiesPool::~ImagePropertiesPool()
 {
-    finish();
+    if (!m_closed)
+        finish();
 }
 
 void ImagePropertiesPool::add(const FileSystemItemPtr& item, bool noFollow, qsizetype tag)
@@ -37,17 +41,25 @@ void ImagePropertiesPool::flush()
         for (Task& t : m_pending)
             m_tasks.push_back(std::move(t));
         wake = m_waiting > 0;
-        if (m_workers.empty()) {
-            ImageProperties::prepareExiv2(); // once, before any worker uses Exiv2
-            const unsigned count = std::max(1u, std::thread::hardware_concurrency());
-            m_workers.reserve(count);
-            for (unsigned i = 0; i < count; ++i)
-                m_workers.emplace_back([this] { work(); });
-        }
+        startWorkers(kDuringWalk);
     }
     m_pending.clear();
     if (wake)
         m_wake.notify_one();
+}
+
+void ImagePropertiesPool::startWorkers(unsigned count)
+{
+    if (m_workers.size() >= count)
+        return;
+    ImageProperties::prepareExiv2(); // once, before any worker uses Exiv2
+    try {
+        m_workers.reserve(count);
+        while (m_workers.size() < count)
+            m_workers.emplace_back([this] { work(); });
+    } catch (const std::exception&) {
+        // No more threads to be had: those running do the work, or finish() does.
+    }
 }
 
 void ImagePropertiesPool::work()
@@ -70,8 +82,9 @@ void ImagePropertiesPool::work()
         size_t count = 0;
         while (count < kTake && m_next < m_tasks.size())
             taken[count++] = &m_tasks[m_next++];
-        // Workers wake one another while there is work: the walk wakes one only.
-        const bool more = m_next < m_tasks.size() && m_waiting > 0;
+        // The walk wakes one worker a batch; another is woken only for a backlog,
+        // since every wake-up costs more than a few files.
+        const bool more = m_tasks.size() - m_next >= 2 * kTake && m_waiting > 0;
         lock.unlock();
         if (more)
             m_wake.notify_one();
@@ -96,8 +109,12 @@ qsizetype ImagePropertiesPool::finish()
     {
         const std::lock_guard lock(m_mutex);
         m_closed = true;
+        if (m_next < m_tasks.size() && !m_cancel)
+            startWorkers(std::max(1u, std::thread::hardware_concurrency()));
     }
     m_wake.notify_all();
+    if (m_workers.empty())
+        work(); // no thread could be started
     for (std::thread& w : m_workers)
         w.join();
     m_workers.clear();

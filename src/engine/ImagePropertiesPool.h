@@ -37,6 +37,7 @@ private:
         bool done = false; // written by the worker that took the task
     };
 
+    void startWorkers(unsigned count); // up to count, with the lock held
     void work();
 
     const std::atomic<bool>& m_cancel;

@@ -70,9 +70,55 @@ template <typename At> void encode(std::string& out, size_t n, At at)
     out.resize(start + size_t(p - begin));
 }
 
+// Folded as Constants folds ASCII: A-Z to a-z, nothing else.
+char foldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
 } // namespace
 
 namespace NaturalSortKey {
+
+void appendAscii(std::string& out, std::string_view name)
+{
+    // The key of a name of n bytes takes at most 6n + 1 (see encode); a name is
+    // at most 255 bytes, longer ones take the general way.
+    if (name.size() > 255) {
+        encode(out, name.size(), [name](size_t i) { return char32_t(uint8_t(foldAscii(name[i]))); });
+        return;
+    }
+    char buffer[6 * 255 + 1];
+    char* p = buffer;
+    char runs[128]; // the full length of each run (at most 255, one byte)
+    size_t runCount = 0;
+    const size_t n = name.size();
+    for (size_t i = 0; i < n;) {
+        const char c = name[i];
+        if (!isDigit(char32_t(uint8_t(c)))) {
+            *p++ = foldAscii(c);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < n && isDigit(char32_t(uint8_t(name[end]))))
+            ++end;
+        size_t from = i;
+        while (from < end - 1 && name[from] == '0')
+            ++from;
+        *p++ = '0';
+        p = put(p, char32_t(end - from));
+        for (size_t k = from; k < end; ++k)
+            *p++ = name[k];
+        if (runCount < sizeof runs)
+            runs[runCount++] = char(end - i);
+        i = end;
+    }
+    *p++ = '\0';
+    for (size_t r = 0; r < runCount; ++r)
+        p = put(p, char32_t(uint8_t(runs[r])));
+    out.append(buffer, size_t(p - buffer));
+}
 
 void append(std::string& out, QStringView name)
 {

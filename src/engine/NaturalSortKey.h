@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 
 namespace NaturalSortKey {
 
@@ -15,5 +16,7 @@ namespace NaturalSortKey {
 // characters, and stands nowhere else); then a 0 byte and the full length of
 // each run, for the tie.
 void append(std::string& out, QStringView name);
+// The same for a name that is all ASCII, as its bytes.
+void appendAscii(std::string& out, std::string_view name);
 
 } // namespace NaturalSortKey

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -190,6 +191,11 @@ TEST(NaturalSortKey, OrdersAsCompareFiles)
         std::string k;
         NaturalSortKey::append(k, n);
         keys.push_back(k);
+        if (std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            std::string ascii;
+            NaturalSortKey::appendAscii(ascii, n.toStdString());
+            EXPECT_EQ(ascii, k) << n.toStdString();
+        }
     }
     const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
     for (qsizetype a = 0; a < names.size(); ++a) {
