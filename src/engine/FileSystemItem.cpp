@@ -57,7 +57,10 @@ FileSystemItemPtr FileSystemItem::initListed(const QString& path, KnownKind kind
         return nullptr;
     // Dot-files are never listed; decided before touching the disk.
     const QStringView own = trimmedPath(path);
-    if (own.sliced(own.lastIndexOf(u'/') + 1).startsWith(u'.'))
+    qsizetype nameAt = own.size();
+    while (nameAt > 0 && own[nameAt - 1] != u'/')
+        --nameAt;
+    if (nameAt < own.size() && own[nameAt] == u'.')
         return nullptr;
 
     auto item = std::make_shared<FileSystemItem>();

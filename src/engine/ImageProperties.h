@@ -2,8 +2,9 @@
 // The few image properties read when a file is listed: pixel size, camera maker
 // and model, and the date-time text of the picture. One adapter over Exiv2 so
 // every caller opens images the same safe way: only regular files whose name
-// suggests an image format (so a folder of text files or a FIFO is never opened),
-// only as local files, and with every Exiv2 failure caught and Exiv2 kept silent.
+// suggests an image format (so a folder of text files or a FIFO is never opened)
+// and whose first bytes are those of one (ImageHeader), only as local files, and
+// with every Exiv2 failure caught and Exiv2 kept silent.
 #include <QString>
 
 struct ImageProperties {

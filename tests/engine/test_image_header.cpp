@@ -284,6 +284,8 @@ TEST_F(ImagePass, OnlyFilesThatStartLikeAnImageGoToExiv2AndNoneTooShortIsOpened)
     ASSERT_TRUE(metadatatest::writeBytes(p(u"start.jpg"_qs), metadatatest::tinyJpeg().left(2)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(p(u"pipe.jpg"_qs)).constData(), 0644), 0);
     ASSERT_TRUE(metadatatest::writeBytes(p(u"notes.txt"_qs), "x"));
+    // A link is read through, as a file handed in is.
+    ASSERT_EQ(::symlink("real.jpg", QFile::encodeName(p(u"linked.jpg"_qs)).constData()), 0);
 
     OpenWatch watch(root);
     ASSERT_TRUE(watch.valid());
@@ -292,7 +294,7 @@ TEST_F(ImagePass, OnlyFilesThatStartLikeAnImageGoToExiv2AndNoneTooShortIsOpened)
     std::map<std::string, int> opens = watch.opens();
     opens.erase(""); // the folder itself
 
-    ASSERT_EQ(s.files.size(), 7);
+    ASSERT_EQ(s.files.size(), 8);
     EXPECT_EQ(opens.count("pipe.jpg"), 0u);
     EXPECT_EQ(opens.count("empty.jpg"), 0u);
     EXPECT_EQ(opens.count("one.png"), 0u);
@@ -302,7 +304,8 @@ TEST_F(ImagePass, OnlyFilesThatStartLikeAnImageGoToExiv2AndNoneTooShortIsOpened)
     EXPECT_GT(opens["start.jpg"], 1);
     for (const FileSystemItemPtr& item : s.files) {
         SCOPED_TRACE(item->fullPath().toStdString());
-        const bool real = item->filenameWithExtension() == u"real.jpg"_qs;
+        const bool real
+            = item->filenameWithExtension() == u"real.jpg"_qs || item->filenameWithExtension() == u"linked.jpg"_qs;
         EXPECT_EQ(item->make(), real ? u"Canon"_qs : QString());
         EXPECT_EQ(item->dimensions(), real ? u"1 x 1"_qs : QString());
         EXPECT_EQ(item->pictureTaken().isValid(), real);
