@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 
 #include "engine/ImageProperties.h"
+#include "engine/NaturalSortKey.h"
 #include "engine/RenameSession.h"
 
 #include "../tests/engine/test_metadata_fixtures.h"
@@ -39,6 +40,72 @@ long readdirFstatatWalk(const std::string& folder)
     }
     ::closedir(dir);
     return n;
+}
+
+// What bounds the load, each on its own: the natural order (readdir, a flat
+// key per name and a sort per folder, one thread) ...
+long readdirSortedWalk(const std::string& folder)
+{
+    long n = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::string keys;
+    std::vector<std::pair<uint32_t, uint32_t>> at;
+    std::vector<std::string> folders;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const size_t from = keys.size();
+        NaturalSortKey::appendAscii(keys, e->d_name);
+        at.emplace_back(uint32_t(from), uint32_t(keys.size() - from));
+        if (e->d_type == DT_DIR)
+            folders.push_back(folder + "/" + e->d_name);
+    }
+    ::closedir(dir);
+    std::sort(at.begin(), at.end(), [&](const auto& a, const auto& b) {
+        return std::string_view(keys.data() + a.first, a.second) < std::string_view(keys.data() + b.first, b.second);
+    });
+    n += long(at.size());
+    for (const std::string& f : folders)
+        n += readdirSortedWalk(f);
+    return n;
+}
+
+// ... and the one lookup each image-named file needs for its size, on all cores.
+void imageNames(const std::string& folder, std::vector<std::string>& out)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const std::string path = folder + "/" + e->d_name;
+        if (e->d_type == DT_DIR)
+            imageNames(path, out);
+        else if (ImageProperties::hasImageExtension(QString::fromStdString(path)))
+            out.push_back(path);
+    }
+    ::closedir(dir);
+}
+
+long lstatPool(const std::vector<std::string>& paths)
+{
+    std::atomic<size_t> next{0};
+    std::atomic<long> found{0};
+    std::vector<std::thread> pool;
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            struct stat st;
+            for (size_t i = next++; i < paths.size(); i = next++)
+                found += ::lstat(paths[i].c_str(), &st) == 0 ? 1 : 0;
+        });
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return found;
 }
 
 // The photo floor: a plain pool of one thread per core, each opening the next
@@ -136,6 +203,12 @@ void emptyFiles(const std::string& place, int files)
                     ours.items ? ours.kib / double(ours.items) : 0.0);
         Bench::ratioRow("load", ours.seconds, "readdir walk", walk, 2.0);
         Bench::compareRow("load", ours.seconds, "readdir + fstatat walk", statWalk);
+        const double sorted = Bench::bestOf(3, [&] { readdirSortedWalk(root); });
+        std::vector<std::string> images;
+        imageNames(root, images);
+        const double sizes = Bench::bestOf(3, [&] { lstatPool(images); });
+        Bench::compareRow("load", ours.seconds, "readdir + natural sort", sorted);
+        Bench::compareRow("load", ours.seconds, "lstat image names, all cores", sizes);
     }
 }
 

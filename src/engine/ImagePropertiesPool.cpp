@@ -93,7 +93,11 @@ void ImagePropertiesPool::work()
                 break;
             Task& t = *taken[i];
             try {
-                t.item->setImageProperties(ImageProperties::read(t.item->fullPath(), t.noFollow));
+                // Nothing is written to an item that is no image: the walk is
+                // making its neighbours in memory at the same time.
+                const ImageProperties image = ImageProperties::read(t.item->fullPath(), t.noFollow);
+                if (image.opened)
+                    t.item->setImageProperties(image);
             } catch (...) {
                 // No exception leaves a worker; the item keeps empty image fields.
             }
