@@ -94,6 +94,11 @@ std::vector<HeaderRow> headerRows()
     };
 }
 
+void PrintTo(const HeaderRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class ImageHeaderOf : public ::testing::TestWithParam<HeaderRow> { };
 
 } // namespace
@@ -317,7 +322,6 @@ TEST_F(ImagePass, OnlyFilesThatStartLikeAnImageGoToExiv2AndNoneTooShortIsOpened)
 TEST_F(ImagePass, RealPhotosKeepTheirPropertiesAndTheListItsOrder)
 {
     build(root, {"sub/", "sub/deeper/"});
-    QStringList expected;
     for (int i = 1; i <= 40; ++i) {
         const QString folder = i % 3 == 0 ? u"sub/"_qs : i % 3 == 1 ? QString() : u"sub/deeper/"_qs;
         const QString name = QStringLiteral("IMG_%1.jpg").arg(i);
@@ -328,17 +332,22 @@ TEST_F(ImagePass, RealPhotosKeepTheirPropertiesAndTheListItsOrder)
     ASSERT_TRUE(s.addFiles({root}, filesMode()));
     ASSERT_EQ(s.files.size(), 80);
 
-    // The order of a walk without the pool: the same loader one folder at a time.
+    // Each folder in natural order, a folder's contents where it stands:
+    // "IMG_" before "note_" before "sub", and in "sub" its folder "deeper" first.
+    QStringList expectedOrder;
+    const auto folderOf = [&](const QString& folder, int first) {
+        for (const char* stem : {"IMG_%1.jpg", "note_%1.txt"}) {
+            for (int i = first; i <= 40; i += 3)
+                expectedOrder.append(p(folder + QString::fromLatin1(stem).arg(i)));
+        }
+    };
+    folderOf(QString(), 1);
+    folderOf(u"sub/deeper/"_qs, 2);
+    folderOf(u"sub/"_qs, 3);
     QStringList order;
     for (const FileSystemItemPtr& item : s.files)
         order.append(item->fullPath());
-    RenameSession again;
-    again.addFiles({root}, filesMode());
-    QStringList second;
-    for (const FileSystemItemPtr& item : again.files)
-        second.append(item->fullPath());
-    EXPECT_EQ(order, second);
-    EXPECT_TRUE(order.indexOf(p(u"IMG_1.jpg"_qs)) < order.indexOf(p(u"IMG_10.jpg"_qs)));
+    EXPECT_EQ(order, expectedOrder);
 
     for (const FileSystemItemPtr& item : s.files) {
         SCOPED_TRACE(item->fullPath().toStdString());
