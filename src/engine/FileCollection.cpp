@@ -2,6 +2,9 @@
 
 #include "engine/Constants.h"
 #include "engine/FileSystemItem.h"
+#include "engine/ImageProperties.h"
+#include "engine/ImagePropertiesPool.h"
+#include "engine/NaturalSortKey.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
@@ -32,25 +35,61 @@ enum class Want { Everything, FoldersOnly };
 struct Entry {
     QString path;
     FileSystemItem::KnownKind kind = FileSystemItem::KnownKind::Unknown;
+    SafeRename::FileIdentity identity; // valid when the listing gave it
 };
 using Entries = QList<Entry>;
 
 struct Named {
-    QString name;
+    QString path;
+    qsizetype nameAt; // where the name starts in the path
     FileSystemItem::KnownKind kind;
-    Constants::FileSortKey key;
+    SafeRename::FileIdentity identity;
+    uint32_t keyAt; // its NaturalSortKey in the folder's keys
+    uint32_t keyLength;
 };
 
-Entries inNaturalOrder(const QString& folder, std::vector<Named>& names)
+// The first 8 bytes of a key from `at` on, as a number in the same order.
+uint64_t eightBytes(std::string_view key, size_t at)
 {
-    std::sort(names.begin(), names.end(), [](const Named& a, const Named& b) {
-        const int c = Constants::compareFileKeys(a.key, b.key);
-        return c != 0 ? c < 0 : a.name < b.name;
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i)
+        v = (v << 8) | (at + i < key.size() ? uint8_t(key[at + i]) : 0);
+    return v;
+}
+
+Entries inNaturalOrder(std::vector<Named>& names, const std::string& keys)
+{
+    // Sorted by index with each key's first 16 bytes beside it: most
+    // comparisons end there, and no entry moves. Padding a key with zeros keeps
+    // its order (a key holds no zero byte but its one end mark), and equal
+    // starts are compared whole.
+    struct Slot {
+        uint64_t first;
+        uint64_t second;
+        uint32_t index;
+    };
+    const auto key = [&](const Named& n) { return std::string_view(keys.data() + n.keyAt, n.keyLength); };
+    std::vector<Slot> ranked(names.size());
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        const std::string_view k = key(names[i]);
+        ranked[i] = Slot{eightBytes(k, 0), eightBytes(k, 8), uint32_t(i)};
+    }
+    std::sort(ranked.begin(), ranked.end(), [&](const Slot& a, const Slot& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        const Named& x = names[a.index];
+        const Named& y = names[b.index];
+        const int c = key(x).compare(key(y));
+        return c != 0 ? c < 0 : QStringView(x.path).sliced(x.nameAt) < QStringView(y.path).sliced(y.nameAt);
     });
     Entries paths;
     paths.reserve(qsizetype(names.size()));
-    for (Named& n : names)
-        paths.append(Entry{SystemFiles::joinPath(folder, n.name), n.kind});
+    for (const Slot& s : ranked) {
+        Named& n = names[s.index];
+        paths.append(Entry{std::move(n.path), n.kind, n.identity});
+    }
     return paths;
 }
 
@@ -66,7 +105,17 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
         ::close(fd);
         return paths;
     }
+    // A regular file's identity is the folder's device and the entry's inode,
+    // which readdir gives without a lookup per entry. Some file systems (an
+    // overlay) list other inode numbers than lstat gives: the first regular
+    // file of each folder is looked up to tell, and if they differ every
+    // regular file is.
+    struct stat folderStat;
+    const bool haveDevice = want == Want::Everything && ::fstat(fd, &folderStat) == 0;
+    enum class Inodes { Unchecked, Agree, LookEachUp } inodes = haveDevice ? Inodes::Unchecked : Inodes::LookEachUp;
     std::vector<Named> names;
+    std::string keys;
+    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
     while (const dirent* entry = ::readdir(dir)) {
         if (cancel)
             break;
@@ -87,12 +136,21 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 continue;
         }
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
-        QString text;
+        QString path;
+        const size_t keyAt = keys.size();
         if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; })) {
-            text = QString::fromLatin1(bytes);
+            NaturalSortKey::appendAscii(keys, std::string_view(name, size_t(bytes.size())));
+            path = QString(prefix.size() + bytes.size(), Qt::Uninitialized);
+            QChar* out = path.data();
+            std::copy(prefix.cbegin(), prefix.cend(), out);
+            out += prefix.size();
+            for (const char c : bytes)
+                *out++ = QLatin1Char(c);
         } else {
+            path = prefix;
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            text = decoder(bytes);
+            const QString text = decoder(bytes);
+            path.append(text);
             if (decoder.hasError()) {
                 qWarning("Error in addFilesToList : a name that is not valid UTF-8 was skipped in %s",
                          qPrintable(folder));
@@ -101,14 +159,32 @@ Entries listFolder(const QString& folder, Want want, const std::atomic<bool>& ca
                 continue;
             }
         }
-        const auto kind = type == DT_REG ? FileSystemItem::KnownKind::RegularFile
-            : type == DT_DIR             ? FileSystemItem::KnownKind::Directory
-                                         : FileSystemItem::KnownKind::Unknown;
-        Constants::FileSortKey key = Constants::fileSortKey(text);
-        names.push_back(Named{std::move(text), kind, std::move(key)});
+        auto kind = type == DT_REG ? FileSystemItem::KnownKind::RegularFile
+            : type == DT_DIR       ? FileSystemItem::KnownKind::Directory
+                                   : FileSystemItem::KnownKind::Unknown;
+        SafeRename::FileIdentity identity;
+        if (kind == FileSystemItem::KnownKind::RegularFile && want == Want::Everything) {
+            if (inodes == Inodes::Agree) {
+                identity = {folderStat.st_dev, entry->d_ino, true};
+            } else {
+                struct stat st;
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+                    kind = FileSystemItem::KnownKind::Unknown; // changed since listed: the factory looks
+                } else {
+                    identity = {st.st_dev, st.st_ino, true};
+                    if (inodes == Inodes::Unchecked)
+                        inodes = st.st_ino == entry->d_ino && st.st_dev == folderStat.st_dev ? Inodes::Agree
+                                                                                             : Inodes::LookEachUp;
+                }
+            }
+        }
+        if (keys.size() == keyAt)
+            NaturalSortKey::append(keys, QStringView(path).sliced(prefix.size()));
+        names.push_back(
+            Named{std::move(path), prefix.size(), kind, identity, uint32_t(keyAt), uint32_t(keys.size() - keyAt)});
     }
     ::closedir(dir);
-    return inNaturalOrder(folder, names);
+    return inNaturalOrder(names, keys);
 }
 
 struct Walk {
@@ -116,6 +192,7 @@ struct Walk {
     const RenameOptions& options;
     ProgressSink& sink;
     bool filesMode;
+    ImagePropertiesPool& images;
     const QString filesFound = zvText("TOTALFILESFOUND");
     const QString foldersFound = zvText("TOTALFOLDERSFOUND");
 
@@ -141,17 +218,20 @@ struct Walk {
         Entries entries;
         entries.reserve(paths.size());
         for (const QString& path : paths)
-            entries.append(Entry{path, FileSystemItem::KnownKind::Unknown});
+            entries.append(Entry{path, FileSystemItem::KnownKind::Unknown, {}});
         walk(entries);
     }
 
     void walk(const Entries& entries)
     {
+        // Reserved only when it must grow: each reserve rebuilds the whole set.
+        if (const qsizetype needed = in.filesDic.size() + entries.size(); filesMode && in.filesDic.capacity() < needed)
+            in.filesDic.reserve(std::max(needed, 2 * in.filesDic.size()));
         for (const Entry& entry : entries) {
             if (in.isCancelProcess)
                 return;
             const QString& path = entry.path;
-            const FileSystemItemPtr item = FileSystemItem::initWithPath(path, entry.kind);
+            const FileSystemItemPtr item = FileSystemItem::initListed(path, entry.kind, entry.identity);
             if (!item)
                 continue;
             sink.progressPath(FileSystemItem::getDisplayFilePath(path));
@@ -170,9 +250,13 @@ struct Walk {
                     walk(listFolder(path, Want::FoldersOnly, in.isCancelProcess, in.skippedNames));
                 continue;
             }
-            if (filesMode && claim(path))
+            if (filesMode && claim(path)) {
                 addItem(item, filesFound);
+                if (!item->isFolder() && ImageProperties::hasImageExtension(path))
+                    images.add(item, !item->isAlias(), in.files.size() - 1);
+            }
         }
+        images.flush(); // what this folder found starts while the next is read
     }
 };
 
@@ -195,11 +279,21 @@ bool isRealFolder(const FileSystemItem& item)
 
 bool addFilesToList(CollectionInput in, const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
-    Walk walk{in, options, sink, options.isFiles};
+    ImagePropertiesPool images(in.isCancelProcess);
+    Walk walk{in, options, sink, options.isFiles, images};
     try {
         walk.walk(paths);
     } catch (const std::exception& e) {
         qWarning("Error in addFilesToList : %s", e.what());
+    }
+    // A cancel may leave images unread: the list keeps the items before the
+    // first of them, all complete, as a cancel during the walk does.
+    const qsizetype unfilled = images.finish();
+    if (unfilled >= 0) {
+        for (qsizetype i = unfilled; i < in.files.size(); ++i)
+            in.filesDic.remove(in.files.at(i)->fullPath());
+        in.searchFilesCount -= int(in.files.size() - unfilled);
+        in.files.resize(unfilled);
     }
     return in.searchFilesCount > 0;
 }

@@ -44,58 +44,76 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path)
 
 FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind kind)
 {
+    FileSystemItemPtr item = initListed(path, kind, {});
+    if (item)
+        item->setImageProperties(ImageProperties::read(path));
+    return item;
+}
+
+FileSystemItemPtr FileSystemItem::initListed(const QString& path, KnownKind kind,
+                                             const SafeRename::FileIdentity& identity)
+{
     if (path.isEmpty())
         return nullptr;
     // Dot-files are never listed; decided before touching the disk.
-    if (lastComponent(path).startsWith(u'.'))
+    const QStringView own = trimmedPath(path);
+    qsizetype nameAt = own.size();
+    while (nameAt > 0 && own[nameAt - 1] != u'/')
+        --nameAt;
+    if (nameAt < own.size() && own[nameAt] == u'.')
         return nullptr;
 
     auto item = std::make_shared<FileSystemItem>();
     item->m_newFilename = QString();
     item->m_fullPath = path;
     bool folder = kind == KnownKind::Directory;
-    // One lstat of the object itself gives its identity and, unless a listing
-    // already told, whether it is a link; only a link needs a second look to
-    // tell whether it leads to a folder. A trailing slash would make lstat
-    // follow a link, so it is taken off first.
-    struct stat st;
-    const bool present = statPath(trimmedPath(path).toString(), &st, false);
-    if (present)
-        item->m_identity = {st.st_dev, st.st_ino, true};
     item->m_isAlias = false;
-    if (kind == KnownKind::Unknown) {
-        item->m_isAlias = present && S_ISLNK(st.st_mode);
-        if (item->m_isAlias) {
-            struct stat target;
-            folder = statPath(path, &target, true) && S_ISDIR(target.st_mode);
-        } else {
-            folder = present && S_ISDIR(st.st_mode);
+    if (identity.valid && kind != KnownKind::Unknown) {
+        item->m_identity = identity;
+    } else {
+        // One lstat of the object itself gives its identity and, unless a listing
+        // already told, whether it is a link; only a link needs a second look to
+        // tell whether it leads to a folder. A trailing slash would make lstat
+        // follow a link, so it is taken off first.
+        struct stat st;
+        const bool present = statPath(own.toString(), &st, false);
+        if (present)
+            item->m_identity = {st.st_dev, st.st_ino, true};
+        if (kind == KnownKind::Unknown) {
+            item->m_isAlias = present && S_ISLNK(st.st_mode);
+            if (item->m_isAlias) {
+                struct stat target;
+                folder = statPath(path, &target, true) && S_ISDIR(target.st_mode);
+            } else {
+                folder = present && S_ISDIR(st.st_mode);
+            }
         }
     }
     item->m_isFolder = folder;
     item->m_isFile = !item->m_isAlias && !item->m_isFolder;
     item->m_kind = item->m_isFile ? ItemKind::File : (item->m_isFolder ? ItemKind::Folder : ItemKind::Alias);
     item->m_isHidden = false;
+    return item;
+}
 
-    const ImageProperties image = ImageProperties::read(path);
+void FileSystemItem::setImageProperties(const ImageProperties& image)
+{
     if (!image.dateTaken.isEmpty()) {
         try {
             if (const std::optional<QDateTime> d = Constants::stringToFormattedDate(image.dateTaken))
-                item->m_pictureTaken = *d;
+                m_pictureTaken = *d;
         } catch (const ZVRangeError&) {
             // A date too short to be an image date is just no date: the maker, model
             // and size that follow are still worth having.
         }
     }
-    item->m_make = image.make;
-    item->m_model = image.model;
+    m_make = image.make;
+    m_model = image.model;
     if (image.hasSize()) {
-        item->m_dimensions = QStringLiteral("%1 x %2").arg(image.width).arg(image.height);
+        m_dimensions = QStringLiteral("%1 x %2").arg(image.width).arg(image.height);
         const long sum = image.width + image.height;
-        item->m_dimensionValue
-            = sum > long(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(sum);
+        m_dimensionValue = sum > long(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(sum);
     }
-    return item;
 }
 
 // A text stands for a status only when it is not the item's own name: a file

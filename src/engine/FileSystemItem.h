@@ -11,6 +11,7 @@
 #include <memory>
 
 class FileSystemItem;
+struct ImageProperties;
 using FileSystemItemPtr = std::shared_ptr<FileSystemItem>;
 
 // What an item is; the values are those of itemType() (0 file, 1 folder, 2 alias).
@@ -102,6 +103,12 @@ public:
     // first character has none.
     static QString baseOfName(const QString& name);
     static QString extensionOfName(const QString& name);
+
+    // The factory for a listing: `identity`, when valid, is what the listing
+    // already told (with `kind`), so the disk is not asked again; the image
+    // fields are left for setImageProperties.
+    static FileSystemItemPtr initListed(const QString& path, KnownKind kind, const SafeRename::FileIdentity& identity);
+    void setImageProperties(const ImageProperties& image);
 
 private:
     ItemStatus statusOfName(const QString& name) const;

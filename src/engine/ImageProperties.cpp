@@ -1,35 +1,92 @@
 #include "engine/ImageProperties.h"
 
+#include "engine/ImageHeader.h"
+
 #include <QFile>
-#include <QSet>
 
 #include <exiv2/exiv2.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// Formats Exiv2 0.27 reads metadata from (BMFF ones included when it is built with them).
-const QSet<QString>& imageExtensions()
-{
-    static const QSet<QString> s = {
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),  QStringLiteral("jfif"),
-        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("png"),  QStringLiteral("dng"),
-        QStringLiteral("nef"),  QStringLiteral("nrw"),  QStringLiteral("cr2"),  QStringLiteral("crw"),
-        QStringLiteral("orf"),  QStringLiteral("arw"),  QStringLiteral("srf"),  QStringLiteral("sr2"),
-        QStringLiteral("raf"),  QStringLiteral("rw2"),  QStringLiteral("rwl"),  QStringLiteral("pef"),
-        QStringLiteral("srw"),  QStringLiteral("mrw"),  QStringLiteral("x3f"),  QStringLiteral("3fr"),
-        QStringLiteral("kdc"),  QStringLiteral("dcr"),  QStringLiteral("erf"),  QStringLiteral("mos"),
-        QStringLiteral("webp"), QStringLiteral("psd"),  QStringLiteral("exv"),  QStringLiteral("exif"),
-        QStringLiteral("gif"),  QStringLiteral("bmp"),  QStringLiteral("jp2"),  QStringLiteral("j2k"),
-        QStringLiteral("jpx"),  QStringLiteral("tga"),  QStringLiteral("pgf"),  QStringLiteral("eps"),
+// Extensions of the formats Exiv2 0.27 reads metadata from (BMFF ones included
+// when it is built with them), lower case.
+constexpr std::string_view kImageExtensions[] = {
+    "3fr",  "arw",  "bmp",
 #ifdef EXV_ENABLE_BMFF
-        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("cr3"),
+    "cr3",
 #endif
-    };
-    return s;
+    "cr2",  "crw",  "dcr",  "dng", "eps",  "erf", "exif", "exv", "gif",
+#ifdef EXV_ENABLE_BMFF
+    "avif", "heic", "heif",
+#endif
+    "j2k",  "jfif", "jp2",  "jpe", "jpeg", "jpg", "jpx",  "kdc", "mos", "mrw", "nef", "nrw",  "orf",  "pef",
+    "pgf",  "png",  "psd",  "raf", "rw2",  "rwl", "sr2",  "srf", "srw", "tga", "tif", "tiff", "webp", "x3f",
+};
+
+// The longest extension in the table.
+constexpr qsizetype kLongestExtension = 4;
+
+// Up to four characters as one number, for a cheap lookup.
+constexpr uint32_t packed(std::string_view ext)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < ext.size(); ++i)
+        v |= uint32_t(uint8_t(ext[i])) << (8 * i);
+    return v;
+}
+
+const std::vector<uint32_t>& imageExtensions()
+{
+    static const std::vector<uint32_t> sorted = [] {
+        std::vector<uint32_t> v;
+        for (const std::string_view e : kImageExtensions)
+            v.push_back(packed(e));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return sorted;
+}
+
+// The extension of the path's last component, lower-cased into `out`; false when
+// there is none or it cannot be one of the table's (too long, not ASCII).
+bool lowerExtension(const QString& path, char (&out)[kLongestExtension + 1], qsizetype* length)
+{
+    // The last "." within the last few characters, not behind a "/"; the name
+    // must not begin with it.
+    const qsizetype size = path.size();
+    qsizetype dot = -1;
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 1 - kLongestExtension; --i) {
+        const char16_t c = path.at(i).unicode();
+        if (c == u'.') {
+            dot = i;
+            break;
+        }
+        if (c == u'/')
+            return false;
+    }
+    if (dot <= 0 || path.at(dot - 1) == u'/')
+        return false;
+    const qsizetype n = size - dot - 1;
+    if (n == 0)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = path.at(dot + 1 + i).unicode();
+        if (c >= 0x80)
+            return false;
+        out[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    *length = n;
+    return true;
 }
 
 // Exiv2 texts may carry the NUL terminator of their EXIF field and padding blanks.
@@ -83,22 +140,49 @@ void ImageProperties::prepareExiv2()
 
 bool ImageProperties::hasImageExtension(const QString& path)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot <= slash + 1) // no dot in the name, or only a leading one
+    char lower[kLongestExtension + 1];
+    qsizetype n = 0;
+    if (!lowerExtension(path, lower, &n))
         return false;
-    return imageExtensions().contains(path.mid(dot + 1).toLower());
+    const auto& table = imageExtensions();
+    return std::binary_search(table.begin(), table.end(), packed(std::string_view(lower, size_t(n))));
 }
 
 ImageProperties ImageProperties::read(const QString& path)
+{
+    return read(path, false);
+}
+
+ImageProperties ImageProperties::read(const QString& path, bool noFollow)
 {
     ImageProperties p;
     if (path.isEmpty() || !hasImageExtension(path))
         return p;
     const QByteArray native = QFile::encodeName(path);
-    // Only regular files (links followed): a FIFO or device would block or never end.
+    // Only regular files: a FIFO or device would block or never end, and a file
+    // too short to start like an image is not opened at all.
     struct stat st;
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if ((noFollow ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st)) != 0 || !S_ISREG(st.st_mode)
+        || st.st_size < ImageHeader::kShortest)
+        return p;
+    // The header tells whether Exiv2 can read the file; its own probes throw for
+    // every file that is none of its formats. Opened without blocking and checked
+    // again on the descriptor, in case something else took the file's place.
+    char header[ImageHeader::kLength];
+    ssize_t got = -1;
+    const int fd
+        = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        return p;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (got <= 0)
+        return p;
+    char lower[kLongestExtension + 1];
+    qsizetype n = 0;
+    const bool tgaName = lowerExtension(path, lower, &n) && std::string_view(lower, size_t(n)) == "tga";
+    if (!ImageHeader::isImage(QByteArrayView(header, got), tgaName))
         return p;
 
     prepareExiv2();

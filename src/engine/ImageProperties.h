@@ -2,8 +2,9 @@
 // The few image properties read when a file is listed: pixel size, camera maker
 // and model, and the date-time text of the picture. One adapter over Exiv2 so
 // every caller opens images the same safe way: only regular files whose name
-// suggests an image format (so a folder of text files or a FIFO is never opened),
-// only as local files, and with every Exiv2 failure caught and Exiv2 kept silent.
+// suggests an image format (so a folder of text files or a FIFO is never opened)
+// and whose first bytes are those of one (ImageHeader), only as local files, and
+// with every Exiv2 failure caught and Exiv2 kept silent.
 #include <QString>
 
 struct ImageProperties {
@@ -21,6 +22,9 @@ struct ImageProperties {
     // Reads the properties of the file at the path; all fields stay empty when it
     // is not a readable image. Never throws.
     static ImageProperties read(const QString& path);
+    // The same; `noFollow` when the path is known to be no link (a listing said
+    // so), so that it is never followed should one take its place.
+    static ImageProperties read(const QString& path, bool noFollow);
 
     // True when the name's extension is one of the image formats Exiv2 reads.
     static bool hasImageExtension(const QString& path);
