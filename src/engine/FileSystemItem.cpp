@@ -125,30 +125,41 @@ void FileSystemItem::setNewFilename(ItemStatus status)
         m_errorMessage = QString();
 }
 
-QString FileSystemItem::filename() const
+QStringView FileSystemItem::nameView() const
 {
-    return baseOfName(lastComponent(m_fullPath));
+    const QStringView p = trimmedPath(m_fullPath);
+    if (p == u"/")
+        return {};
+    return p.mid(p.lastIndexOf(u'/') + 1);
 }
 
-QString FileSystemItem::filenameWithExtension() const
-{
-    return lastComponent(m_fullPath);
-}
-
-QString FileSystemItem::fileLocation() const
+QStringView FileSystemItem::locationView() const
 {
     const QStringView p = trimmedPath(m_fullPath);
     const qsizetype slash = p.lastIndexOf(u'/');
     if (slash < 0 || p == u"/")
-        return QString();
-    if (slash == 0)
-        return QStringLiteral("/");
-    return p.left(slash).toString();
+        return {};
+    return p.left(slash == 0 ? 1 : slash);
+}
+
+QString FileSystemItem::filename() const
+{
+    return baseOfName(filenameWithExtension());
+}
+
+QString FileSystemItem::filenameWithExtension() const
+{
+    return nameView().toString();
+}
+
+QString FileSystemItem::fileLocation() const
+{
+    return locationView().toString();
 }
 
 QString FileSystemItem::fileExtension() const
 {
-    return extensionOfName(lastComponent(m_fullPath));
+    return extensionOfName(filenameWithExtension());
 }
 
 QString FileSystemItem::fileType() const

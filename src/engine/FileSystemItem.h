@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 
@@ -77,6 +78,10 @@ public:
     QString fileExtension() const; // "" when none
     QString fileWithPath() const { return m_fullPath; }
     QString fileType() const; // "FILE", "FOLDER" or ""
+    // The same as views into fullPath(), for the per-item work of a pass that
+    // needs no copy; valid while the path is unchanged.
+    QStringView nameView() const; // last component
+    QStringView locationView() const; // parent folder path
 
     // By key: "filename", "filenameWithExtension", "fileLocation", "fileExtension",
     // "fileWithPath", "newFilename", "fileType"; an invalid QVariant for others.

@@ -1,5 +1,6 @@
 #include "engine/PreviewPass.h"
 
+#include "engine/FolderNameIndex.h"
 #include "engine/OptionValidation.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
@@ -50,6 +51,7 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
     const bool perFolder = isPerFolderMode(options);
     if (perFolder)
         PerFolderOrder::sort(in.files);
+    FolderNameIndex names(in.files);
 
     for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
         if (in.isCancelProcess)
@@ -61,7 +63,7 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
             item.setNewFilename(zvEmptyText());
         sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
-        if (!StatusRule::isFileExistsOnDisk(item.fullPath())) {
+        if (!names.itemExists(item)) {
             // Not computed, so a missing item takes no number of a sequence.
             item.setNewFilename(StatusRule::notFoundStatus(item));
         } else {
@@ -69,9 +71,10 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
                 if (const std::optional<bool> r = dispatch(item, options, state, error))
                     result = *r;
             }
-            if (StatusRule::apply(item))
+            if (StatusRule::apply(item, &names))
                 in.isHasFilesForRenaming = true;
         }
+        names.done(item);
         if (in.isCancelProcess)
             break;
     }

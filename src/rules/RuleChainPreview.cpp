@@ -1,5 +1,6 @@
 #include "rules/RuleChainPreview.h"
 
+#include "engine/FolderNameIndex.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusRule.h"
@@ -217,6 +218,7 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
     state.metadataCache = in.metadataCache;
     QString lastFolder;
     bool firstItem = true;
+    FolderNameIndex names(in.files);
 
     for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
         if (in.isCancelProcess)
@@ -232,15 +234,17 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
         item.setNewFilename(u""_qs);
         sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
-        if (!StatusRule::isFileExistsOnDisk(item.fullPath())) {
+        if (!names.itemExists(item)) {
             item.setNewFilename(StatusRule::notFoundStatus(item));
+            names.done(item);
             continue; // the cancel flag is looked at before the next item
         }
         for (PreparedRule& p : rules)
             if (const std::optional<bool> r = applyRule(p, item, state, folderChanged, error))
                 outcome.result = *r;
-        if (StatusRule::apply(item))
+        if (StatusRule::apply(item, &names))
             in.isHasFilesForRenaming = true;
+        names.done(item);
     }
 
     outcome.sequences.resize(chain.size());
