@@ -21,12 +21,22 @@ QStringView trimmedPath(const QString& path)
     return p;
 }
 
+// The last index of `c` in `text`, -1 when none (a plain loop: the library's
+// search is made for texts and costs several times more per item).
+qsizetype lastIndexOfChar(QStringView text, char16_t c)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text[i] == c)
+            return i;
+    return -1;
+}
+
 QString lastComponent(const QString& path)
 {
     const QStringView p = trimmedPath(path);
     if (p == u"/")
         return QString();
-    return p.mid(p.lastIndexOf(u'/') + 1).toString();
+    return p.mid(lastIndexOfChar(p, u'/') + 1).toString();
 }
 
 bool statPath(const QString& path, struct stat* st, bool followLinks)
@@ -117,6 +127,12 @@ void FileSystemItem::setNewFilename(const QString& name)
         m_errorMessage = QString();
 }
 
+void FileSystemItem::setNewFilenameKeepingError(const QString& name)
+{
+    m_newFilename = name;
+    m_status = statusOfName(name);
+}
+
 void FileSystemItem::setNewFilename(ItemStatus status)
 {
     m_newFilename = StatusText::of(status);
@@ -130,13 +146,13 @@ QStringView FileSystemItem::nameView() const
     const QStringView p = trimmedPath(m_fullPath);
     if (p == u"/")
         return {};
-    return p.mid(p.lastIndexOf(u'/') + 1);
+    return p.mid(lastIndexOfChar(p, u'/') + 1);
 }
 
 QStringView FileSystemItem::locationView() const
 {
     const QStringView p = trimmedPath(m_fullPath);
-    const qsizetype slash = p.lastIndexOf(u'/');
+    const qsizetype slash = lastIndexOfChar(p, u'/');
     if (slash < 0 || p == u"/")
         return {};
     return p.left(slash == 0 ? 1 : slash);
@@ -198,10 +214,8 @@ QVariant FileSystemItem::objectForKey(const QString& key) const
 
 void FileSystemItem::setObjectForKey(const QVariant& value, const QString& key)
 {
-    if (key == u"newFilename") {
-        m_newFilename = value.toString(); // unchanged, and the error text stays
-        m_status = statusOfName(m_newFilename);
-    }
+    if (key == u"newFilename")
+        setNewFilenameKeepingError(value.toString());
 }
 
 // On Linux a name is shown as it is stored, ":" included: the display form of a
@@ -250,18 +264,22 @@ bool FileSystemItem::isPathAlias(const QString& path, bool* isFolder)
     return statPath(own, &st, false) && S_ISLNK(st.st_mode);
 }
 
+qsizetype FileSystemItem::extensionDot(QStringView name)
+{
+    const qsizetype dot = lastIndexOfChar(name, u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return -1;
+    return dot;
+}
+
 QString FileSystemItem::baseOfName(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return name;
-    return name.left(dot);
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? name : name.left(dot);
 }
 
 QString FileSystemItem::extensionOfName(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return QString();
-    return name.mid(dot + 1);
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? QString() : name.mid(dot + 1);
 }

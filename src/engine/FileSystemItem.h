@@ -37,6 +37,8 @@ public:
     // status, unless it is the item's own name (a name that does not change).
     // Clears errorMessage unless the text is "Rename Failed".
     void setNewFilename(const QString& name);
+    // The same, keeping errorMessage (a transform's result; setObjectForKey).
+    void setNewFilenameKeepingError(const QString& name);
     // A status: its text stands in the new name. Clears errorMessage unless it is RenameFailed.
     void setNewFilename(ItemStatus status);
     ItemStatus status() const { return m_status; }
@@ -107,6 +109,8 @@ public:
     // first character has none.
     static QString baseOfName(const QString& name);
     static QString extensionOfName(const QString& name);
+    // The index of the "." before the extension by that rule; -1 when there is none.
+    static qsizetype extensionDot(QStringView name);
 
 private:
     ItemStatus statusOfName(const QString& name) const;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <dirent.h>
+#include <utility>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -53,36 +54,33 @@ bool isPlainAscii(QStringView name)
 
 } // namespace
 
-FolderNames FolderNames::read(const QByteArray& folder, qsizetype maxEntries)
+FolderNames FolderNames::read(int folderFd, qsizetype maxEntries)
 {
     FolderNames names;
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return names;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || qsizetype(st.st_size / kBytesPerEntryEstimate) > maxEntries) {
-        ::close(fd);
+    if (::fstat(folderFd, &st) != 0 || qsizetype(st.st_size / kBytesPerEntryEstimate) > maxEntries)
         return names;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
     std::vector<std::pair<uint32_t, uint32_t>> found; // offset and length in the arena
-    bool tooMany = false;
-    while (const dirent* e = ::readdir(dir)) {
-        if (qsizetype(found.size()) >= maxEntries) {
-            tooMany = true;
+    // getdents64 on the descriptor itself (a fresh one), which stays for the lookups.
+    alignas(8) char buffer[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(folderFd, buffer, sizeof buffer);
+        if (n < 0)
+            return FolderNames();
+        if (n == 0)
             break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += e->d_reclen;
+            if (qsizetype(found.size()) >= maxEntries)
+                return FolderNames();
+            const size_t length = std::strlen(e->d_name);
+            found.emplace_back(uint32_t(names.m_arena.size()), uint32_t(length));
+            names.m_arena.append(e->d_name, length + 1);
         }
-        const size_t length = std::strlen(e->d_name);
-        found.emplace_back(uint32_t(names.m_arena.size()), uint32_t(length));
-        names.m_arena.append(e->d_name, length + 1);
+        if (names.m_arena.size() >= UINT32_MAX / 2)
+            return FolderNames();
     }
-    ::closedir(dir);
-    if (tooMany || names.m_arena.size() >= UINT32_MAX)
-        return FolderNames();
 
     size_t tableSize = 16;
     while (tableSize < found.size() * 2)
@@ -92,8 +90,8 @@ FolderNames FolderNames::read(const QByteArray& folder, qsizetype maxEntries)
         names.insert(QByteArrayView(names.m_arena.data() + offset, qsizetype(length)));
 
     // One name with letters, flipped in case to a spelling the folder does not
-    // hold: found by lstat only on a folder that ignores case. Without such a
-    // name nothing tells, and the lookups stay.
+    // hold: found by a lookup only on a folder that ignores case. Without such
+    // a name nothing tells, and the lookups stay.
     bool exact = false;
     for (const auto& [offset, length] : found) {
         const QByteArrayView name(names.m_arena.data() + offset, qsizetype(length));
@@ -103,8 +101,8 @@ FolderNames FolderNames::read(const QByteArray& folder, qsizetype maxEntries)
         if (names.contains(flipped))
             continue;
         struct stat probe;
-        const QByteArray path = folder.endsWith('/') ? folder + flipped : folder + '/' + flipped;
-        exact = ::lstat(path.constData(), &probe) != 0 && !g_everyFolderIgnoresCase.load(std::memory_order_relaxed);
+        exact = ::fstatat(folderFd, flipped.constData(), &probe, AT_SYMLINK_NOFOLLOW) != 0
+            && !g_everyFolderIgnoresCase.load(std::memory_order_relaxed);
         break;
     }
     if (!exact)
@@ -149,6 +147,22 @@ FolderNameIndex::FolderNameIndex(const QList<FileSystemItemPtr>& items)
     }
 }
 
+FolderNameIndex::~FolderNameIndex()
+{
+    for (Folder& f : m_folders)
+        closeFolder(f);
+}
+
+void FolderNameIndex::closeFolder(Folder& folder)
+{
+    if (folder.fd >= 0) {
+        ::close(folder.fd);
+        folder.fd = -1;
+        --m_openFolders;
+    }
+    folder.names = FolderNames();
+}
+
 FolderNameIndex::Folder* FolderNameIndex::folderOf(const FileSystemItem& item)
 {
     const QStringView location = item.locationView();
@@ -159,56 +173,83 @@ FolderNameIndex::Folder* FolderNameIndex::folderOf(const FileSystemItem& item)
         return nullptr;
     m_lastLocation = location;
     m_last = &it.value();
+    if (!m_last->asked)
+        open(*m_last, location);
     return m_last;
 }
 
-FolderNameIndex::Folder& FolderNameIndex::namesOf(Folder& folder, QStringView location)
+void FolderNameIndex::open(Folder& folder, QStringView location)
 {
-    if (!folder.asked) {
-        folder.asked = true;
-        if (folder.listed >= kMinimumListed && !location.isEmpty())
-            folder.names = FolderNames::read(location.toLocal8Bit(), folder.listed * kEntriesPerListedItem + 64);
+    folder.asked = true;
+    // A folder of few listed items is not worth a descriptor: full-path lookups.
+    if (folder.listed < kMinimumListed || location.isEmpty() || m_openFolders >= kMaximumOpenFolders)
+        return;
+    folder.fd = ::open(location.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0)
+        return;
+    ++m_openFolders;
+    folder.names = FolderNames::read(folder.fd, folder.listed * kEntriesPerListedItem + 64);
+}
+
+bool FolderNameIndex::lookUp(const Folder* folder, QByteArrayView name, const QString& path) const
+{
+    // Relative to the folder's descriptor, a lookup walks one component, not the whole path.
+    if (folder && folder->fd >= 0 && !name.isEmpty()) {
+        if (name.contains('\0'))
+            return false; // no name holds a NUL
+        QByteArray terminated(name.data(), name.size());
+        struct stat st;
+        return ::fstatat(folder->fd, terminated.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    return folder;
+    return SafeRename::existsNoFollow(path);
 }
 
 bool FolderNameIndex::itemExists(const FileSystemItem& item)
 {
-    Folder* folder = folderOf(item);
-    // A path with a trailing slash asks for a folder (or a link to one): only the lookup tells.
-    if (folder && !item.fullPath().endsWith(u'/')) {
-        const FolderNames& names = namesOf(*folder, item.locationView()).names;
-        if (names.isRead() && names.contains(item.nameView().toLocal8Bit()))
-            return true;
-    }
-    return SafeRename::existsNoFollow(item.fullPath());
+    // A path with a trailing slash asks for a folder (or a link to one): only
+    // the lookup of the path tells.
+    if (item.fullPath().endsWith(u'/'))
+        return SafeRename::existsNoFollow(item.fullPath());
+    const Folder* folder = folderOf(item);
+    const QByteArray name = item.nameView().toLocal8Bit();
+    if (folder && folder->names.isRead() && folder->names.contains(name))
+        return true;
+    return lookUp(folder, name, item.fullPath());
 }
 
-bool FolderNameIndex::isTaken(const FileSystemItem& item, const QString& name, const QString& target)
+bool FolderNameIndex::isTaken(const FileSystemItem& item, const QString& name,
+                              const std::function<const QString&()>& target)
 {
-    if (Folder* folder = folderOf(item)) {
-        const FolderNames& names = namesOf(*folder, item.locationView()).names;
-        if (names.isRead()) {
-            if (names.contains(name.toLocal8Bit()))
-                return true;
-            if (isPlainAscii(name))
-                return false;
-        }
+    const Folder* folder = folderOf(item);
+    const QByteArray bytes = name.toLocal8Bit();
+    if (folder && folder->names.isRead()) {
+        if (folder->names.contains(bytes))
+            return true;
+        if (isPlainAscii(name))
+            return false;
     }
-    return SafeRename::existsNoFollow(target);
+    if (folder && folder->fd >= 0 && !bytes.isEmpty())
+        return lookUp(folder, bytes, QString());
+    return SafeRename::existsNoFollow(target());
 }
 
 void FolderNameIndex::done(const FileSystemItem& item)
 {
     Folder* folder = folderOf(item);
     if (folder && --folder->remaining == 0)
-        folder->names = FolderNames();
+        closeFolder(*folder);
 }
 
 bool FolderNameIndex::isRead(const FileSystemItem& item)
 {
-    Folder* folder = folderOf(item);
-    return folder && namesOf(*folder, item.locationView()).names.isRead();
+    const Folder* folder = folderOf(item);
+    return folder && folder->names.isRead();
+}
+
+bool FolderNameIndex::isLookedUpInFolder(const FileSystemItem& item)
+{
+    const Folder* folder = folderOf(item);
+    return folder && folder->fd >= 0;
 }
 
 void FolderNameIndex::setEveryFolderIgnoresCase(bool on)

@@ -3,9 +3,10 @@
 // path, is something at its target. Where many items of one folder are
 // listed, the names that folder holds are read once (a listing costs a small
 // part of a lookup per entry) and answer both by lookup in memory. Where only a
-// few items of a large folder are listed, or the folder cannot be read, or it
-// does not compare names exactly (it ignores case), each answer is a lookup of
-// the path as before.
+// few items of a large folder are listed, or the folder does not compare names
+// exactly (it ignores case), each answer is a lookup, relative to the folder
+// opened once (one component walked, not the whole path); a folder of very few
+// listed items, or one that cannot be opened, is looked up by full path.
 //
 // The names answer "yes" exactly as a lookup would (they are the stored
 // bytes). "No" is believed only for a target on a folder that compares names
@@ -21,16 +22,18 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The names one folder held when it was read, as stored (with "." and "..").
 class FolderNames {
 public:
-    // The folder's names when it holds at most `maxEntries` entries, can be
-    // read and compares names exactly (one lstat of a name of it with its
-    // letter case flipped must find nothing); otherwise an unread set.
-    static FolderNames read(const QByteArray& folder, qsizetype maxEntries);
+    // The names of the folder open at `folderFd` when it holds at most
+    // `maxEntries` entries, can be read and compares names exactly (a lookup
+    // of one of its names with the letter case flipped finds nothing);
+    // otherwise an unread set.
+    static FolderNames read(int folderFd, qsizetype maxEntries);
 
     bool isRead() const { return m_read; }
     bool contains(QByteArrayView name) const;
@@ -51,40 +54,51 @@ public:
     // The items the pass will look at, in any order; they must outlive the
     // index with their paths unchanged.
     explicit FolderNameIndex(const QList<FileSystemItemPtr>& items);
+    ~FolderNameIndex();
+    FolderNameIndex(const FolderNameIndex&) = delete;
+    FolderNameIndex& operator=(const FolderNameIndex&) = delete;
 
     // Something is at the item's path (a dangling link is something).
     bool itemExists(const FileSystemItem& item);
-    // Something is at `target`, the item's folder joined with `name` (a new
-    // name in file-system form).
-    bool isTaken(const FileSystemItem& item, const QString& name, const QString& target);
+    // Something is at the item's folder joined with `name` (a new name in
+    // file-system form); `target` makes that path when a lookup needs it.
+    bool isTaken(const FileSystemItem& item, const QString& name, const std::function<const QString&()>& target);
     // The pass is done with the item: a folder's names go after its last item.
     void done(const FileSystemItem& item);
 
     // Whether the names of the item's folder were read (asks for them first).
     bool isRead(const FileSystemItem& item);
+    // Whether lookups in the item's folder go through a descriptor of it.
+    bool isLookedUpInFolder(const FileSystemItem& item);
 
     // Fault seam for tests: every folder answers the letter-case probe as one
     // that ignores case does. Process-wide.
     static void setEveryFolderIgnoresCase(bool on);
 
-    // Listing a folder is chosen over per-item lookups when at least this many
-    // of its items are listed and it holds at most kEntriesPerListedItem
-    // entries per listed item (a lookup per item and target costs as much as
-    // listing several entries).
+    // A folder of at least this many listed items is opened once: its names
+    // are read when it holds at most kEntriesPerListedItem entries per listed
+    // item (a lookup per item and target costs as much as listing several
+    // entries), and lookups go relative to it otherwise. At most
+    // kMaximumOpenFolders are open at once; beyond, lookups take the full path.
     static constexpr qsizetype kMinimumListed = 4;
     static constexpr qsizetype kEntriesPerListedItem = 4;
+    static constexpr int kMaximumOpenFolders = 256;
 
 private:
     struct Folder {
         qsizetype listed = 0;
         qsizetype remaining = 0;
         bool asked = false;
+        int fd = -1;
         FolderNames names;
     };
     Folder* folderOf(const FileSystemItem& item);
-    Folder& namesOf(Folder& folder, QStringView location);
+    void open(Folder& folder, QStringView location);
+    void closeFolder(Folder& folder);
+    bool lookUp(const Folder* folder, QByteArrayView name, const QString& path) const;
 
     QHash<QStringView, Folder> m_folders;
     QStringView m_lastLocation;
     Folder* m_last = nullptr;
+    int m_openFolders = 0;
 };

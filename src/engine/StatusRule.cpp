@@ -31,10 +31,11 @@ StatusRule::NameChange changeOfName(QStringView current, const QString& newName)
                                                               : StatusRule::NameChange::Other;
 }
 
-// The rule of blockedStatus; `taken` answers whether anything is at the target.
-template <typename Taken>
-ItemStatus blockedBy(const FileSystemItem& item, StatusRule::NameChange change, const QString& target,
-                     StatusRule::Check check, Taken&& taken)
+// The rule of blockedStatus; `target` makes the target path (only when a
+// lookup needs it), `taken` answers whether anything is at the target.
+template <typename Target, typename Taken>
+ItemStatus blockedBy(const FileSystemItem& item, StatusRule::NameChange change, StatusRule::Check check,
+                     Target&& target, Taken&& taken)
 {
     using StatusRule::Check;
     using StatusRule::NameChange;
@@ -46,7 +47,7 @@ ItemStatus blockedBy(const FileSystemItem& item, StatusRule::NameChange change, 
     // What at the target stops the rename.
     bool inTheWay;
     if (check == Check::Apply && item.kind() == ItemKind::Folder)
-        inTheWay = isDirectoryNoFollow(target);
+        inTheWay = isDirectoryNoFollow(target());
     else if (check == Check::Apply && change != NameChange::Unchanged)
         inTheWay = false; // the never-replace move refuses whatever is there
     else if (change == NameChange::CaseOnly)
@@ -56,7 +57,7 @@ ItemStatus blockedBy(const FileSystemItem& item, StatusRule::NameChange change, 
     // A change of case alone finds the item itself at the target on a volume
     // that ignores case: only another object is in the way.
     if (inTheWay && change == NameChange::CaseOnly)
-        inTheWay = SafeRename::isDistinctObject(item.fullPath(), target);
+        inTheWay = SafeRename::isDistinctObject(item.fullPath(), target());
     return inTheWay ? StatusRule::alreadyExistsStatus(item) : ItemStatus::None;
 }
 
@@ -96,7 +97,9 @@ NameChange changeOf(const QString& current, const QString& newName)
 
 ItemStatus blockedStatus(const FileSystemItem& item, NameChange change, const QString& target, Check check)
 {
-    return blockedBy(item, change, target, check, [&] { return SafeRename::existsNoFollow(target); });
+    return blockedBy(
+        item, change, check, [&]() -> const QString& { return target; },
+        [&] { return SafeRename::existsNoFollow(target); });
 }
 
 bool apply(FileSystemItem& item, FolderNameIndex* names)
@@ -110,9 +113,14 @@ bool apply(FileSystemItem& item, FolderNameIndex* names)
     const NameChange change = changeOfName(current, newName);
     if (change != NameChange::Unchanged && item.status() != ItemStatus::None)
         return false;
-    const QString target = SystemFiles::joinPath(item.fileLocation(), newName);
-    const ItemStatus blocked = blockedBy(item, change, target, Check::Preview, [&] {
-        return names ? names->isTaken(item, newName, target) : SafeRename::existsNoFollow(target);
+    QString target;
+    const auto targetPath = [&]() -> const QString& {
+        if (target.isNull())
+            target = SystemFiles::joinPath(item.fileLocation(), newName);
+        return target;
+    };
+    const ItemStatus blocked = blockedBy(item, change, Check::Preview, targetPath, [&] {
+        return names ? names->isTaken(item, newName, targetPath) : SafeRename::existsNoFollow(targetPath());
     });
     if (blocked != ItemStatus::None) {
         item.setNewFilename(blocked);

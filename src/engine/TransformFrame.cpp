@@ -7,14 +7,24 @@
 
 namespace TransformFrame {
 
+namespace {
+
+OldName split(QStringView name)
+{
+    const qsizetype dot = FileSystemItem::extensionDot(name);
+    if (dot < 0)
+        return {name.toString(), QString()};
+    return {name.left(dot).toString(), name.mid(dot + 1).toString()};
+}
+
+} // namespace
+
 OldName oldName(const FileSystemItem& item)
 {
     const QString& chained = item.newFilename();
-    if (!chained.isEmpty()) {
-        const QString name = userText(chained);
-        return {FileSystemItem::baseOfName(name), FileSystemItem::extensionOfName(name)};
-    }
-    return {item.filename(), item.fileExtension()};
+    if (!chained.isEmpty())
+        return split(userText(chained));
+    return split(item.nameView());
 }
 
 QString userText(const QString& text)
@@ -39,11 +49,15 @@ QString composeName(const QString& base, const QString& extension)
 
 void storeName(FileSystemItem& item, const QString& wholeName)
 {
+    if (hasLoneSurrogate(wholeName))
+        fail(zvText("TRANSFORMSPLITCHARACTER"));
+    if (!wholeName.contains(u'/')) {
+        item.setNewFilenameKeepingError(wholeName);
+        return;
+    }
     QString name = wholeName;
     name.replace(u'/', u':');
-    if (hasLoneSurrogate(name))
-        fail(zvText("TRANSFORMSPLITCHARACTER"));
-    item.setObjectForKey(name, QStringLiteral("newFilename"));
+    item.setNewFilenameKeepingError(name);
 }
 
 void store(FileSystemItem& item, const QString& base, const QString& extension)
