@@ -2,6 +2,8 @@
 
 #include "platform/SafeRename.h"
 
+#include <QVarLengthArray>
+
 #include <atomic>
 #include <cstring>
 #include <dirent.h>
@@ -51,6 +53,29 @@ bool isPlainAscii(QStringView name)
             return false;
     return true;
 }
+
+// A name in the bytes the file system stores (as QFile::encodeName makes
+// them), NUL-terminated, without a heap copy for the usual short name.
+class NativeName {
+public:
+    explicit NativeName(QStringView name)
+    {
+        if (isPlainAscii(name)) {
+            m_bytes.resize(name.size() + 1);
+            for (qsizetype i = 0; i < name.size(); ++i)
+                m_bytes[i] = char(name[i].unicode());
+        } else {
+            const QByteArray encoded = name.toLocal8Bit();
+            m_bytes.resize(encoded.size() + 1);
+            std::memcpy(m_bytes.data(), encoded.constData(), size_t(encoded.size()));
+        }
+        m_bytes[m_bytes.size() - 1] = '\0';
+    }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.constData(), m_bytes.size() - 1); }
+
+private:
+    QVarLengthArray<char, 256> m_bytes;
+};
 
 } // namespace
 
@@ -165,14 +190,18 @@ void FolderNameIndex::closeFolder(Folder& folder)
 
 FolderNameIndex::Folder* FolderNameIndex::folderOf(const FileSystemItem& item)
 {
-    const QStringView location = item.locationView();
-    if (m_last && location == m_lastLocation)
+    // The pass asks of one item several times in a row, and of one folder's items one after another.
+    if (&item == m_lastItem)
         return m_last;
-    const auto it = m_folders.find(location);
-    if (it == m_folders.end())
+    const QStringView location = item.locationView();
+    if (!m_last || location != m_lastLocation) {
+        const auto it = m_folders.find(location);
+        m_last = it == m_folders.end() ? nullptr : &it.value();
+        m_lastLocation = location;
+    }
+    m_lastItem = &item;
+    if (!m_last)
         return nullptr;
-    m_lastLocation = location;
-    m_last = &it.value();
     if (!m_last->asked)
         open(*m_last, location);
     return m_last;
@@ -194,12 +223,12 @@ void FolderNameIndex::open(Folder& folder, QStringView location)
 bool FolderNameIndex::lookUp(const Folder* folder, QByteArrayView name, const QString& path) const
 {
     // Relative to the folder's descriptor, a lookup walks one component, not the whole path.
+    // `name` is NUL-terminated (a NativeName).
     if (folder && folder->fd >= 0 && !name.isEmpty()) {
         if (name.contains('\0'))
             return false; // no name holds a NUL
-        QByteArray terminated(name.data(), name.size());
         struct stat st;
-        return ::fstatat(folder->fd, terminated.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return ::fstatat(folder->fd, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
     return SafeRename::existsNoFollow(path);
 }
@@ -211,25 +240,29 @@ bool FolderNameIndex::itemExists(const FileSystemItem& item)
     if (item.fullPath().endsWith(u'/'))
         return SafeRename::existsNoFollow(item.fullPath());
     const Folder* folder = folderOf(item);
-    const QByteArray name = item.nameView().toLocal8Bit();
-    if (folder && folder->names.isRead() && folder->names.contains(name))
+    if (!folder || (folder->fd < 0 && !folder->names.isRead()))
+        return SafeRename::existsNoFollow(item.fullPath());
+    const NativeName name(item.nameView());
+    if (folder->names.isRead() && folder->names.contains(name.view()))
         return true;
-    return lookUp(folder, name, item.fullPath());
+    return lookUp(folder, name.view(), item.fullPath());
 }
 
 bool FolderNameIndex::isTaken(const FileSystemItem& item, const QString& name,
                               const std::function<const QString&()>& target)
 {
     const Folder* folder = folderOf(item);
-    const QByteArray bytes = name.toLocal8Bit();
-    if (folder && folder->names.isRead()) {
-        if (folder->names.contains(bytes))
+    if (!folder || (folder->fd < 0 && !folder->names.isRead()))
+        return SafeRename::existsNoFollow(target());
+    const NativeName bytes(name);
+    if (folder->names.isRead()) {
+        if (folder->names.contains(bytes.view()))
             return true;
         if (isPlainAscii(name))
             return false;
     }
-    if (folder && folder->fd >= 0 && !bytes.isEmpty())
-        return lookUp(folder, bytes, QString());
+    if (folder->fd >= 0 && !bytes.view().isEmpty())
+        return lookUp(folder, bytes.view(), QString());
     return SafeRename::existsNoFollow(target());
 }
 

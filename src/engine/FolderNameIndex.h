@@ -100,5 +100,6 @@ private:
     QHash<QStringView, Folder> m_folders;
     QStringView m_lastLocation;
     Folder* m_last = nullptr;
+    const FileSystemItem* m_lastItem = nullptr;
     int m_openFolders = 0;
 };

@@ -46,6 +46,7 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
     in.isCancelProcess = false;
     in.isHasFilesForRenaming = false;
     TransformPassState state = startState(options, in.metadataCache);
+    prepareTabTransform(state, options);
     bool result = keepsImportedNames;
 
     const bool perFolder = isPerFolderMode(options);
@@ -98,6 +99,7 @@ bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameO
 
     isHasFilesForRenaming = false;
     TransformPassState state = startState(options, metadataCache);
+    prepareTabTransform(state, options);
     bool result = false;
 
     const bool perFolder = isPerFolderMode(options);

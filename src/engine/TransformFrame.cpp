@@ -92,14 +92,14 @@ bool hasLoneSurrogate(QStringView text)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= n || !text[i + 1].isLowSurrogate())
-                return true;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return true;
+        const char16_t c = text[i].unicode();
+        if ((c & 0xF800) != 0xD800)
+            continue; // not a surrogate: almost every unit
+        if (c < 0xDC00 && i + 1 < n && (text[i + 1].unicode() & 0xFC00) == 0xDC00) {
+            ++i; // a high surrogate with its low half
+            continue;
         }
+        return true;
     }
     return false;
 }
