@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <dirent.h>
@@ -18,8 +19,14 @@ namespace {
 std::atomic<bool> g_everyFolderIgnoresCase{false};
 
 // A directory's size in bytes over this is taken as one entry: close to what
-// tmpfs and ext4 report for camera-length names, never far above.
+// tmpfs and ext4 report for camera-length names, never far above. Sizes up to
+// kSmallFolderBytes tell nothing (ext4 reports a whole block for a few names):
+// such a folder is read, as far as the entry cap lets.
 constexpr qsizetype kBytesPerEntryEstimate = 32;
+constexpr qsizetype kSmallFolderBytes = 16384;
+// Bytes of entries asked for per entry wanted, so that a read given up at the
+// cap has listed little more than the cap.
+constexpr qsizetype kBytesPerEntryRead = 64;
 
 size_t hashOf(QByteArrayView name)
 {
@@ -83,13 +90,15 @@ FolderNames FolderNames::read(int folderFd, qsizetype maxEntries)
 {
     FolderNames names;
     struct stat st;
-    if (::fstat(folderFd, &st) != 0 || qsizetype(st.st_size / kBytesPerEntryEstimate) > maxEntries)
+    if (::fstat(folderFd, &st) != 0
+        || (st.st_size > kSmallFolderBytes && qsizetype(st.st_size / kBytesPerEntryEstimate) > maxEntries))
         return names;
     std::vector<std::pair<uint32_t, uint32_t>> found; // offset and length in the arena
     // getdents64 on the descriptor itself (a fresh one), which stays for the lookups.
     alignas(8) char buffer[32768];
+    const size_t asked = size_t(std::clamp<qsizetype>(maxEntries * kBytesPerEntryRead, 4096, sizeof buffer));
     for (;;) {
-        const ssize_t n = ::getdents64(folderFd, buffer, sizeof buffer);
+        const ssize_t n = ::getdents64(folderFd, buffer, asked);
         if (n < 0)
             return FolderNames();
         if (n == 0)
