@@ -174,11 +174,28 @@ bool FolderNames::contains(QByteArrayView name) const
 
 FolderNameIndex::FolderNameIndex(const QList<FileSystemItemPtr>& items)
 {
+    // Items of one folder mostly come one after another: a run is counted
+    // first and added to its folder once.
+    QStringView runLocation;
+    qsizetype run = 0;
+    const auto addRun = [&] {
+        if (run == 0)
+            return;
+        Folder& f = m_folders[runLocation];
+        f.listed += run;
+        f.remaining += run;
+    };
     for (const FileSystemItemPtr& item : items) {
-        Folder& f = m_folders[item->locationView()];
-        ++f.listed;
-        ++f.remaining;
+        const QStringView location = item->locationView();
+        if (run > 0 && location == runLocation) {
+            ++run;
+            continue;
+        }
+        addRun();
+        runLocation = location;
+        run = 1;
     }
+    addRun();
 }
 
 FolderNameIndex::~FolderNameIndex()

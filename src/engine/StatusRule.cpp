@@ -27,6 +27,11 @@ StatusRule::NameChange changeOfName(QStringView current, const QString& newName)
 {
     if (newName == current)
         return StatusRule::NameChange::Unchanged;
+    // Names whose first characters differ even ignoring case (outside
+    // surrogate pairs, a unit is a character) differ in more than case.
+    if (!newName.isEmpty() && !current.isEmpty() && !newName[0].isSurrogate() && !current[0].isSurrogate()
+        && newName[0].toCaseFolded() != current[0].toCaseFolded())
+        return StatusRule::NameChange::Other;
     return newName.compare(current, Qt::CaseInsensitive) == 0 ? StatusRule::NameChange::CaseOnly
                                                               : StatusRule::NameChange::Other;
 }
