@@ -67,6 +67,7 @@ const LookupCase kCases[] = {
     {"unchanged", "a.txt", 0, "", StatusText::NoChanges},
     {"case only, nothing else of that name", "b.txt", 0, "B.txt", ""},
     {"case only, another file has the name", "x.txt", 0, "X.txt", StatusText::FileAlreadyExists},
+    {"case only, not plain ascii", "é.txt", 0, "É.txt", ""},
     {"a folder, target taken", "F", 1, "a.txt", StatusText::FolderAlreadyExists},
     {"a folder, target free", "F", 1, "H", ""},
     {"a link item, target taken", "dangling", 2, "a.txt", StatusText::FolderAlreadyExists},
