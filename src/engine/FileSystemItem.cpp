@@ -113,6 +113,8 @@ FileSystemItemPtr FileSystemItem::initWithPath(const QString& path, KnownKind ki
 // change, and was never renamed.
 ItemStatus FileSystemItem::statusOfName(const QString& name) const
 {
+    if (name.isEmpty())
+        return ItemStatus::None; // every pass starts each item so
     const ItemStatus status = StatusText::statusOf(name);
     if (status != ItemStatus::None && name == filenameWithExtension())
         return ItemStatus::None;
