@@ -8,11 +8,11 @@
 #include <atomic>
 #include <cstring>
 #include <dirent.h>
-#include <utility>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
