@@ -21,12 +21,22 @@ QStringView trimmedPath(const QString& path)
     return p;
 }
 
+// The last index of `c` in `text`, -1 when none (a plain loop: the library's
+// search is made for texts and costs several times more per item).
+qsizetype lastIndexOfChar(QStringView text, char16_t c)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text[i] == c)
+            return i;
+    return -1;
+}
+
 QString lastComponent(const QString& path)
 {
     const QStringView p = trimmedPath(path);
     if (p == u"/")
         return QString();
-    return p.mid(p.lastIndexOf(u'/') + 1).toString();
+    return p.mid(lastIndexOfChar(p, u'/') + 1).toString();
 }
 
 bool statPath(const QString& path, struct stat* st, bool followLinks)
@@ -121,6 +131,8 @@ void FileSystemItem::setImageProperties(const ImageProperties& image)
 // change, and was never renamed.
 ItemStatus FileSystemItem::statusOfName(const QString& name) const
 {
+    if (name.isEmpty())
+        return ItemStatus::None; // every pass starts each item so
     const ItemStatus status = StatusText::statusOf(name);
     if (status != ItemStatus::None && name == filenameWithExtension())
         return ItemStatus::None;
@@ -135,6 +147,12 @@ void FileSystemItem::setNewFilename(const QString& name)
         m_errorMessage = QString();
 }
 
+void FileSystemItem::setNewFilenameKeepingError(const QString& name)
+{
+    m_newFilename = name;
+    m_status = statusOfName(name);
+}
+
 void FileSystemItem::setNewFilename(ItemStatus status)
 {
     m_newFilename = StatusText::of(status);
@@ -143,30 +161,41 @@ void FileSystemItem::setNewFilename(ItemStatus status)
         m_errorMessage = QString();
 }
 
+QStringView FileSystemItem::nameView() const
+{
+    const QStringView p = trimmedPath(m_fullPath);
+    if (p == u"/")
+        return {};
+    return p.mid(lastIndexOfChar(p, u'/') + 1);
+}
+
+QStringView FileSystemItem::locationView() const
+{
+    const QStringView p = trimmedPath(m_fullPath);
+    const qsizetype slash = lastIndexOfChar(p, u'/');
+    if (slash < 0 || p == u"/")
+        return {};
+    return p.left(slash == 0 ? 1 : slash);
+}
+
 QString FileSystemItem::filename() const
 {
-    return baseOfName(lastComponent(m_fullPath));
+    return baseOfName(filenameWithExtension());
 }
 
 QString FileSystemItem::filenameWithExtension() const
 {
-    return lastComponent(m_fullPath);
+    return nameView().toString();
 }
 
 QString FileSystemItem::fileLocation() const
 {
-    const QStringView p = trimmedPath(m_fullPath);
-    const qsizetype slash = p.lastIndexOf(u'/');
-    if (slash < 0 || p == u"/")
-        return QString();
-    if (slash == 0)
-        return QStringLiteral("/");
-    return p.left(slash).toString();
+    return locationView().toString();
 }
 
 QString FileSystemItem::fileExtension() const
 {
-    return extensionOfName(lastComponent(m_fullPath));
+    return extensionOfName(filenameWithExtension());
 }
 
 QString FileSystemItem::fileType() const
@@ -205,10 +234,8 @@ QVariant FileSystemItem::objectForKey(const QString& key) const
 
 void FileSystemItem::setObjectForKey(const QVariant& value, const QString& key)
 {
-    if (key == u"newFilename") {
-        m_newFilename = value.toString(); // unchanged, and the error text stays
-        m_status = statusOfName(m_newFilename);
-    }
+    if (key == u"newFilename")
+        setNewFilenameKeepingError(value.toString());
 }
 
 // On Linux a name is shown as it is stored, ":" included: the display form of a
@@ -257,18 +284,22 @@ bool FileSystemItem::isPathAlias(const QString& path, bool* isFolder)
     return statPath(own, &st, false) && S_ISLNK(st.st_mode);
 }
 
+qsizetype FileSystemItem::extensionDot(QStringView name)
+{
+    const qsizetype dot = lastIndexOfChar(name, u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return -1;
+    return dot;
+}
+
 QString FileSystemItem::baseOfName(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return name;
-    return name.left(dot);
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? name : name.left(dot);
 }
 
 QString FileSystemItem::extensionOfName(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return QString();
-    return name.mid(dot + 1);
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? QString() : name.mid(dot + 1);
 }

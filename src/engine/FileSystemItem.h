@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
     // status, unless it is the item's own name (a name that does not change).
     // Clears errorMessage unless the text is "Rename Failed".
     void setNewFilename(const QString& name);
+    // The same, keeping errorMessage (a transform's result; setObjectForKey).
+    void setNewFilenameKeepingError(const QString& name);
     // A status: its text stands in the new name. Clears errorMessage unless it is RenameFailed.
     void setNewFilename(ItemStatus status);
     ItemStatus status() const { return m_status; }
@@ -78,6 +81,10 @@ public:
     QString fileExtension() const; // "" when none
     QString fileWithPath() const { return m_fullPath; }
     QString fileType() const; // "FILE", "FOLDER" or ""
+    // The same as views into fullPath(), for the per-item work of a pass that
+    // needs no copy; valid while the path is unchanged.
+    QStringView nameView() const; // last component
+    QStringView locationView() const; // parent folder path
 
     // By key: "filename", "filenameWithExtension", "fileLocation", "fileExtension",
     // "fileWithPath", "newFilename", "fileType"; an invalid QVariant for others.
@@ -103,6 +110,8 @@ public:
     // first character has none.
     static QString baseOfName(const QString& name);
     static QString extensionOfName(const QString& name);
+    // The index of the "." before the extension by that rule; -1 when there is none.
+    static qsizetype extensionDot(QStringView name);
 
     // The factory for a listing: `identity`, when valid, is what the listing
     // already told (with `kind`), so the disk is not asked again; the image

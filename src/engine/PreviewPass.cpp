@@ -1,5 +1,6 @@
 #include "engine/PreviewPass.h"
 
+#include "engine/FolderNameIndex.h"
 #include "engine/OptionValidation.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
@@ -45,11 +46,13 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
     in.isCancelProcess = false;
     in.isHasFilesForRenaming = false;
     TransformPassState state = startState(options, in.metadataCache);
+    prepareTabTransform(state, options);
     bool result = keepsImportedNames;
 
     const bool perFolder = isPerFolderMode(options);
     if (perFolder)
         PerFolderOrder::sort(in.files);
+    FolderNameIndex names(in.files);
 
     for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
         if (in.isCancelProcess)
@@ -61,7 +64,7 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
             item.setNewFilename(zvEmptyText());
         sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
-        if (!StatusRule::isFileExistsOnDisk(item.fullPath())) {
+        if (!names.itemExists(item)) {
             // Not computed, so a missing item takes no number of a sequence.
             item.setNewFilename(StatusRule::notFoundStatus(item));
         } else {
@@ -69,9 +72,10 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
                 if (const std::optional<bool> r = dispatch(item, options, state, error))
                     result = *r;
             }
-            if (StatusRule::apply(item))
+            if (StatusRule::apply(item, &names))
                 in.isHasFilesForRenaming = true;
         }
+        names.done(item);
         if (in.isCancelProcess)
             break;
     }
@@ -95,6 +99,7 @@ bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameO
 
     isHasFilesForRenaming = false;
     TransformPassState state = startState(options, metadataCache);
+    prepareTabTransform(state, options);
     bool result = false;
 
     const bool perFolder = isPerFolderMode(options);

@@ -3,6 +3,8 @@
 // status, shared by every preview and by the rename-list import.
 #include "engine/FileSystemItem.h"
 
+class FolderNameIndex;
+
 #include <QString>
 
 namespace StatusRule {
@@ -42,8 +44,9 @@ ItemStatus blockedStatus(const FileSystemItem& item, NameChange change, const QS
 // Applies the status rule to the item. Returns true when a rename is pending:
 // the new name stays. Otherwise the item's status becomes "No Changes",
 // "File Already Exists" or "Folder Already Exists" (or stays the status it
-// already holds).
-bool apply(FileSystemItem& item);
+// already holds). A pass hands in its index of folder names, which answers
+// what is at the target in place of a lookup where it can.
+bool apply(FileSystemItem& item, FolderNameIndex* names = nullptr);
 
 // The "not found" status for the item's kind.
 ItemStatus notFoundStatus(const FileSystemItem& item);

@@ -7,14 +7,24 @@
 
 namespace TransformFrame {
 
+namespace {
+
+OldName split(QStringView name)
+{
+    const qsizetype dot = FileSystemItem::extensionDot(name);
+    if (dot < 0)
+        return {name.toString(), QString()};
+    return {name.left(dot).toString(), name.mid(dot + 1).toString()};
+}
+
+} // namespace
+
 OldName oldName(const FileSystemItem& item)
 {
     const QString& chained = item.newFilename();
-    if (!chained.isEmpty()) {
-        const QString name = userText(chained);
-        return {FileSystemItem::baseOfName(name), FileSystemItem::extensionOfName(name)};
-    }
-    return {item.filename(), item.fileExtension()};
+    if (!chained.isEmpty())
+        return split(userText(chained));
+    return split(item.nameView());
 }
 
 QString userText(const QString& text)
@@ -39,11 +49,15 @@ QString composeName(const QString& base, const QString& extension)
 
 void storeName(FileSystemItem& item, const QString& wholeName)
 {
+    if (hasLoneSurrogate(wholeName))
+        fail(zvText("TRANSFORMSPLITCHARACTER"));
+    if (!wholeName.contains(u'/')) {
+        item.setNewFilenameKeepingError(wholeName);
+        return;
+    }
     QString name = wholeName;
     name.replace(u'/', u':');
-    if (hasLoneSurrogate(name))
-        fail(zvText("TRANSFORMSPLITCHARACTER"));
-    item.setObjectForKey(name, QStringLiteral("newFilename"));
+    item.setNewFilenameKeepingError(name);
 }
 
 void store(FileSystemItem& item, const QString& base, const QString& extension)
@@ -78,14 +92,14 @@ bool hasLoneSurrogate(QStringView text)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= n || !text[i + 1].isLowSurrogate())
-                return true;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return true;
+        const char16_t c = text[i].unicode();
+        if ((c & 0xF800) != 0xD800)
+            continue; // not a surrogate: almost every unit
+        if (c < 0xDC00 && i + 1 < n && (text[i + 1].unicode() & 0xFC00) == 0xDC00) {
+            ++i; // a high surrogate with its low half
+            continue;
         }
+        return true;
     }
     return false;
 }

@@ -1,9 +1,11 @@
 #include "rules/RuleChainPreview.h"
 
+#include "engine/FolderNameIndex.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusRule.h"
 #include "engine/TabTransform.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/TextReaders.h"
 #include "rules/RuleLoader.h"
 
@@ -79,6 +81,7 @@ struct PreparedRule {
     bool started = false;
     int64_t numericCounter = 0;
     QString alphabeticCounter;
+    std::shared_ptr<const PreparedTransform> transform; // made once from `options`
 };
 
 // The sub-kind whose keys the transform of this rule reads ("any other" type
@@ -157,6 +160,8 @@ std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
             o.photoMetaDataList.append(field);
         }
     }
+    if (const RenameMethod* method = RenameMethods::forTab(o.selectedTab))
+        p.transform = method->prepare(o);
     return p;
 }
 
@@ -169,17 +174,25 @@ bool restartsInEachFolder(const RuleDictionary& rule)
         || (kind == Photo && RuleValues::flag(rule, OptionKey::isPhotoResetSequenceOnEachFolder));
 }
 
+std::optional<bool> applyTransform(const PreparedRule& p, FileSystemItem& item, TransformPassState& state,
+                                   QString& error)
+{
+    if (!p.transform)
+        return std::nullopt;
+    return p.transform->apply(item, state, error);
+}
+
 std::optional<bool> applyRule(PreparedRule& p, FileSystemItem& item, TransformPassState& state, bool folderChanged,
                               QString& error)
 {
     if (!p.isSequence)
-        return applyTabTransform(item, p.options, state, error);
+        return applyTransform(p, item, state, error);
     const bool restart = !p.started || folderChanged;
     if (p.isNumeric)
         state.numericCounter = restart ? p.numericStart : p.numericCounter;
     else
         state.alphabeticCounter = restart ? p.alphabeticStart : p.alphabeticCounter;
-    const std::optional<bool> r = applyTabTransform(item, p.options, state, error);
+    const std::optional<bool> r = applyTransform(p, item, state, error);
     p.numericCounter = state.numericCounter;
     p.alphabeticCounter = state.alphabeticCounter;
     p.started = true;
@@ -217,6 +230,7 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
     state.metadataCache = in.metadataCache;
     QString lastFolder;
     bool firstItem = true;
+    FolderNameIndex names(in.files);
 
     for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
         if (in.isCancelProcess)
@@ -232,15 +246,17 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
         item.setNewFilename(u""_qs);
         sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
-        if (!StatusRule::isFileExistsOnDisk(item.fullPath())) {
+        if (!names.itemExists(item)) {
             item.setNewFilename(StatusRule::notFoundStatus(item));
+            names.done(item);
             continue; // the cancel flag is looked at before the next item
         }
         for (PreparedRule& p : rules)
             if (const std::optional<bool> r = applyRule(p, item, state, folderChanged, error))
                 outcome.result = *r;
-        if (StatusRule::apply(item))
+        if (StatusRule::apply(item, &names))
             in.isHasFilesForRenaming = true;
+        names.done(item);
     }
 
     outcome.sequences.resize(chain.size());

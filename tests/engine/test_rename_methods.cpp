@@ -132,13 +132,16 @@ void PrintTo(const ReadRow& row, std::ostream* os)
 
 class TabTransformReads : public ::testing::TestWithParam<ReadRow> { };
 
-TEST_P(TabTransformReads, TheOptionsOfItsMethod)
+// The names the tab's transform gives the row's items in one pass, with the
+// options read per call or once for the pass, as a preview reads them.
+QStringList namesOf(const ReadRow& row, bool preparedForThePass)
 {
-    const ReadRow& row = GetParam();
     RenameOptions o;
     row.set(o);
     TransformPassState state;
     state.resetCounters(o);
+    if (preparedForThePass)
+        prepareTabTransform(state, o);
     QStringList got;
     for (const QString& path : row.paths) {
         FileSystemItem item = transformtest::itemAt(path);
@@ -149,7 +152,17 @@ TEST_P(TabTransformReads, TheOptionsOfItsMethod)
         EXPECT_TRUE(*ran) << error.toStdString();
         got << item.newFilename();
     }
-    EXPECT_EQ(got, row.expected);
+    return got;
+}
+
+TEST_P(TabTransformReads, TheOptionsOfItsMethod)
+{
+    EXPECT_EQ(namesOf(GetParam(), false), GetParam().expected);
+}
+
+TEST_P(TabTransformReads, TheSameOncePreparedForAPass)
+{
+    EXPECT_EQ(namesOf(GetParam(), true), GetParam().expected);
 }
 
 const QString kIn = QStringLiteral("/nonexistent-zv-folder/");

@@ -1,5 +1,14 @@
 #include "engine/methods/RenameMethod.h"
 
+std::optional<bool> RenameMethod::apply(FileSystemItem& item, const RenameOptions& options, TransformPassState& state,
+                                        QString& error) const
+{
+    const std::shared_ptr<const PreparedTransform> transform = prepare(options);
+    if (!transform)
+        return std::nullopt;
+    return transform->apply(item, state, error);
+}
+
 std::optional<ValidationFailure> RenameMethod::validate(RenameOptions& options) const
 {
     correctEarly(options);

@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <utility>
 
 // A sub-kind of a method's rules with the option keys such a rule carries, in
 // the order they are written.
@@ -32,10 +34,11 @@ public:
 
     // Calls the transform for the item: nullopt when there is nothing to call
     // (no mode chosen, or no transform at all).
-    virtual std::optional<bool> apply(FileSystemItem&, const RenameOptions&, TransformPassState&, QString&) const
-    {
-        return std::nullopt;
-    }
+    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& options, TransformPassState& state,
+                              QString& error) const;
+    // The transform with these options read once, for every item of a pass;
+    // null when there is nothing to call.
+    virtual std::shared_ptr<const PreparedTransform> prepare(const RenameOptions&) const { return nullptr; }
     // Whether a pass goes through the list folder by folder.
     virtual bool isPerFolder(const RenameOptions&) const { return false; }
 
@@ -71,6 +74,25 @@ public:
 };
 
 namespace MethodSupport {
+
+// A prepared transform that calls `call(item, options, state, error)` with the
+// method's options made once.
+template <typename Options, typename Call> std::shared_ptr<const PreparedTransform> prepared(Options options, Call call)
+{
+    class Prepared final : public PreparedTransform {
+    public:
+        Prepared(Options o, Call c) : m_options(std::move(o)), m_call(std::move(c)) { }
+        std::optional<bool> apply(FileSystemItem& item, TransformPassState& state, QString& error) const override
+        {
+            return m_call(item, m_options, state, error);
+        }
+
+    private:
+        Options m_options;
+        Call m_call;
+    };
+    return std::make_shared<const Prepared>(std::move(options), std::move(call));
+}
 
 // Unset texts become `value` (an empty but set text by default).
 void fillMissing(std::initializer_list<QString*> texts, const QString& value = zvEmptyText());

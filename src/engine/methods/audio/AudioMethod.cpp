@@ -23,10 +23,13 @@ public:
     int tab() const override { return TabAudio; }
     QString usageName(int) const override { return QStringLiteral("MP3 Renaming using ID3 Tags"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState& s,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
-        return MetadataTransforms::renameByID3Tags(item, AudioOptions::from(o), s.metadataCache, error);
+        return MethodSupport::prepared(AudioOptions::from(o),
+                                       [](FileSystemItem& item, const AudioOptions& a, TransformPassState& s,
+                                          QString& error) {
+                                           return MetadataTransforms::renameByID3Tags(item, a, s.metadataCache, error);
+                                       });
     }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override

@@ -29,6 +29,7 @@ DateTimeOptions DateTimeOptions::from(const RenameOptions& o)
     d.dateTimeSeparator = o.dateTimeSeparator;
     d.dateTimePrefix = o.dateTimePrefix;
     d.dateTimeSuffix = o.dateTimeSuffix;
+    d.pattern = Transforms::dateTimePattern(d);
     return d;
 }
 
@@ -41,10 +42,11 @@ public:
     int tab() const override { return TabDateTime; }
     QString usageName(int) const override { return QStringLiteral("Date & Time"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState&,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
-        return Transforms::renameByDateTime(item, DateTimeOptions::from(o), error);
+        return MethodSupport::prepared(DateTimeOptions::from(o),
+                                       [](FileSystemItem& item, const DateTimeOptions& d, TransformPassState&,
+                                          QString& error) { return Transforms::renameByDateTime(item, d, error); });
     }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override

@@ -24,12 +24,17 @@ struct DateTimeOptions {
     QString dateTimeSeparator{}; // between the date and the time
     QString dateTimePrefix{};
     QString dateTimeSuffix{};
+    // The date pattern of the parts above: made once by from(); when empty,
+    // each call makes it.
+    QString pattern{};
 
     static DateTimeOptions from(const RenameOptions& options);
 };
 
 namespace Transforms {
 bool renameByDateTime(FileSystemItem& item, const DateTimeOptions& options, QString& error);
+// The date pattern the options' parts make.
+QString dateTimePattern(const DateTimeOptions& options);
 } // namespace Transforms
 
 const RenameMethod& dateTimeMethod();

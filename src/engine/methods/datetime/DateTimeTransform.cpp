@@ -6,23 +6,28 @@ namespace Transforms {
 
 using namespace TransformDates;
 
+QString dateTimePattern(const DateTimeOptions& o)
+{
+    PatternBuilder pattern;
+    if (!o.hasDateFormat && !o.hasTimeFormat) {
+        pattern.addField(QStringLiteral("dd/MM/yyyy hh:mm:ss a"));
+    } else {
+        if (o.hasDateFormat)
+            addParts(pattern, o.date, QStringLiteral("MM/dd/yyyy"));
+        if (o.hasTimeFormat) {
+            if (o.hasDateFormat)
+                pattern.addLiteral(TransformFrame::userText(o.dateTimeSeparator));
+            addParts(pattern, o.time, QStringLiteral("hh mm ss a"));
+        }
+    }
+    return pattern.finish();
+}
+
 bool renameByDateTime(FileSystemItem& item, const DateTimeOptions& o, QString& error)
 {
     return TransformFrame::run(error, [&] {
         const TransformFrame::OldName old = TransformFrame::oldName(item);
-
-        PatternBuilder pattern;
-        if (!o.hasDateFormat && !o.hasTimeFormat) {
-            pattern.addField(QStringLiteral("dd/MM/yyyy hh:mm:ss a"));
-        } else {
-            if (o.hasDateFormat)
-                addParts(pattern, o.date, QStringLiteral("MM/dd/yyyy"));
-            if (o.hasTimeFormat) {
-                if (o.hasDateFormat)
-                    pattern.addLiteral(TransformFrame::userText(o.dateTimeSeparator));
-                addParts(pattern, o.time, QStringLiteral("hh mm ss a"));
-            }
-        }
+        const QString pattern = o.pattern.isEmpty() ? dateTimePattern(o) : o.pattern;
 
         QDateTime moment;
         switch (o.dateTimeDateOptionIndex) {
@@ -41,7 +46,7 @@ bool renameByDateTime(FileSystemItem& item, const DateTimeOptions& o, QString& e
             failDateSource(o.dateTimeDateOptionIndex);
         }
 
-        QString date = formatMoment(moment, pattern.finish());
+        QString date = formatMoment(moment, pattern);
         if (o.isDateTimeColonReplace)
             date.replace(u':', TransformFrame::userText(o.dateTimeColonReplace));
         // Prefix, date and suffix are joined as they are: none of them is a format.

@@ -56,10 +56,11 @@ public:
         }
     }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState&,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
-        return Transforms::renameByGeneral(item, GeneralOptions::from(o), error);
+        return MethodSupport::prepared(GeneralOptions::from(o),
+                                       [](FileSystemItem& item, const GeneralOptions& g, TransformPassState&,
+                                          QString& error) { return Transforms::renameByGeneral(item, g, error); });
     }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override

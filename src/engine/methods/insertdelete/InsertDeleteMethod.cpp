@@ -32,14 +32,17 @@ public:
     int tab() const override { return TabInsertDelete; }
     QString usageName(int) const override { return QStringLiteral("Insert/Delete"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState&,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
         if (o.isInsertDeleteInsert)
-            return Transforms::renameByInsert(item, InsertDeleteOptions::from(o), error);
+            return MethodSupport::prepared(InsertDeleteOptions::from(o),
+                                           [](FileSystemItem& item, const InsertDeleteOptions& d, TransformPassState&,
+                                              QString& error) { return Transforms::renameByInsert(item, d, error); });
         if (o.isInsertDeleteDelete)
-            return Transforms::renameByDelete(item, InsertDeleteOptions::from(o), error);
-        return std::nullopt;
+            return MethodSupport::prepared(InsertDeleteOptions::from(o),
+                                           [](FileSystemItem& item, const InsertDeleteOptions& d, TransformPassState&,
+                                              QString& error) { return Transforms::renameByDelete(item, d, error); });
+        return nullptr;
     }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override

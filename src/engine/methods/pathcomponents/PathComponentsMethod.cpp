@@ -32,10 +32,13 @@ public:
     int tab() const override { return TabPathComponents; }
     QString usageName(int) const override { return QStringLiteral("Path Components"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState&,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
-        return Transforms::renameByPathComponents(item, PathComponentsOptions::from(o), error);
+        return MethodSupport::prepared(PathComponentsOptions::from(o),
+                                       [](FileSystemItem& item, const PathComponentsOptions& p, TransformPassState&,
+                                          QString& error) {
+                                           return Transforms::renameByPathComponents(item, p, error);
+                                       });
     }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override

@@ -17,6 +17,8 @@ PhotoOptions PhotoOptions::from(const RenameOptions& o)
     p.photoPaddingMask = o.photoPaddingMask;
     p.tags = MetaDataField::getTagsList(o.photoMetaDataList);
     p.allowedExtensions = o.photoExtensions;
+    p.dateFormat = MetadataTransforms::photoDateFormatOf(p);
+    p.timeFormat = MetadataTransforms::photoTimeFormatOf(p);
     return p;
 }
 
@@ -27,11 +29,14 @@ public:
     int tab() const override { return TabPhoto; }
     QString usageName(int) const override { return QStringLiteral("Digital Photo Renaming using EXIF, IPTC"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState& s,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
-        return MetadataTransforms::renameByPhotoEXIFTags(item, PhotoOptions::from(o), s.photoSequence, s.metadataCache,
-                                                         error);
+        return MethodSupport::prepared(PhotoOptions::from(o),
+                                       [](FileSystemItem& item, const PhotoOptions& p, TransformPassState& s,
+                                          QString& error) {
+                                           return MetadataTransforms::renameByPhotoEXIFTags(item, p, s.photoSequence,
+                                                                                            s.metadataCache, error);
+                                       });
     }
     bool isPerFolder(const RenameOptions& o) const override { return o.isPhotoResetSequenceOnEachFolder; }
 

@@ -23,6 +23,10 @@ struct PhotoOptions {
     QString photoPaddingMask{};
     QStringList tags{}; // the tag codes of the mask fields in order
     QStringList allowedExtensions{};
+    // The date and time patterns of the parts above: made once by from();
+    // when empty, each call makes them.
+    QString dateFormat{};
+    QString timeFormat{};
 
     static PhotoOptions from(const RenameOptions& options);
 };
@@ -39,6 +43,9 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const PhotoOptions& options, in
 // when nothing is left. Separators are taken as given (already in name form).
 QString photoDateFormat(const DateParts& parts);
 QString photoTimeFormat(const DateParts& parts);
+// The same of the options' parts as typed (separators made name form first).
+QString photoDateFormatOf(const PhotoOptions& options);
+QString photoTimeFormatOf(const PhotoOptions& options);
 
 } // namespace MetadataTransforms
 

@@ -79,6 +79,16 @@ QString photoTimeFormat(const DateParts& parts)
     return patternOf(parts, QStringLiteral("hh mm ss a"));
 }
 
+QString photoDateFormatOf(const PhotoOptions& o)
+{
+    return photoDateFormat(inNameForm(o.date));
+}
+
+QString photoTimeFormatOf(const PhotoOptions& o)
+{
+    return photoTimeFormat(inNameForm(o.time));
+}
+
 bool renameByPhotoEXIFTags(FileSystemItem& item, const PhotoOptions& o, int64_t& numberSequence,
                            MetadataCache* metadataCache, QString& error)
 {
@@ -97,10 +107,13 @@ bool renameByPhotoEXIFTags(FileSystemItem& item, const PhotoOptions& o, int64_t&
         // Patterns and formatting cost more than the rest of a cached item: only what the mask shows.
         const bool wantsDate = o.tags.contains(kExifDate);
         const bool wantsTime = o.tags.contains(kExifTime);
-        const QString dateFormat
-            = wantsDate || o.tags.contains(kIptcDateCreated) ? photoDateFormat(inNameForm(o.date)) : QString();
-        const QString timeFormat
-            = wantsTime || o.tags.contains(kIptcTimeCreated) ? photoTimeFormat(inNameForm(o.time)) : QString();
+        const auto made = [](const QString& prepared, auto make) { return prepared.isEmpty() ? make() : prepared; };
+        const QString dateFormat = wantsDate || o.tags.contains(kIptcDateCreated)
+            ? made(o.dateFormat, [&] { return photoDateFormatOf(o); })
+            : QString();
+        const QString timeFormat = wantsTime || o.tags.contains(kIptcTimeCreated)
+            ? made(o.timeFormat, [&] { return photoTimeFormatOf(o); })
+            : QString();
 
         // One read of the file for every tag of the mask, and none when no tag needs it.
         const bool wantsIptc = mask.contains(QLatin1String("IPTC_"), Qt::CaseInsensitive);

@@ -19,6 +19,7 @@ PrefixSuffixOptions PrefixSuffixOptions::from(const RenameOptions& o)
               o.prefixSuffixTimeSeperator2, o.prefixSuffixTimePart3};
     p.datePrefix = o.prefixSuffixDatePrefix;
     p.dateSuffix = o.prefixSuffixDateSuffix;
+    p.pattern = Transforms::prefixSuffixPattern(p);
     return p;
 }
 
@@ -29,11 +30,17 @@ public:
     int tab() const override { return TabPrefixSuffix; }
     QString usageName(int) const override { return QString(); } // reports nothing
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState& s,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
-        return Transforms::renameByPrefixSuffix(item, PrefixSuffixOptions::from(o),
-                                                s.now.isValid() ? s.now : QDateTime::currentDateTime(), error);
+        return MethodSupport::prepared(PrefixSuffixOptions::from(o),
+                                       [](FileSystemItem& item, const PrefixSuffixOptions& p, TransformPassState& s,
+                                          QString& error) {
+                                           return Transforms::renameByPrefixSuffix(item, p,
+                                                                                   s.now.isValid()
+                                                                                       ? s.now
+                                                                                       : QDateTime::currentDateTime(),
+                                                                                   error);
+                                       });
     }
 
     void correctEarly(RenameOptions& o) const override

@@ -22,6 +22,9 @@ struct PrefixSuffixOptions {
     DateParts time{};
     QString datePrefix{};
     QString dateSuffix{};
+    // The date pattern of the parts above: made once by from(); when empty,
+    // each call makes it.
+    QString pattern{};
 
     static PrefixSuffixOptions from(const RenameOptions& options);
 };
@@ -30,6 +33,8 @@ namespace Transforms {
 // `now` is taken once per pass by the caller.
 bool renameByPrefixSuffix(FileSystemItem& item, const PrefixSuffixOptions& options, const QDateTime& now,
                           QString& error);
+// The date pattern the options' parts make.
+QString prefixSuffixPattern(const PrefixSuffixOptions& options);
 } // namespace Transforms
 
 const RenameMethod& prefixSuffixMethod();

@@ -7,6 +7,15 @@ namespace Transforms {
 
 using namespace TransformDates;
 
+QString prefixSuffixPattern(const PrefixSuffixOptions& o)
+{
+    PatternBuilder pattern;
+    addParts(pattern, o.date, QStringLiteral("MM/dd/yyyy"));
+    pattern.addLiteral(QStringLiteral(" "));
+    addParts(pattern, o.time, QStringLiteral("hh mm ss a"));
+    return pattern.finish();
+}
+
 bool renameByPrefixSuffix(FileSystemItem& item, const PrefixSuffixOptions& o, const QDateTime& now, QString& error)
 {
     // The date-mode flag is not consulted: without the text mode the date mode applies.
@@ -22,10 +31,7 @@ bool renameByPrefixSuffix(FileSystemItem& item, const PrefixSuffixOptions& o, co
             TransformFrame::store(item, old.base, old.extension);
             return;
         }
-        PatternBuilder pattern;
-        addParts(pattern, o.date, QStringLiteral("MM/dd/yyyy"));
-        pattern.addLiteral(QStringLiteral(" "));
-        addParts(pattern, o.time, QStringLiteral("hh mm ss a"));
+        const QString pattern = o.pattern.isEmpty() ? prefixSuffixPattern(o) : o.pattern;
 
         // A file whose dates cannot be read is dated now; "now" needs no read at all.
         QDateTime moment = now;
@@ -40,7 +46,7 @@ bool renameByPrefixSuffix(FileSystemItem& item, const PrefixSuffixOptions& o, co
                     failDateSource(o.fileDateAttribute);
             }
         }
-        const QString block = TransformFrame::userText(o.datePrefix) + formatMoment(moment, pattern.finish())
+        const QString block = TransformFrame::userText(o.datePrefix) + formatMoment(moment, pattern)
             + TransformFrame::userText(o.dateSuffix);
         QString base;
         if (o.isDatePrefix)

@@ -49,12 +49,15 @@ public:
     int tab() const override { return TabReplaceRemove; }
     QString usageName(int) const override { return QStringLiteral("Remove/Replace"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState&,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
         if (!o.isReplaceRemoveReplace && !o.isReplaceRemoveRemove && !o.isReplaceRemoveRemoveCharacters)
-            return std::nullopt;
-        return Transforms::renameByReplaceRemove(item, ReplaceRemoveOptions::from(o), error);
+            return nullptr;
+        return MethodSupport::prepared(ReplaceRemoveOptions::from(o),
+                                       [](FileSystemItem& item, const ReplaceRemoveOptions& r, TransformPassState&,
+                                          QString& error) {
+                                           return Transforms::renameByReplaceRemove(item, r, error);
+                                       });
     }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override

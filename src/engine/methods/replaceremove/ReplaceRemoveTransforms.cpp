@@ -117,12 +117,14 @@ bool renameByReplaceRemove(FileSystemItem& item, const ReplaceRemoveOptions& o, 
             int from = 1;
             if (startOnOccurrence > 1)
                 from = findLocationInString(rest, find, startOnOccurrence, caseSensitive);
-            if (from > 0) {
+            if (from == 1) {
+                rest = Constants::replaceString(rest, find, replacement, from, occurrenceCount, caseSensitive);
+            } else if (from > 0) {
                 rest = Constants::leftString(rest, from - 1)
                     + Constants::replaceString(rest, find, replacement, from, occurrenceCount, caseSensitive);
             }
         }
-        const QString result = held + rest;
+        const QString result = held.isEmpty() ? rest : held + rest;
         TransformFrame::store(item, fromEnd ? reverseString(result) : result, old.extension);
     });
 }

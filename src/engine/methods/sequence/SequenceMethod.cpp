@@ -49,14 +49,22 @@ public:
     int tab() const override { return TabSequence; }
     QString usageName(int) const override { return QStringLiteral("Numeric And Alphabetic Sequence Renaming"); }
 
-    std::optional<bool> apply(FileSystemItem& item, const RenameOptions& o, TransformPassState& s,
-                              QString& error) const override
+    std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
         if (o.isAlphaNumericNumeric)
-            return Transforms::renameByNumeric(item, SequenceOptions::from(o), s.numericCounter, error);
+            return MethodSupport::prepared(SequenceOptions::from(o),
+                                           [](FileSystemItem& item, const SequenceOptions& q, TransformPassState& s,
+                                              QString& error) {
+                                               return Transforms::renameByNumeric(item, q, s.numericCounter, error);
+                                           });
         if (o.isAlphaNumericAlphabetic)
-            return Transforms::renameByAlphabetic(item, SequenceOptions::from(o), s.alphabeticCounter, error);
-        return std::nullopt;
+            return MethodSupport::prepared(SequenceOptions::from(o),
+                                           [](FileSystemItem& item, const SequenceOptions& q, TransformPassState& s,
+                                              QString& error) {
+                                               return Transforms::renameByAlphabetic(item, q, s.alphabeticCounter,
+                                                                                     error);
+                                           });
+        return nullptr;
     }
     bool isPerFolder(const RenameOptions& o) const override { return o.isAlphaNumericResetSequenceOnEachFolder; }
 
