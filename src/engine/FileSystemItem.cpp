@@ -31,14 +31,6 @@ qsizetype lastIndexOfChar(QStringView text, char16_t c)
     return -1;
 }
 
-QString lastComponent(const QString& path)
-{
-    const QStringView p = trimmedPath(path);
-    if (p == u"/")
-        return QString();
-    return p.mid(lastIndexOfChar(p, u'/') + 1).toString();
-}
-
 bool statPath(const QString& path, struct stat* st, bool followLinks)
 {
     const QByteArray native = QFile::encodeName(path);
