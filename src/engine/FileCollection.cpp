@@ -7,6 +7,7 @@
 #include "engine/NaturalSortKey.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusText.h"
+#include "platform/ParallelRanges.h"
 #include "platform/Strings.h"
 #include "platform/SystemFiles.h"
 
@@ -215,11 +216,40 @@ struct Walk {
 
     void walk(const QStringList& paths)
     {
-        Entries entries;
-        entries.reserve(paths.size());
-        for (const QString& path : paths)
-            entries.append(Entry{path, FileSystemItem::KnownKind::Unknown, {}});
+        // Paths handed in (a file manager's or a command line's 100,000 files)
+        // are looked up on a few threads at once, each as the factory would
+        // (lstat of the object itself); a link, or anything but a file or a
+        // folder, is left for the factory to look at again.
+        const size_t n = size_t(paths.size());
+        Entries entries(qsizetype(n), Entry{});
+        Entry* out = entries.data();
+        ParallelRanges::run(n, ParallelRanges::count(n, 4096), [&](size_t, size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                out[i] = handedIn(paths[qsizetype(i)]);
+        });
         walk(entries);
+    }
+
+    static Entry handedIn(const QString& path)
+    {
+        Entry entry{path, FileSystemItem::KnownKind::Unknown, {}};
+        QStringView own(path);
+        while (own.size() > 1 && own.endsWith(u'/'))
+            own.chop(1);
+        const qsizetype slash = own.lastIndexOf(u'/');
+        if (own.isEmpty() || own.sliced(slash + 1).startsWith(u'.'))
+            return entry; // never listed: the factory refuses it without a look
+        struct stat st;
+        if (::lstat(QFile::encodeName(own.toString()).constData(), &st) != 0)
+            return entry;
+        if (S_ISREG(st.st_mode))
+            entry.kind = FileSystemItem::KnownKind::RegularFile;
+        else if (S_ISDIR(st.st_mode))
+            entry.kind = FileSystemItem::KnownKind::Directory;
+        else
+            return entry;
+        entry.identity = {st.st_dev, st.st_ino, true};
+        return entry;
     }
 
     void walk(const Entries& entries)

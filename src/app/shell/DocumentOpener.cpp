@@ -1,7 +1,7 @@
 #include "app/shell/DocumentOpener.h"
 
 #include "app/ListActionsController.h"
-#include "app/ParallelRanges.h"
+#include "platform/ParallelRanges.h"
 #include "app/RunController.h"
 #include "app/shell/MainWindow.h"
 #include "engine/Constants.h"

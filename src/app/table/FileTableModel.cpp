@@ -1,6 +1,6 @@
 #include "app/table/FileTableModel.h"
 
-#include "app/ParallelRanges.h"
+#include "platform/ParallelRanges.h"
 
 #include "engine/Constants.h"
 
