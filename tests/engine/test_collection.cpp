@@ -1,3 +1,4 @@
+#include "engine/FileCollection.h"
 #include "engine/RenameSession.h"
 #include "engine/StatusText.h"
 #include "platform/Strings.h"
@@ -285,4 +286,49 @@ TEST_F(Collection, ResetFilesDicFollowsTheList)
     s.resetFilesDic();
     expectDicMatchesList(s);
     EXPECT_FALSE(s.filesDic.contains(p("top.txt")));
+}
+
+// A file manager or a command line can hand in 100,000 paths; they are looked
+// up on a few threads at once, and each must become the item the factory makes
+// of it alone, in the order handed in.
+TEST_F(Collection, ALongListOfPathsHandedInKeepsItsOrderKindsAndIdentities)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p("D/pipe")).constData(), 0644), 0);
+    ::symlink("nowhere", QFile::encodeName(p("dangling")).constData());
+    ::symlink(QFile::encodeName(p("top.txt")).constData(), QFile::encodeName(p("linkToTop")).constData());
+    QStringList paths;
+    const QStringList odd = {p("A"),         p("A/linkToD"), p("dangling"),  p("gone.txt"), p("E/"),
+                             p("A/.hidden"), p("D/pipe"),    p("linkToTop"), p("A/B/")};
+    for (int i = 0; i < 9000; ++i) {
+        if (i % 1000 == 500) {
+            paths.append(odd.at((i / 1000) % odd.size()));
+            continue;
+        }
+        const QString file = root + QStringLiteral("/many/f%1.txt").arg(i);
+        if (i == 0)
+            QDir().mkpath(root + QStringLiteral("/many"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        paths.append(file);
+    }
+
+    QList<FileSystemItemPtr> expected;
+    for (const QString& path : std::as_const(paths)) {
+        const FileSystemItemPtr item = FileSystemItem::initWithPath(path);
+        if (item && !FileCollection::isRealFolder(*item))
+            expected.append(item);
+    }
+    RenameSession s;
+    ASSERT_TRUE(s.addFiles(paths, mode(true, false)));
+    ASSERT_EQ(s.files.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(s.files[i]->fullPath().toStdString());
+        EXPECT_EQ(s.files[i]->fullPath(), expected[i]->fullPath());
+        EXPECT_EQ(s.files[i]->kind(), expected[i]->kind());
+        EXPECT_EQ(s.files[i]->identity().valid, expected[i]->identity().valid);
+        if (expected[i]->identity().valid) {
+            EXPECT_EQ(s.files[i]->identity(), expected[i]->identity());
+        }
+    }
+    expectDicMatchesList(s);
 }
