@@ -10,13 +10,17 @@
 #include "platform/Strings.h"
 #include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
+
+#include <QFile>
 #include "usage/UsageReporter.h"
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -78,6 +82,62 @@ private:
     const QList<FileSystemItemPtr>& m_files;
     std::multimap<QString, FileSystemItem*> m_byPath;
     bool m_built = false;
+};
+
+// Whether `path` is exactly `folder` joined with `name` (what joinPath makes).
+bool isFolderAndName(const QString& path, const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return path == name;
+    const bool slash = !folder.endsWith(QLatin1Char('/'));
+    return path.size() == folder.size() + (slash ? 1 : 0) + name.size() && path.startsWith(folder)
+        && (!slash || path.at(folder.size()) == QLatin1Char('/')) && path.endsWith(name);
+}
+
+// The folder of the items being renamed, open while they come one after
+// another. The look at each item and its move are made by name relative to it,
+// so both reach the same folder: one that took the folder's place after it
+// was opened is never written into, and an item checked is the item moved.
+// Where the folder cannot be opened, full paths are used as they are.
+struct HeldFolder {
+    QString path; // as the items write it
+    QString recorded; // as the log records it
+    int fd = AT_FDCWD;
+    bool valid = false;
+
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder() { release(); }
+
+    void hold(const QString& folder)
+    {
+        if (valid && folder == path)
+            return;
+        release();
+        path = folder;
+        recorded = RenameLog::recordedFolder(folder);
+        valid = true;
+        if (!folder.isEmpty() && !folder.contains(QChar(0))) {
+            const int opened = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            fd = opened >= 0 ? opened : AT_FDCWD;
+        }
+    }
+    // A folder was renamed away from `oldPath`: the folder held there, or below it,
+    // is somewhere else now, and its items carry their new paths.
+    void renamed(const QString& oldPath)
+    {
+        if (valid && path.startsWith(oldPath)
+            && (path.size() == oldPath.size() || path.at(oldPath.size()) == QLatin1Char('/')))
+            release();
+    }
+    void release()
+    {
+        if (fd != AT_FDCWD)
+            ::close(fd);
+        fd = AT_FDCWD;
+        valid = false;
+    }
 };
 
 using SystemFiles::errnoText;
@@ -167,8 +227,9 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 PerFolderOrder::sort(in.files);
             PathIndex index(in.files);
 
-            // Most items share their folder with the one before: its recorded form is made once for them.
-            QString folderSeen, folderRecorded;
+            // Most items share their folder with the one before: it is opened, and its
+            // recorded form made, once for them.
+            HeldFolder held;
             for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
                 if (in.isCancelProcess)
                     break;
@@ -178,7 +239,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 const QString newName = Constants::toFileSystemForm(item.newFilename());
                 sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
-                const QString source = item.fullPath();
+                const QString& source = item.fullPath();
                 const QString current = item.filenameWithExtension();
                 const QString folder = item.fileLocation();
                 const QString target = SystemFiles::joinPath(folder, newName);
@@ -192,28 +253,37 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 }
 
                 const StatusRule::NameChange change = StatusRule::changeOf(current, newName);
-                const ItemStatus blocked
-                    = StatusRule::blockedStatus(item, change, target,
-                                                caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply);
-                if (blocked != ItemStatus::None) {
-                    item.setNewFilename(blocked);
-                    continue;
+                const StatusRule::Check check = caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply;
+                // Only a folder in the way stops a folder item, and the move to another
+                // name refuses that folder anyway: it is looked for only when the move
+                // was not made.
+                const bool lookAfter = check == StatusRule::Check::Apply && item.kind() == ItemKind::Folder
+                    && change == StatusRule::NameChange::Other;
+                if (!lookAfter) {
+                    const ItemStatus blocked = StatusRule::blockedStatus(item, change, target, check);
+                    if (blocked != ItemStatus::None) {
+                        item.setNewFilename(blocked);
+                        continue;
+                    }
                 }
+                // The item is looked at and moved by its name in its folder, held open;
+                // an item whose path is not plainly folder and name goes by its full path.
+                held.hold(folder);
+                const bool byName = held.fd != AT_FDCWD && isFolderAndName(source, folder, current);
+                const QByteArray from = QFile::encodeName(byName ? current : source);
+                const QByteArray to = QFile::encodeName(byName ? newName : target);
+                const int at = byName ? held.fd : AT_FDCWD;
 
                 // Folder and names as undo takes them, however the item's path was written
                 // (a folder handed in as "/a/b/" has no name after its last "/").
                 RenameLogEntry entry;
-                if (folder != folderSeen || folderSeen.isNull()) {
-                    folderSeen = folder;
-                    folderRecorded = RenameLog::recordedFolder(folder);
-                }
-                entry.srcLocation = entry.tarLocation = folderRecorded;
+                entry.srcLocation = entry.tarLocation = held.recorded;
                 entry.srcFilename = current;
                 entry.tarFilename = newName;
                 entry.error = zvEmptyText();
                 // One look at the object serves the log's identity and the check below.
                 unsigned type = 0;
-                const int lookError = RenameLog::stampIdentity(entry, source, &type);
+                const int lookError = RenameLog::stampIdentityAt(entry, at, from, &type);
                 // Written ahead: the entry is in the log before the item moves.
                 if (!log.recordAttempt(entry)) {
                     if (ctx.prompter)
@@ -221,10 +291,26 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                                             Prompter::Style::Critical);
                     break;
                 }
+                // A folder item that the move did not rename: when a folder stands in
+                // the way, the item gets that status and the attempt leaves the log.
+                auto blockedAfter = [&]() {
+                    if (!lookAfter)
+                        return false;
+                    const ItemStatus blocked
+                        = StatusRule::blockedStatus(item, change, target, StatusRule::Check::Apply);
+                    if (blocked == ItemStatus::None)
+                        return false;
+                    if (!log.retractAttempt())
+                        log.recordFailure(StatusText::of(blocked));
+                    item.setNewFilename(blocked);
+                    return true;
+                };
 
                 SafeRename::Result moved;
                 if (const QString changed = replacedSinceListed(item, entry.identity, type, lookError);
                     !changed.isEmpty()) {
+                    if (blockedAfter())
+                        continue;
                     item.setErrorMessage(changed);
                     item.setNewFilename(ItemStatus::RenameFailed);
                     log.recordFailure(changed);
@@ -238,7 +324,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     moved = SafeRename::changeCase(source, target);
                     break;
                 case StatusRule::NameChange::Other:
-                    moved = SafeRename::moveNoReplace(source, target);
+                    moved = SafeRename::moveNoReplaceIn(at, from, to);
                     break;
                 }
 
@@ -247,10 +333,14 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     if (ctx.afterEachMove)
                         ctx.afterEachMove(count);
                     item.setNewFilename(ItemStatus::RenamingOK);
-                    index.renamed(item, source, target);
+                    const QString oldPath = source; // the item's path changes below
+                    index.renamed(item, oldPath, target);
                     item.setFullPath(target);
+                    // What was held under the folder's old path is not there any more.
+                    if (item.isFolder())
+                        held.renamed(oldPath);
                     sink.runningCount(item.kind() == ItemKind::File ? filesRenamed : foldersRenamed, count);
-                } else {
+                } else if (!blockedAfter()) {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);
                     item.setNewFilename(ItemStatus::RenameFailed);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -109,29 +110,53 @@ bool isXmlChar(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Appends the attribute; where the text holds characters XML cannot carry, they
-// are shown as U+FFFD and the exact text follows percent-encoded in name+"raw".
-// Whether the text needs no escaping at all (the common case: plain names).
-bool isPlainText(const QString& value)
+// Appends the UTF-8 form of a text that needs no escaping at all (the common
+// case: plain names), straight into `out`; false, with `out` as it was, when
+// the text holds anything else. `display`: ":" is written as "/".
+bool appendPlain(QByteArray& out, const QString& value, bool display)
 {
+    const qsizetype at = out.size();
+    out.resize(at + 3 * value.size());
+    char* d = out.data() + at;
     for (const QChar ch : value) {
-        const char16_t c = ch.unicode();
-        if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
+        char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') {
+                out.resize(at);
+                return false;
+            }
+            *d++ = char(display && c == ':' ? '/' : c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) {
+            out.resize(at);
             return false;
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
     }
+    out.resize(d - out.constData());
     return true;
 }
 
-void appendAttribute(QByteArray& out, const char* name, const QString& value)
+QString nameToLog(const QString& name);
+
+// Appends the attribute; where the text holds characters XML cannot carry, they
+// are shown as U+FFFD and the exact text follows percent-encoded in name+"raw".
+// `display`: a name, written in display form.
+void appendAttribute(QByteArray& out, const char* name, const QString& given, bool display = false)
 {
     out += ' ';
     out += name;
     out += "=\"";
-    if (isPlainText(value)) {
-        out += value.toUtf8();
+    if (appendPlain(out, given, display)) {
         out += '"';
         return;
     }
+    const QString value = display ? nameToLog(given) : given;
     bool lossy = false;
     QString text;
     text.reserve(value.size());
@@ -373,13 +398,11 @@ struct Stamp {
     int error = 0; // the errno when nothing could be read
 };
 
-Stamp stampOf(const QString& path)
+Stamp stampAt(int dirFd, const char* name)
 {
     Stamp stamp;
     struct statx stx;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &stx)
-        != 0) {
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0) {
         stamp.error = errno;
         return stamp;
     }
@@ -392,11 +415,13 @@ Stamp stampOf(const QString& path)
     return stamp;
 }
 
-} // namespace
-
-int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
+Stamp stampOf(const QString& path)
 {
-    const Stamp stamp = stampOf(path);
+    return stampAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+int stamp(RenameLogEntry& entry, const Stamp& stamp, unsigned* type)
+{
     entry.identity = stamp.identity;
     entry.birth = stamp.birth;
     if (type)
@@ -404,24 +429,35 @@ int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
     return stamp.error;
 }
 
+} // namespace
+
+int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
+{
+    return stamp(entry, stampOf(path), type);
+}
+
+int stampIdentityAt(RenameLogEntry& entry, int dirFd, const QByteArray& name, unsigned* type)
+{
+    return stamp(entry, stampAt(dirFd, name.constData()), type);
+}
+
 namespace {
 
 constexpr long overlayFsMagic = 0x794c7630; // OVERLAYFS_SUPER_MAGIC
 
-bool isOverlayFolder(const QString& folder)
+// `dirFd`: the folder when it is open, else AT_FDCWD.
+bool isOverlayFolder(int dirFd, const QString& folder)
 {
     const Faults f = currentFaults();
     if (f.isOverlay)
         return f.isOverlay(folder);
     struct statfs st;
-    return ::statfs(QFile::encodeName(folder).constData(), &st) == 0 && long(st.f_type) == overlayFsMagic;
+    const int rc = dirFd == AT_FDCWD ? ::statfs(QFile::encodeName(folder).constData(), &st) : ::fstatfs(dirFd, &st);
+    return rc == 0 && long(st.f_type) == overlayFsMagic;
 }
 
-} // namespace
-
-ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
+ObjectCheck checkStamp(const RenameLogEntry& entry, const Stamp& stamp, int dirFd, const QString& folder)
 {
-    const Stamp stamp = stampOf(path);
     if (!stamp.identity.valid)
         return ObjectCheck::Missing;
     if (!entry.identity.valid)
@@ -433,9 +469,20 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
     // Another birth time under the same device and inode: a number reused after
     // a deletion, except on an overlay mount, where copying a file up on its
     // rename gives it a new birth time and keeps its inode number.
+    return isOverlayFolder(dirFd, folder) ? ObjectCheck::Recorded : ObjectCheck::Other;
+}
+
+} // namespace
+
+ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
+{
     const QString folder = splitPath(path).folder;
-    return isOverlayFolder(folder.isEmpty() ? QStringLiteral(".") : folder) ? ObjectCheck::Recorded
-                                                                            : ObjectCheck::Other;
+    return checkStamp(entry, stampOf(path), AT_FDCWD, folder.isEmpty() ? QStringLiteral(".") : folder);
+}
+
+ObjectCheck checkRecordedObjectAt(const RenameLogEntry& entry, int dirFd, const QByteArray& name, const QString& folder)
+{
+    return checkStamp(entry, stampAt(dirFd, name.constData()), dirFd, folder);
 }
 
 bool isRecordedFolder(const QString& folder)
@@ -508,30 +555,65 @@ bool isLogFileName(const QString& fileName, int* count, bool* unfinished)
     return true;
 }
 
-QByteArray entryXml(const RenameLogEntry& e)
+namespace {
+
+void appendNumber(QByteArray& out, qlonglong value)
 {
-    QByteArray out;
-    out.reserve(96 + 2 * (e.srcLocation.size() + e.tarLocation.size() + e.srcFilename.size() + e.tarFilename.size()));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+void appendNumber(QByteArray& out, qulonglong value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+} // namespace
+
+void appendEntryXml(QByteArray& out, const RenameLogEntry& e, FolderXmlCache* folders)
+{
+    out.reserve(out.size() + 96
+                + 3 * (e.srcLocation.size() + e.tarLocation.size() + e.srcFilename.size() + e.tarFilename.size()));
     out += "    <file";
-    appendAttribute(out, "srclocation", e.srcLocation);
-    appendAttribute(out, "tarlocation", e.tarLocation);
-    appendAttribute(out, "srcfilename", nameToLog(e.srcFilename));
-    appendAttribute(out, "tarfilename", nameToLog(e.tarFilename));
+    // The two folders of a run's entry are one, and most entries share it with the one before.
+    if (folders && e.srcLocation == e.tarLocation) {
+        if (folders->folder != e.srcLocation || folders->xml.isEmpty()) {
+            folders->folder = e.srcLocation;
+            folders->xml.resize(0);
+            appendAttribute(folders->xml, "srclocation", e.srcLocation);
+            appendAttribute(folders->xml, "tarlocation", e.tarLocation);
+        }
+        out += folders->xml;
+    } else {
+        appendAttribute(out, "srclocation", e.srcLocation);
+        appendAttribute(out, "tarlocation", e.tarLocation);
+    }
+    appendAttribute(out, "srcfilename", e.srcFilename, true);
+    appendAttribute(out, "tarfilename", e.tarFilename, true);
     if (e.error)
         appendAttribute(out, "error", *e.error);
     if (e.identity.valid) {
         out += " device=\"";
-        out += QByteArray::number(qulonglong(e.identity.device));
+        appendNumber(out, qulonglong(e.identity.device));
         out += "\" inode=\"";
-        out += QByteArray::number(qulonglong(e.identity.inode));
+        appendNumber(out, qulonglong(e.identity.inode));
         out += '"';
         if (e.birth) {
             out += " birth=\"";
-            out += QByteArray::number(*e.birth);
+            appendNumber(out, qlonglong(*e.birth));
             out += '"';
         }
     }
     out += "/>\n";
+}
+
+QByteArray entryXml(const RenameLogEntry& e)
+{
+    QByteArray out;
+    appendEntryXml(out, e);
     return out;
 }
 
@@ -796,8 +878,12 @@ bool RenameLogWriter::appendToJournal(const QByteArray& bytes)
 
 bool RenameLogWriter::recordAttempt(const RenameLogEntry& entry)
 {
-    const QByteArray xml = RenameLog::entryXml(entry);
+    // One buffer for every entry of the run: no allocation per rename.
+    m_xml.resize(0);
+    RenameLog::appendEntryXml(m_xml, entry, &m_folderXml);
+    const QByteArray& xml = m_xml;
     if (m_fd >= 0) {
+        m_lastEntryStart = m_journalSize;
         if (!appendToJournal(xml))
             return false;
     } else {
@@ -811,11 +897,31 @@ bool RenameLogWriter::recordAttempt(const RenameLogEntry& entry)
     return true;
 }
 
+bool RenameLogWriter::retractAttempt()
+{
+    if (m_entries == 0)
+        return false;
+    if (m_fd >= 0) {
+        if (m_lastEntryStart < 0 || m_journalTorn || ::ftruncate(m_fd, m_lastEntryStart) != 0)
+            return false;
+        m_journalSize = m_lastEntryStart;
+    } else {
+        if (m_lastEntryAt < 0)
+            return false;
+        m_body.truncate(m_lastEntryAt);
+    }
+    m_lastEntryStart = -1;
+    m_lastEntryAt = -1;
+    --m_entries;
+    return true;
+}
+
 void RenameLogWriter::recordFailure(const QString& errorText)
 {
     if (m_entries == 0)
         return;
     m_hadFailure = true;
+    m_lastEntryStart = -1; // the marker belongs to the entry: it stays
     if (m_fd >= 0) {
         QByteArray marker = "    <failed";
         appendAttribute(marker, "error", errorText);
