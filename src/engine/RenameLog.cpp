@@ -633,6 +633,315 @@ QByteArray footerXml()
 
 namespace {
 
+// The log as this program writes it, read without a general XML parser: one
+// element per line, attributes in double quotes, only the character
+// references the writer makes. Anything else (a log cut short, damage, a log
+// written by hand or by another tool) is left to the XML reader: nullopt.
+class PlainLogReader {
+public:
+    explicit PlainLogReader(const QByteArray& bytes) : m_p(bytes.constData()), m_end(m_p + bytes.size()) { }
+
+    std::optional<ReadResult> read()
+    {
+        static constexpr char header[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files";
+        if (!take(header) || !attributes())
+            return std::nullopt;
+        ReadResult result;
+        result.readable = true;
+        result.root = QStringLiteral("files");
+        for (int i = 0; i < m_count; ++i) {
+            if (m_attrs[i].name != "type")
+                continue;
+            std::optional<QString> type = text(m_attrs[i]);
+            if (!type)
+                return std::nullopt;
+            result.type = *type;
+        }
+        if (!take(">\n"))
+            return std::nullopt;
+        while (!take("</files>\n")) {
+            if (take("    <file")) {
+                if (!attributes() || !take("/>\n"))
+                    return std::nullopt;
+                std::optional<RenameLogEntry> e = entry();
+                if (!e)
+                    return std::nullopt;
+                result.entries.append(std::move(*e));
+            } else if (take("    <failed")) {
+                if (!attributes() || !take("/>\n"))
+                    return std::nullopt;
+                if (!result.entries.isEmpty() && !failure(result.entries.last()))
+                    return std::nullopt;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (m_p != m_end)
+            return std::nullopt;
+        return result;
+    }
+
+private:
+    struct Attr {
+        QByteArrayView name;
+        QByteArrayView value; // as written, references included
+        bool plain = true; // no reference in it
+        bool ascii = true;
+    };
+
+    template <size_t N> bool take(const char (&literal)[N])
+    {
+        const size_t n = N - 1;
+        if (size_t(m_end - m_p) < n || std::memcmp(m_p, literal, n) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+
+    // ` name="value"` pairs up to the element's end; false on anything else.
+    bool attributes()
+    {
+        m_count = 0;
+        while (m_p < m_end && *m_p == ' ') {
+            ++m_p;
+            const char* name = m_p;
+            while (m_p < m_end && *m_p >= 'a' && *m_p <= 'z')
+                ++m_p;
+            if (m_p == name || m_end - m_p < 2 || m_p[0] != '=' || m_p[1] != '"' || m_count == maxAttrs)
+                return false;
+            Attr& a = m_attrs[m_count];
+            a.name = QByteArrayView(name, m_p - name);
+            for (int i = 0; i < m_count; ++i) {
+                if (m_attrs[i].name == a.name)
+                    return false; // twice: the XML reader says how bad that is
+            }
+            m_p += 2;
+            const char* value = m_p;
+            a.plain = a.ascii = true;
+            while (m_p < m_end && *m_p != '"') {
+                const unsigned char c = *m_p;
+                if (c < 0x20 || c == '<')
+                    return false;
+                if (c == '&')
+                    a.plain = false;
+                if (c >= 0x80) {
+                    a.ascii = false;
+                    const qsizetype n = utf8Sequence(m_p, m_end);
+                    if (n == 0)
+                        return false;
+                    m_p += n;
+                    continue;
+                }
+                ++m_p;
+            }
+            if (m_p == m_end)
+                return false;
+            a.value = QByteArrayView(value, m_p - value);
+            ++m_p;
+            ++m_count;
+        }
+        return true;
+    }
+
+    // The length of one well-formed UTF-8 sequence of an XML character at p, 0 if none.
+    static qsizetype utf8Sequence(const char* p, const char* end)
+    {
+        const auto b = [&](qsizetype i) { return (unsigned char)p[i]; };
+        const auto cont = [&](qsizetype i) { return p + i < end && (b(i) & 0xC0) == 0x80; };
+        const unsigned char c = b(0);
+        if (c >= 0xC2 && c <= 0xDF)
+            return cont(1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (!cont(1) || !cont(2))
+                return 0;
+            const char32_t u = char32_t(c & 0x0F) << 12 | char32_t(b(1) & 0x3F) << 6 | char32_t(b(2) & 0x3F);
+            return u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE ? 0 : 3;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            if (!cont(1) || !cont(2) || !cont(3))
+                return 0;
+            const char32_t u = char32_t(c & 0x07) << 18 | char32_t(b(1) & 0x3F) << 12 | char32_t(b(2) & 0x3F) << 6
+                | char32_t(b(3) & 0x3F);
+            return u < 0x10000 || u > 0x10FFFF ? 0 : 4;
+        }
+        return 0;
+    }
+
+    // The value's bytes with the writer's references resolved; false for any other reference.
+    static bool resolve(const Attr& a, QByteArray& out)
+    {
+        static constexpr struct {
+            const char* ref;
+            char c;
+        } refs[] = {{"&amp;", '&'},   {"&lt;", '<'},  {"&gt;", '>'},   {"&quot;", '"'},
+                    {"&apos;", '\''}, {"&#9;", '\t'}, {"&#10;", '\n'}, {"&#13;", '\r'}};
+        out.clear();
+        out.reserve(a.value.size());
+        const char* p = a.value.data();
+        const char* end = p + a.value.size();
+        while (p < end) {
+            if (*p != '&') {
+                out += *p++;
+                continue;
+            }
+            bool known = false;
+            for (const auto& r : refs) {
+                const size_t n = std::strlen(r.ref);
+                if (size_t(end - p) >= n && std::memcmp(p, r.ref, n) == 0) {
+                    out += r.c;
+                    p += n;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        }
+        return true;
+    }
+
+    // The value as text; nullopt when it holds a reference the writer does not make.
+    std::optional<QString> text(const Attr& a)
+    {
+        if (a.plain)
+            return QString::fromUtf8(a.value);
+        QByteArray bytes;
+        if (!resolve(a, bytes))
+            return std::nullopt;
+        return QString::fromUtf8(bytes);
+    }
+
+    // A "...raw" value: percent-encoded ASCII.
+    std::optional<QString> rawText(const Attr& a)
+    {
+        if (!a.ascii)
+            return std::nullopt;
+        QByteArray bytes;
+        if (a.plain)
+            bytes = a.value.toByteArray();
+        else if (!resolve(a, bytes))
+            return std::nullopt;
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    }
+
+    static bool isNumber(QByteArrayView v, bool sign)
+    {
+        if (sign && !v.isEmpty() && v.front() == '-')
+            v = v.sliced(1);
+        if (v.isEmpty() || v.size() > 20)
+            return false;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    }
+
+    // A folder text shared with the entry before when it is the same.
+    QString folderText(const Attr& a, const QString& made)
+    {
+        if (a.plain && a.value == m_lastFolderBytes)
+            return m_lastFolder;
+        m_lastFolderBytes = a.plain ? a.value.toByteArray() : QByteArray();
+        m_lastFolder = made;
+        return made;
+    }
+
+    // The <file> element just read, as entryFrom makes it.
+    std::optional<RenameLogEntry> entry()
+    {
+        static constexpr const char* names[5] = {"srclocation", "tarlocation", "srcfilename", "tarfilename", "error"};
+        RenameLogEntry e;
+        std::optional<QString> text5[5];
+        bool raw[5] = {};
+        std::optional<qulonglong> device, inode;
+        std::optional<qint64> birth;
+        for (int k = 0; k < m_count; ++k) {
+            const Attr& a = m_attrs[k];
+            bool ok = false;
+            if (a.name == "device" || a.name == "inode") {
+                if (!a.plain || !isNumber(a.value, false))
+                    return std::nullopt;
+                const qulonglong v = a.value.toULongLong(&ok);
+                if (ok)
+                    (a.name == "device" ? device : inode) = v;
+                continue;
+            }
+            if (a.name == "birth") {
+                if (!a.plain || !isNumber(a.value, true))
+                    return std::nullopt;
+                const qint64 v = a.value.toLongLong(&ok);
+                if (ok)
+                    birth = v;
+                continue;
+            }
+            const bool isRaw = a.name.endsWith("raw");
+            const QByteArrayView base = isRaw ? a.name.chopped(3) : a.name;
+            for (int i = 0; i < 5; ++i) {
+                if (base != names[i])
+                    continue;
+                if (isRaw) {
+                    text5[i] = rawText(a);
+                    if (!text5[i])
+                        return std::nullopt;
+                    raw[i] = true;
+                } else if (!raw[i]) {
+                    if (i == 0 && a.plain && a.value == m_lastFolderBytes) {
+                        text5[i] = m_lastFolder;
+                    } else {
+                        text5[i] = text(a);
+                        if (!text5[i])
+                            return std::nullopt;
+                        if (i == 0)
+                            folderText(a, *text5[i]);
+                    }
+                }
+                break;
+            }
+        }
+        e.complete = text5[0] && text5[1] && text5[2] && text5[3];
+        e.srcLocation = text5[0].value_or(QString());
+        // Most entries name one folder twice: one text serves both.
+        e.tarLocation = text5[1] && *text5[1] == e.srcLocation ? e.srcLocation : text5[1].value_or(QString());
+        e.srcFilename = nameFromLog(text5[2].value_or(QString()));
+        e.tarFilename = nameFromLog(text5[3].value_or(QString()));
+        e.error = text5[4];
+        if (device && inode) {
+            e.identity.device = dev_t(*device);
+            e.identity.inode = ino_t(*inode);
+            e.identity.valid = true;
+            e.birth = birth;
+        }
+        return e;
+    }
+
+    // The <failed> element just read: its error goes to the entry before it.
+    bool failure(RenameLogEntry& last)
+    {
+        const Attr* plainAttr = nullptr;
+        const Attr* rawAttr = nullptr;
+        for (int k = 0; k < m_count; ++k) {
+            if (m_attrs[k].name == "errorraw")
+                rawAttr = &m_attrs[k];
+            else if (m_attrs[k].name == "error")
+                plainAttr = &m_attrs[k];
+        }
+        std::optional<QString> error = rawAttr ? rawText(*rawAttr) : plainAttr ? text(*plainAttr) : QString();
+        if (!error)
+            return false;
+        last.error = *error;
+        return true;
+    }
+
+    static constexpr int maxAttrs = 16;
+    const char* m_p;
+    const char* m_end;
+    Attr m_attrs[maxAttrs];
+    int m_count = 0;
+    QByteArray m_lastFolderBytes;
+    QString m_lastFolder;
+};
+
 ReadResult readDevice(QIODevice& device)
 {
     ReadResult result;
@@ -643,6 +952,8 @@ ReadResult readDevice(QIODevice& device)
     while (end > 0 && bytes.at(end - 1) == '\0')
         --end;
     bytes.truncate(end);
+    if (std::optional<ReadResult> plain = PlainLogReader(bytes).read())
+        return *plain;
     QXmlStreamReader xml(bytes);
     int depth = 0;
     while (!xml.atEnd()) {
