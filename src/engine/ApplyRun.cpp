@@ -123,14 +123,6 @@ struct HeldFolder {
             fd = opened >= 0 ? opened : AT_FDCWD;
         }
     }
-    // A folder was renamed away from `oldPath`: the folder held there, or below it,
-    // is somewhere else now, and its items carry their new paths.
-    void renamed(const QString& oldPath)
-    {
-        if (valid && path.startsWith(oldPath)
-            && (path.size() == oldPath.size() || path.at(oldPath.size()) == QLatin1Char('/')))
-            release();
-    }
     void release()
     {
         if (fd != AT_FDCWD)
@@ -336,9 +328,6 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     const QString oldPath = source; // the item's path changes below
                     index.renamed(item, oldPath, target);
                     item.setFullPath(target);
-                    // What was held under the folder's old path is not there any more.
-                    if (item.isFolder())
-                        held.renamed(oldPath);
                     sink.runningCount(item.kind() == ItemKind::File ? filesRenamed : foldersRenamed, count);
                 } else if (!blockedAfter()) {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;

@@ -51,7 +51,8 @@ void setFaults(const Faults& faults)
 {
     const std::lock_guard<std::mutex> lock(g_faultsMutex);
     g_faults = faults;
-    g_anyFault.store(faults.at || faults.failFileSync || faults.failFolderSync || faults.isOverlay,
+    g_anyFault.store(faults.at || faults.failFileSync || faults.failFolderSync || faults.isOverlay
+                         || faults.xmlReaderOnly,
                      std::memory_order_release);
 }
 
@@ -952,8 +953,10 @@ ReadResult readDevice(QIODevice& device)
     while (end > 0 && bytes.at(end - 1) == '\0')
         --end;
     bytes.truncate(end);
-    if (std::optional<ReadResult> plain = PlainLogReader(bytes).read())
-        return *plain;
+    if (!RenameLog::currentFaults().xmlReaderOnly) {
+        if (std::optional<ReadResult> plain = PlainLogReader(bytes).read())
+            return *plain;
+    }
     QXmlStreamReader xml(bytes);
     int depth = 0;
     while (!xml.atEnd()) {

@@ -157,6 +157,7 @@ struct Faults {
     bool failFolderSync = false; // fsync of the log folder answers EIO
     // Replaces the overlay test (statfs) of the identity check; answers for a folder.
     std::function<bool(const QString& folder)> isOverlay;
+    bool xmlReaderOnly = false; // every log is read by the XML reader, also one in the writer's own form
 };
 void setFaults(const Faults& faults);
 

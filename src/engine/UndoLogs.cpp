@@ -82,13 +82,6 @@ bool isSecondLink(const RenameLogEntry& e)
     return oldListed && newListed;
 }
 
-// Whether `path` is `folder` or lies below it.
-bool isAtOrBelow(const QString& path, const QString& folder)
-{
-    return path.startsWith(folder)
-        && (path.size() == folder.size() || folder.endsWith(QLatin1Char('/')) || path.at(folder.size()) == u'/');
-}
-
 // The folder of the entries being undone, open while they come one after
 // another: the look at each object and its move back are made by name
 // relative to it, so both reach the same folder. Where it cannot be opened,
@@ -116,13 +109,6 @@ struct UndoFolder {
             const int opened = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             fd = opened >= 0 ? opened : AT_FDCWD;
         }
-    }
-    // An object moved from `from` to `to`: a folder held at or below either
-    // path may be another one now.
-    void moved(const QString& from, const QString& to)
-    {
-        if (valid && (isAtOrBelow(path, from) || isAtOrBelow(path, to)))
-            release();
     }
     void release()
     {
@@ -164,17 +150,13 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
         if (e.srcFilename == e.tarFilename)
             return true;
         const SafeRename::Result moved = SafeRename::moveNoReplaceIn(at, newRef, oldRef);
-        if (moved.ok) {
-            folder.moved(newPath, oldPath);
+        if (moved.ok)
             return true;
-        }
         // Both names lead to one object: a change of case on a volume that
         // ignores case, or two links of one file.
         if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
-            if (caseOnly) {
-                folder.release(); // the move goes by full paths
+            if (caseOnly)
                 return SafeRename::changeCase(newPath, oldPath).ok;
-            }
             // Two names of one file: a move by link and unlink (no RENAME_NOREPLACE)
             // stopped between its steps. The old name holds the file again; only
             // the new name has to go, and no object goes with it.
@@ -187,10 +169,8 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
     // item waits under a temporary name.
     if (caseOnly && e.identity.valid && !SafeRename::existsNoFollow(oldPath)) {
         const QString leftover = findCaseChangeLeftover(e.tarLocation, e);
-        if (!leftover.isEmpty()) {
-            folder.release();
+        if (!leftover.isEmpty())
             return SafeRename::moveNoReplace(leftover, oldPath).ok;
-        }
     }
     return false;
 }
