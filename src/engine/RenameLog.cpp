@@ -111,33 +111,41 @@ bool isXmlChar(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Appends the UTF-8 form of a text that needs no escaping at all (the common
-// case: plain names), straight into `out`; false, with `out` as it was, when
-// the text holds anything else. `display`: ":" is written as "/".
-bool appendPlain(QByteArray& out, const QString& value, bool display)
+// Writes the UTF-8 form of a text that needs no escaping at all (the common
+// case: plain names) at `d`, which has room for three bytes per character,
+// and moves it on; false, with `d` anywhere, when the text holds anything
+// else. `display`: ":" is written as "/".
+bool writePlain(char*& d, const QString& value, bool display)
 {
-    const qsizetype at = out.size();
-    out.resize(at + 3 * value.size());
-    char* d = out.data() + at;
     for (const QChar ch : value) {
         char16_t c = ch.unicode();
         if (c < 0x80) {
-            if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') {
-                out.resize(at);
+            if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"')
                 return false;
-            }
             *d++ = char(display && c == ':' ? '/' : c);
         } else if (c < 0x800) {
             *d++ = char(0xC0 | (c >> 6));
             *d++ = char(0x80 | (c & 0x3F));
         } else if ((c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) {
-            out.resize(at);
             return false;
         } else {
             *d++ = char(0xE0 | (c >> 12));
             *d++ = char(0x80 | ((c >> 6) & 0x3F));
             *d++ = char(0x80 | (c & 0x3F));
         }
+    }
+    return true;
+}
+
+// The same appended to `out`; false, with `out` as it was, for any other text.
+bool appendPlain(QByteArray& out, const QString& value, bool display)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 3 * value.size());
+    char* d = out.data() + at;
+    if (!writePlain(d, value, display)) {
+        out.resize(at);
+        return false;
     }
     out.resize(d - out.constData());
     return true;
@@ -558,57 +566,96 @@ bool isLogFileName(const QString& fileName, int* count, bool* unfinished)
 
 namespace {
 
-void appendNumber(QByteArray& out, qlonglong value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
-
-void appendNumber(QByteArray& out, qulonglong value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
+// Appends bytes through a pointer into space made beforehand: an entry is
+// written without a call per piece.
+struct Cursor {
+    char* d;
+    template <size_t N> void put(const char (&literal)[N])
+    {
+        std::memcpy(d, literal, N - 1);
+        d += N - 1;
+    }
+    void put(const QByteArray& bytes)
+    {
+        std::memcpy(d, bytes.constData(), size_t(bytes.size()));
+        d += bytes.size();
+    }
+    template <typename T> void number(T value) { d = std::to_chars(d, d + 24, value).ptr; }
+};
 
 } // namespace
 
 void appendEntryXml(QByteArray& out, const RenameLogEntry& e, FolderXmlCache* folders)
 {
-    out.reserve(out.size() + 96
-                + 3 * (e.srcLocation.size() + e.tarLocation.size() + e.srcFilename.size() + e.tarFilename.size()));
-    out += "    <file";
     // The two folders of a run's entry are one, and most entries share it with the one before.
-    if (folders && e.srcLocation == e.tarLocation) {
-        if (folders->folder != e.srcLocation || folders->xml.isEmpty()) {
-            folders->folder = e.srcLocation;
-            folders->xml.resize(0);
-            appendAttribute(folders->xml, "srclocation", e.srcLocation);
-            appendAttribute(folders->xml, "tarlocation", e.tarLocation);
-        }
-        out += folders->xml;
-    } else {
+    const bool shared = folders && e.srcLocation == e.tarLocation;
+    if (shared && (folders->folder != e.srcLocation || folders->xml.isEmpty())) {
+        folders->folder = e.srcLocation;
+        folders->xml.resize(0);
+        appendAttribute(folders->xml, "srclocation", e.srcLocation);
+        appendAttribute(folders->xml, "tarlocation", e.tarLocation);
+    }
+    if (!shared) {
+        out += "    <file";
         appendAttribute(out, "srclocation", e.srcLocation);
         appendAttribute(out, "tarlocation", e.tarLocation);
     }
-    appendAttribute(out, "srcfilename", e.srcFilename, true);
-    appendAttribute(out, "tarfilename", e.tarFilename, true);
-    if (e.error)
-        appendAttribute(out, "error", *e.error);
+    // Plain names (the common case) go straight into the space made for them.
+    const qsizetype at = out.size();
+    out.resize(at + 200 + (shared ? folders->xml.size() : 0) + 3 * (e.srcFilename.size() + e.tarFilename.size()));
+    Cursor c{out.data() + at};
+    if (shared) {
+        c.put("    <file");
+        c.put(folders->xml);
+    }
+    const auto plainName = [&](const char* attr, size_t attrSize, const QString& name) {
+        std::memcpy(c.d, attr, attrSize);
+        char* start = c.d;
+        c.d += attrSize;
+        if (!writePlain(c.d, name, true)) {
+            c.d = start;
+            return false;
+        }
+        *c.d++ = '"';
+        return true;
+    };
+    static constexpr char src[] = " srcfilename=\"";
+    static constexpr char tar[] = " tarfilename=\"";
+    bool plain = plainName(src, sizeof src - 1, e.srcFilename);
+    if (plain && !plainName(tar, sizeof tar - 1, e.tarFilename)) {
+        plain = false;
+        out.resize(c.d - out.constData());
+        appendAttribute(out, "tarfilename", e.tarFilename, true);
+    } else if (!plain) {
+        out.resize(c.d - out.constData());
+        appendAttribute(out, "srcfilename", e.srcFilename, true);
+        appendAttribute(out, "tarfilename", e.tarFilename, true);
+    }
+    if (!plain || (e.error && !e.error->isEmpty())) {
+        if (plain)
+            out.resize(c.d - out.constData());
+        if (e.error)
+            appendAttribute(out, "error", *e.error);
+        const qsizetype end = out.size();
+        out.resize(end + 100);
+        c.d = out.data() + end;
+    } else if (e.error) {
+        c.put(" error=\"\"");
+    }
     if (e.identity.valid) {
-        out += " device=\"";
-        appendNumber(out, qulonglong(e.identity.device));
-        out += "\" inode=\"";
-        appendNumber(out, qulonglong(e.identity.inode));
-        out += '"';
+        c.put(" device=\"");
+        c.number(qulonglong(e.identity.device));
+        c.put("\" inode=\"");
+        c.number(qulonglong(e.identity.inode));
+        *c.d++ = '"';
         if (e.birth) {
-            out += " birth=\"";
-            appendNumber(out, qlonglong(*e.birth));
-            out += '"';
+            c.put(" birth=\"");
+            c.number(qlonglong(*e.birth));
+            *c.d++ = '"';
         }
     }
-    out += "/>\n";
+    c.put("/>\n");
+    out.resize(c.d - out.constData());
 }
 
 QByteArray entryXml(const RenameLogEntry& e)

@@ -214,19 +214,6 @@ bool existsNoFollow(const QString& path)
     return identityOf(path).valid;
 }
 
-// The size of the name's UTF-8 form, without making it.
-static qsizetype utf8Size(const QString& name)
-{
-    qsizetype n = 0;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u >= 0xD800 && u <= 0xDFFF)
-            return name.toUtf8().size(); // surrogates: as the encoder counts them
-        n += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-    }
-    return n;
-}
-
 NameProblem checkNewName(const QString& name)
 {
     if (name.isEmpty())
@@ -237,6 +224,8 @@ NameProblem checkNewName(const QString& name)
         return NameProblem::DotDot;
     bool control = false;
     bool slash = false;
+    bool surrogate = false;
+    qsizetype utf8Size = 0; // of the UTF-8 form, counted without making it
     for (const QChar c : name) {
         const char16_t u = c.unicode();
         if (u == 0)
@@ -245,12 +234,16 @@ NameProblem checkNewName(const QString& name)
             control = true;
         else if (u == u'/')
             slash = true;
+        surrogate = surrogate || (u >= 0xD800 && u <= 0xDFFF);
+        utf8Size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
     }
     if (control)
         return NameProblem::HasControl;
     if (slash)
         return NameProblem::HasSlash;
-    if (utf8Size(name) > 255)
+    if (surrogate)
+        utf8Size = name.toUtf8().size(); // as the encoder counts pairs and strays
+    if (utf8Size > 255)
         return NameProblem::TooLong;
     return NameProblem::None;
 }

@@ -14,7 +14,15 @@ QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return name;
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    // One allocation: paths are joined once per item of a run.
+    const bool slash = !folder.endsWith(u'/');
+    QString path;
+    path.reserve(folder.size() + (slash ? 1 : 0) + name.size());
+    path.append(folder);
+    if (slash)
+        path.append(u'/');
+    path.append(name);
+    return path;
 }
 
 QString errnoText(int e)
