@@ -765,27 +765,31 @@ private:
             }
             m_p += 2;
             const char* value = m_p;
+            const char* quote = static_cast<const char*>(std::memchr(m_p, '"', size_t(m_end - m_p)));
+            if (!quote)
+                return false;
             a.plain = a.ascii = true;
-            while (m_p < m_end && *m_p != '"') {
+            while (m_p < quote) {
                 const unsigned char c = *m_p;
-                if (c < 0x20 || c == '<')
-                    return false;
-                if (c == '&')
-                    a.plain = false;
-                if (c >= 0x80) {
-                    a.ascii = false;
-                    const qsizetype n = utf8Sequence(m_p, m_end);
-                    if (n == 0)
-                        return false;
-                    m_p += n;
+                if (c >= 0x20 && c < 0x80 && c != '<' && c != '&') {
+                    ++m_p;
                     continue;
                 }
-                ++m_p;
+                if (c < 0x20 || c == '<')
+                    return false;
+                if (c == '&') {
+                    a.plain = false;
+                    ++m_p;
+                    continue;
+                }
+                a.ascii = false;
+                const qsizetype n = utf8Sequence(m_p, quote);
+                if (n == 0)
+                    return false;
+                m_p += n;
             }
-            if (m_p == m_end)
-                return false;
-            a.value = QByteArrayView(value, m_p - value);
-            ++m_p;
+            a.value = QByteArrayView(value, quote - value);
+            m_p = quote + 1;
             ++m_count;
         }
         return true;

@@ -128,12 +128,10 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
     folder.hold(e.srcLocation);
     if (!folder.recorded || !isOldName(e.srcFilename) || !isNewName(e.tarFilename))
         return false;
-    const QString oldPath = e.oldPath();
-    const bool caseOnly = SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename);
     // By name in the held folder, or by full path where it could not be opened.
     const int at = folder.fd;
     const QByteArray newRef = QFile::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
-    const QByteArray oldRef = QFile::encodeName(at == AT_FDCWD ? oldPath : e.srcFilename);
+    const QByteArray oldRef = QFile::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
 
     // Only the object the run renamed is moved back.
     const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObjectAt(e, at, newRef, e.srcLocation);
@@ -154,8 +152,9 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
             return true;
         // Both names lead to one object: a change of case on a volume that
         // ignores case, or two links of one file.
+        const QString oldPath = e.oldPath();
         if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
-            if (caseOnly)
+            if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename))
                 return SafeRename::changeCase(newPath, oldPath).ok;
             // Two names of one file: a move by link and unlink (no RENAME_NOREPLACE)
             // stopped between its steps. The old name holds the file again; only
@@ -167,7 +166,9 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
     }
     // Nothing at the new path. Killed halfway through a change of case: the
     // item waits under a temporary name.
-    if (caseOnly && e.identity.valid && !SafeRename::existsNoFollow(oldPath)) {
+    const QString oldPath = e.oldPath();
+    if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename) && e.identity.valid
+        && !SafeRename::existsNoFollow(oldPath)) {
         const QString leftover = findCaseChangeLeftover(e.tarLocation, e);
         if (!leftover.isEmpty())
             return SafeRename::moveNoReplace(leftover, oldPath).ok;
