@@ -262,8 +262,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 // an item whose path is not plainly folder and name goes by its full path.
                 held.hold(folder);
                 const bool byName = held.fd != AT_FDCWD && isFolderAndName(source, folder, current);
-                const QByteArray from = QFile::encodeName(byName ? current : source);
-                const QByteArray to = QFile::encodeName(byName ? newName : target);
+                const QByteArray from = SystemFiles::encodeName(byName ? current : source);
+                const QByteArray to = SystemFiles::encodeName(byName ? newName : target);
                 const int at = byName ? held.fd : AT_FDCWD;
 
                 // Folder and names as undo takes them, however the item's path was written

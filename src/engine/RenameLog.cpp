@@ -760,7 +760,7 @@ private:
             Attr& a = m_attrs[m_count];
             a.name = QByteArrayView(name, m_p - name);
             for (int i = 0; i < m_count; ++i) {
-                if (m_attrs[i].name == a.name)
+                if (same(m_attrs[i].name, a.name.data(), a.name.size()))
                     return false; // twice: the XML reader says how bad that is
             }
             m_p += 2;
@@ -900,9 +900,43 @@ private:
     }
 
     // The <file> element just read, as entryFrom makes it.
+    static bool same(QByteArrayView a, const char* b, qsizetype n)
+    {
+        return a.size() == n && std::memcmp(a.data(), b, size_t(n)) == 0;
+    }
+
+    // 0..4: srclocation, tarlocation, srcfilename, tarfilename, error; 5..7:
+    // device, inode, birth; -1 for any other name.
+    static int fieldOf(QByteArrayView n)
+    {
+        switch (n.size()) {
+        case 5:
+            return same(n, "error", 5) ? 4 : same(n, "inode", 5) ? 6 : same(n, "birth", 5) ? 7 : -1;
+        case 6:
+            return same(n, "device", 6) ? 5 : -1;
+        case 11:
+            return same(n, "srclocation", 11) ? 0
+                : same(n, "tarlocation", 11)  ? 1
+                : same(n, "srcfilename", 11)  ? 2
+                : same(n, "tarfilename", 11)  ? 3
+                                              : -1;
+        default:
+            return -1;
+        }
+    }
+
+    template <typename T> static std::optional<T> numberOf(QByteArrayView v)
+    {
+        T value{};
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+        if (error != std::errc() || end != v.data() + v.size())
+            return std::nullopt; // too large: as if there were none
+        return value;
+    }
+
+    // The <file> element just read, as entryFrom makes it.
     std::optional<RenameLogEntry> entry()
     {
-        static constexpr const char* names[5] = {"srclocation", "tarlocation", "srcfilename", "tarfilename", "error"};
         RenameLogEntry e;
         std::optional<QString> text5[5];
         bool raw[5] = {};
@@ -910,45 +944,38 @@ private:
         std::optional<qint64> birth;
         for (int k = 0; k < m_count; ++k) {
             const Attr& a = m_attrs[k];
-            bool ok = false;
-            if (a.name == "device" || a.name == "inode") {
+            const bool isRaw = a.name.size() > 3 && same(a.name.last(3), "raw", 3);
+            const int field = fieldOf(isRaw ? a.name.chopped(3) : a.name);
+            if (field < 0 || (isRaw && field > 4))
+                continue;
+            if (field == 5 || field == 6) {
                 if (!a.plain || !isNumber(a.value, false))
                     return std::nullopt;
-                const qulonglong v = a.value.toULongLong(&ok);
-                if (ok)
-                    (a.name == "device" ? device : inode) = v;
+                (field == 5 ? device : inode) = numberOf<qulonglong>(a.value);
                 continue;
             }
-            if (a.name == "birth") {
+            if (field == 7) {
                 if (!a.plain || !isNumber(a.value, true))
                     return std::nullopt;
-                const qint64 v = a.value.toLongLong(&ok);
-                if (ok)
-                    birth = v;
+                birth = numberOf<qint64>(a.value);
                 continue;
             }
-            const bool isRaw = a.name.endsWith("raw");
-            const QByteArrayView base = isRaw ? a.name.chopped(3) : a.name;
-            for (int i = 0; i < 5; ++i) {
-                if (base != names[i])
-                    continue;
-                if (isRaw) {
-                    text5[i] = rawText(a);
-                    if (!text5[i])
+            if (isRaw) {
+                text5[field] = rawText(a);
+                if (!text5[field])
+                    return std::nullopt;
+                raw[field] = true;
+            } else if (!raw[field]) {
+                // The folders: mostly the text of the entry before.
+                if (field <= 1 && a.plain && a.value == m_lastFolderBytes) {
+                    text5[field] = m_lastFolder;
+                } else {
+                    text5[field] = text(a);
+                    if (!text5[field])
                         return std::nullopt;
-                    raw[i] = true;
-                } else if (!raw[i]) {
-                    if (i == 0 && a.plain && a.value == m_lastFolderBytes) {
-                        text5[i] = m_lastFolder;
-                    } else {
-                        text5[i] = text(a);
-                        if (!text5[i])
-                            return std::nullopt;
-                        if (i == 0)
-                            folderText(a, *text5[i]);
-                    }
+                    if (field <= 1)
+                        folderText(a, *text5[field]);
                 }
-                break;
             }
         }
         e.complete = text5[0] && text5[1] && text5[2] && text5[3];

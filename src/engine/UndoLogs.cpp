@@ -130,8 +130,8 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
         return false;
     // By name in the held folder, or by full path where it could not be opened.
     const int at = folder.fd;
-    const QByteArray newRef = QFile::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
-    const QByteArray oldRef = QFile::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
+    const QByteArray newRef = SystemFiles::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
+    const QByteArray oldRef = SystemFiles::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
 
     // Only the object the run renamed is moved back.
     const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObjectAt(e, at, newRef, e.srcLocation);

@@ -218,10 +218,8 @@ NameProblem checkNewName(const QString& name)
 {
     if (name.isEmpty())
         return NameProblem::Empty;
-    if (name == u".")
-        return NameProblem::Dot;
-    if (name == u"..")
-        return NameProblem::DotDot;
+    if (name.size() <= 2 && name.front() == u'.' && name.back() == u'.')
+        return name.size() == 1 ? NameProblem::Dot : NameProblem::DotDot;
     bool control = false;
     bool slash = false;
     bool surrogate = false;
