@@ -65,7 +65,7 @@ struct Steps {
     double collect = 0, preview = 0, apply = 0, undo = 0;
     long listed = 0;
     int renamed = 0, restored = 0;
-    long peakAfterApplyKiB = 0, peakAfterUndoKiB = 0;
+    long peakAfterPreviewKiB = 0, peakAfterApplyKiB = 0, peakAfterUndoKiB = 0;
 };
 
 Steps runOurs(const QString& root, const QString& logFolder, const RenameOptions& options)
@@ -81,6 +81,7 @@ Steps runOurs(const QString& root, const QString& logFolder, const RenameOptions
     t = Bench::Clock::now();
     session.preview(options, error);
     s.preview = Bench::secondsSince(t);
+    s.peakAfterPreviewKiB = Bench::statusKiB("VmHWM:");
 
     ApplyContext context;
     context.logFolder = logFolder;
@@ -101,6 +102,9 @@ Steps runOurs(const QString& root, const QString& logFolder, const RenameOptions
 void printMemory(long before, const Steps& s)
 {
     const double n = s.listed > 0 ? double(s.listed) : 1.0;
+    // What the list holds before apply starts, for comparison.
+    std::printf("  %-22s %8.2f KiB per listed item\n", "peak memory after preview",
+                double(s.peakAfterPreviewKiB - before) / n);
     std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after apply",
                 double(s.peakAfterApplyKiB - before) / n);
     std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after undo",
