@@ -10,8 +10,6 @@
 #include "platform/Strings.h"
 #include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
-
-#include <QFile>
 #include "usage/UsageReporter.h"
 
 #include <cerrno>
@@ -119,7 +117,7 @@ struct HeldFolder {
         recorded = RenameLog::recordedFolder(folder);
         valid = true;
         if (!folder.isEmpty() && !folder.contains(QChar(0))) {
-            const int opened = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const int opened = ::open(SystemFiles::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             fd = opened >= 0 ? opened : AT_FDCWD;
         }
     }
@@ -231,7 +229,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 const QString newName = Constants::toFileSystemForm(item.newFilename());
                 sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
-                const QString& source = item.fullPath();
+                const QString source = item.fullPath();
                 const QString current = item.filenameWithExtension();
                 const QString folder = item.fileLocation();
                 const QString target = SystemFiles::joinPath(folder, newName);
@@ -325,8 +323,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     if (ctx.afterEachMove)
                         ctx.afterEachMove(count);
                     item.setNewFilename(ItemStatus::RenamingOK);
-                    const QString oldPath = source; // the item's path changes below
-                    index.renamed(item, oldPath, target);
+                    index.renamed(item, source, target);
                     item.setFullPath(target);
                     sink.runningCount(item.kind() == ItemKind::File ? filesRenamed : foldersRenamed, count);
                 } else if (!blockedAfter()) {
