@@ -226,7 +226,10 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 FileSystemItem& item = *itemPtr;
                 if (item.status() != ItemStatus::None)
                     continue;
-                const QString newName = Constants::toFileSystemForm(item.newFilename());
+                // Most new names hold no "/": they are their file-system form already.
+                const QString newName = item.newFilename().contains(u'/')
+                    ? Constants::toFileSystemForm(item.newFilename())
+                    : item.newFilename();
                 sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
                 const QString source = item.fullPath();
