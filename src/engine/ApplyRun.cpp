@@ -12,73 +12,66 @@
 #include "platform/TextReaders.h"
 #include "usage/UsageReporter.h"
 
+#include <QMap>
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The listed items by their current path, so that renaming a folder finds the
-// items below it as one range of the ordered keys (those that begin with the
-// folder's path and "/") instead of looking at every item. Built only once a
-// folder has been renamed.
+// The listed items by the part of their current path before its last "/",
+// so that renaming a folder finds the items below it as the entry of its own
+// path and one range of the ordered keys (those that begin with the folder's
+// path and "/") instead of looking at every item. An item renamed in place
+// keeps its key. Built only once a folder has been renamed.
 class PathIndex {
 public:
     explicit PathIndex(const QList<FileSystemItemPtr>& files) : m_files(files) { }
 
-    void renamed(FileSystemItem& item, const QString& source, const QString& target)
+    void renamed(const FileSystemItem& item, const QString& source, const QString& target)
     {
-        if (!m_built) {
-            if (!item.isFolder())
-                return; // nothing can lie below a file
-            build();
-        }
-        eraseExact(source, &item);
-        m_byPath.emplace(target, &item);
         if (!item.isFolder())
-            return;
+            return; // nothing can lie below a file
+        if (!m_built)
+            build();
 
         const QString prefix = source + QLatin1Char('/');
-        std::vector<FileSystemItem*> below;
-        auto it = m_byPath.lower_bound(prefix);
-        while (it != m_byPath.end() && it->first.startsWith(prefix)) {
-            below.push_back(it->second);
-            it = m_byPath.erase(it);
-        }
-        for (FileSystemItem* inner : below) {
-            // The folder's old path is replaced once, at the start only.
-            const QString moved = target + inner->fullPath().mid(source.size());
-            inner->setFullPath(moved);
-            m_byPath.emplace(moved, inner);
+        std::vector<QString> keys;
+        if (m_byFolder.contains(source))
+            keys.push_back(source);
+        for (auto it = m_byFolder.lowerBound(prefix); it != m_byFolder.end() && it.key().startsWith(prefix); ++it)
+            keys.push_back(it.key());
+        for (const QString& key : keys) {
+            const QList<FileSystemItem*> inside = m_byFolder.take(key);
+            for (FileSystemItem* inner : inside) {
+                // The folder's old path is replaced once, at the start only.
+                inner->setFullPath(target + inner->fullPath().mid(source.size()));
+            }
+            m_byFolder[target + key.mid(source.size())] += inside;
         }
     }
 
 private:
+    static QString keyOf(const QString& path)
+    {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QString() : path.left(slash);
+    }
+
     void build()
     {
         for (const FileSystemItemPtr& f : m_files)
-            m_byPath.emplace(f->fullPath(), f.get());
+            m_byFolder[keyOf(f->fullPath())].append(f.get());
         m_built = true;
     }
 
-    void eraseExact(const QString& path, FileSystemItem* item)
-    {
-        auto [first, last] = m_byPath.equal_range(path);
-        for (auto it = first; it != last; ++it) {
-            if (it->second == item) {
-                m_byPath.erase(it);
-                return;
-            }
-        }
-    }
-
     const QList<FileSystemItemPtr>& m_files;
-    std::multimap<QString, FileSystemItem*> m_byPath;
+    QMap<QString, QList<FileSystemItem*>> m_byFolder;
     bool m_built = false;
 };
 
