@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -687,46 +688,103 @@ namespace {
 // written by hand or by another tool) is left to the XML reader: nullopt.
 class PlainLogReader {
 public:
-    explicit PlainLogReader(const QByteArray& bytes) : m_p(bytes.constData()), m_end(m_p + bytes.size()) { }
-
-    std::optional<ReadResult> read()
+    // Reads the device in blocks, line by line, so that a long log is never
+    // held whole; nullopt as soon as a line is not in the writer's form.
+    std::optional<ReadResult> read(QIODevice& device)
     {
-        static constexpr char header[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files";
-        if (!take(header) || !attributes())
-            return std::nullopt;
-        ReadResult result;
-        result.readable = true;
-        result.root = QStringLiteral("files");
-        for (int i = 0; i < m_count; ++i) {
-            if (m_attrs[i].name != "type")
-                continue;
-            std::optional<QString> type = text(m_attrs[i]);
-            if (!type)
-                return std::nullopt;
-            result.type = *type;
-        }
-        if (!take(">\n"))
-            return std::nullopt;
-        while (!take("</files>\n")) {
-            if (take("    <file")) {
-                if (!attributes() || !take("/>\n"))
+        constexpr qsizetype block = qsizetype(1) << 20;
+        QByteArray buf;
+        qsizetype from = 0; // where the first line not yet read begins in buf
+        for (bool atEnd = false;;) {
+            for (;;) {
+                const char* start = buf.constData() + from;
+                const char* stop = buf.constData() + buf.size();
+                if (m_state == State::Done) {
+                    // Only the zero bytes a power cut can leave may follow the root's end.
+                    if (std::any_of(start, stop, [](char c) { return c != '\0'; }))
+                        return std::nullopt;
+                    from = buf.size();
+                    break;
+                }
+                const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
+                if (!lineEnd)
+                    break;
+                m_p = start;
+                m_end = lineEnd;
+                if (!line())
                     return std::nullopt;
+                from = lineEnd + 1 - buf.constData();
+            }
+            if (atEnd)
+                break;
+            buf.remove(0, from);
+            from = 0;
+            const qsizetype had = buf.size();
+            buf.resize(had + block);
+            const qint64 n = device.read(buf.data() + had, block);
+            if (n < 0)
+                return std::nullopt;
+            buf.resize(had + qsizetype(n));
+            atEnd = n == 0;
+        }
+        if (m_state != State::Done || from != buf.size())
+            return std::nullopt; // cut short: the XML reader says how far it can be read
+        return std::move(m_result);
+    }
+
+private:
+    enum class State { Declaration, Root, Body, Done };
+
+    // One line, without its line end, between m_p and m_end.
+    bool line()
+    {
+        switch (m_state) {
+        case State::Declaration:
+            if (!take("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") || m_p != m_end)
+                return false;
+            m_state = State::Root;
+            return true;
+        case State::Root:
+            if (!take("<files") || !attributes())
+                return false;
+            for (int i = 0; i < m_count; ++i) {
+                if (!same(m_attrs[i].name, "type", 4))
+                    continue;
+                std::optional<QString> type = text(m_attrs[i]);
+                if (!type)
+                    return false;
+                m_result.type = *type;
+            }
+            if (!take(">") || m_p != m_end)
+                return false;
+            m_result.readable = true;
+            m_result.root = QStringLiteral("files");
+            m_state = State::Body;
+            return true;
+        case State::Body:
+            if (take("</files>")) {
+                m_state = State::Done;
+                return m_p == m_end;
+            }
+            if (take("    <file")) {
+                if (!attributes() || !take("/>") || m_p != m_end)
+                    return false;
                 std::optional<RenameLogEntry> e = entry();
                 if (!e)
-                    return std::nullopt;
-                result.entries.append(std::move(*e));
-            } else if (take("    <failed")) {
-                if (!attributes() || !take("/>\n"))
-                    return std::nullopt;
-                if (!result.entries.isEmpty() && !failure(result.entries.last()))
-                    return std::nullopt;
-            } else {
-                return std::nullopt;
+                    return false;
+                m_result.entries.append(std::move(*e));
+                return true;
             }
+            if (take("    <failed")) {
+                if (!attributes() || !take("/>") || m_p != m_end)
+                    return false;
+                return m_result.entries.isEmpty() || failure(m_result.entries.last());
+            }
+            return false;
+        case State::Done:
+            break;
         }
-        if (m_p != m_end)
-            return std::nullopt;
-        return result;
+        return false;
     }
 
 private:
@@ -1013,8 +1071,10 @@ private:
     }
 
     static constexpr int maxAttrs = 16;
-    const char* m_p;
-    const char* m_end;
+    State m_state = State::Declaration;
+    ReadResult m_result;
+    const char* m_p = nullptr;
+    const char* m_end = nullptr;
     Attr m_attrs[maxAttrs];
     int m_count = 0;
     QByteArray m_lastFolderBytes;
@@ -1023,6 +1083,14 @@ private:
 
 ReadResult readDevice(QIODevice& device)
 {
+    if (!RenameLog::currentFaults().xmlReaderOnly) {
+        if (std::optional<ReadResult> plain = PlainLogReader().read(device))
+            return *plain;
+        if (!device.seek(0)) {
+            qWarning("Error in readLogFile : %s", qPrintable(device.errorString()));
+            return {};
+        }
+    }
     ReadResult result;
     // A power cut can leave the end of a file that was being written as zero
     // bytes: that is a log cut short too, not damage.
@@ -1031,10 +1099,6 @@ ReadResult readDevice(QIODevice& device)
     while (end > 0 && bytes.at(end - 1) == '\0')
         --end;
     bytes.truncate(end);
-    if (!RenameLog::currentFaults().xmlReaderOnly) {
-        if (std::optional<ReadResult> plain = PlainLogReader(bytes).read())
-            return *plain;
-    }
     QXmlStreamReader xml(bytes);
     int depth = 0;
     while (!xml.atEnd()) {

@@ -285,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     , RenameLogPlainReader,
     ::testing::ValuesIn(std::vector<ReaderCase>{
         {"names of every kind as the writer writes them", logOf(trickyEntries())},
+        {"a long log, read in blocks", logOf(trickyEntries().repeated(2000))},
+        {"a long log cut short", RenameLog::headerXml(RenameLog::TypeFiles) + trickyEntries().repeated(2000)},
         {"a failure after its entry",
          logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\" error=\"\"/>\n"
                "    <failed error=\"File exists &amp; more\"/>\n")},
