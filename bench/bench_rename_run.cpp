@@ -1,113 +1,35 @@
-// Collection, preview, apply (with its log) and undo over 10,000 and 100,000
-// generated files, each timed beside the bare system-call loop over the same
-// files in the same process, with the peak memory per listed item.
+// The rename pipeline over photo-named files: collection, preview, apply (with
+// its log) and undo, each timed beside the bare system-call loop doing the same
+// work on the same files in the same process, with the peak memory per listed
+// item; then folders mode beside a bare loop that renames parents first.
 //
 //   bench_rename_run [count ...]      (default: 10000 100000)
+//
+// Each cycle runs the floors and our steps once, alternately, on a tree that
+// ends every step where it began; every figure is the best of the cycles.
+#include "BenchSupport.h"
+
+#include "engine/OptionValidation.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
 #include "engine/UndoLogs.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <cstdio>
-#include <dirent.h>
-#include <fcntl.h>
+#include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t)
-{
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-long statusKiB(const char* key)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long value = 0;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, key, n) == 0) {
-            value = std::strtol(line + n, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
-}
-
-void resetPeak()
-{
-    // "5" resets the peak resident size (VmHWM) to the current one.
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 constexpr int filesPerFolder = 1000;
+constexpr int cycles = 3;
 
-std::string folderName(int i)
-{
-    return "folder" + std::to_string(i);
-}
-std::string fileName(int i)
-{
-    return "IMG_" + std::to_string(100000 + i) + ".dat";
-}
-
-// The tree: count files in folders of 1000.
-std::vector<std::string> generate(const std::string& root, int count)
-{
-    std::vector<std::string> paths;
-    paths.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const std::string folder = root + "/" + folderName(i / filesPerFolder);
-        if (i % filesPerFolder == 0)
-            ::mkdir(folder.c_str(), 0755);
-        const std::string path = folder + "/" + fileName(i);
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            ::close(fd);
-        paths.push_back(path);
-    }
-    return paths;
-}
-
-long readdirWalk(const std::string& folder)
-{
-    long n = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return 0;
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        ++n;
-        if (e->d_type == DT_DIR)
-            n += readdirWalk(folder + "/" + e->d_name);
-    }
-    ::closedir(dir);
-    return n;
-}
-
-// The walk with the two stat calls the list item needs per path (its kind,
-// links followed and not): what collection cannot do without.
-long readdirStatWalk(const std::string& folder)
+// The walk with the one lookup per entry that listing an item cannot do without.
+long readdirLstatWalk(const std::string& folder)
 {
     long n = 0;
     DIR* dir = ::opendir(folder.c_str());
@@ -118,186 +40,211 @@ long readdirStatWalk(const std::string& folder)
         if (e->d_name[0] == '.')
             continue;
         const std::string path = folder + "/" + e->d_name;
-        n += ::stat(path.c_str(), &st) == 0 && ::lstat(path.c_str(), &st) == 0 ? 1 : 0;
+        n += ::lstat(path.c_str(), &st) == 0 ? 1 : 0;
         if (e->d_type == DT_DIR)
-            n += readdirStatWalk(path);
+            n += readdirLstatWalk(path);
     }
     ::closedir(dir);
     return n;
 }
 
-long lstatLoop(const std::vector<std::string>& paths)
+struct Best {
+    double value = 1e18;
+    void take(double v) { value = std::min(value, v); }
+};
+
+RenameOptions validated(RenameOptions options)
 {
-    long n = 0;
-    struct stat st;
-    for (const std::string& p : paths)
-        n += ::lstat(p.c_str(), &st) == 0 ? 1 : 0;
-    return n;
+    if (OptionValidation::validate(options, options.selectedTab))
+        std::printf("  !! the job's options do not validate\n");
+    return options;
 }
 
-long renameLoop(const std::vector<std::string>& from, const std::vector<std::string>& to)
+// Our run on the tree under `root`: collection, preview, apply, then undo.
+struct Steps {
+    double collect = 0, preview = 0, apply = 0, undo = 0;
+    long listed = 0;
+    int renamed = 0, restored = 0;
+    long peakAfterPreviewKiB = 0, peakAfterApplyKiB = 0, peakAfterUndoKiB = 0;
+};
+
+Steps runOurs(const QString& root, const QString& logFolder, const RenameOptions& options)
 {
-    long n = 0;
-    for (size_t i = 0; i < from.size(); ++i)
-        n += ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
-    return n;
-}
-
-// The benchmark's transform: a new name for every item.
-std::optional<bool> prefixName(FileSystemItem& item, const RenameOptions&, TransformPassState&, QString&)
-{
-    item.setNewFilename(QStringLiteral("r_") + item.filenameWithExtension());
-    return true;
-}
-
-void row(const char* step, double ours, double bare, const char* bareName, double goal)
-{
-    std::printf("  %-16s %8.3f s   %-22s %8.3f s   ratio %5.2f  (goal <= %.1f)\n", step, ours, bareName, bare,
-                bare > 0 ? ours / bare : 0.0, goal);
-}
-
-void extra(double ours, double bare, const char* bareName)
-{
-    std::printf("  %-16s %8s     %-22s %8.3f s   ratio %5.2f\n", "", "", bareName, bare, bare > 0 ? ours / bare : 0.0);
-}
-
-// The faster of two runs of a bare loop, so that one slow pass does not flatter the ratio.
-template <typename F> double bestOfTwo(F loop)
-{
-    double best = 1e9;
-    for (int i = 0; i < 2; ++i) {
-        const auto t = Clock::now();
-        loop();
-        best = std::min(best, secondsSince(t));
-    }
-    return best;
-}
-
-void runFiles(int count)
-{
-    QTemporaryDir dir, logs;
-    const std::string root = QFile::encodeName(dir.path()).toStdString();
-    const std::vector<std::string> paths = generate(root, count);
-    std::vector<std::string> renamed;
-    renamed.reserve(paths.size());
-    for (const std::string& p : paths) {
-        const size_t slash = p.rfind('/');
-        renamed.push_back(p.substr(0, slash + 1) + "r_" + p.substr(slash + 1));
-    }
-    readdirWalk(root); // warm the caches for both sides alike
-
-    std::printf("%d files in %d folders\n", count, (count + filesPerFolder - 1) / filesPerFolder);
-    const long rssBefore = statusKiB("VmRSS:");
-    resetPeak();
-
-    // Collection
-    long walked = 0;
-    const double bareWalk = bestOfTwo([&] { walked = readdirWalk(root); });
-    const double bareStatWalk = bestOfTwo([&] { readdirStatWalk(root); });
+    Steps s;
     RenameSession session;
-    RenameOptions options;
-    options.isFiles = true;
-    options.isIncludeSubFolders = true;
-    options.selectedTab = TabSequence;
-    auto t = Clock::now();
-    session.addFiles({dir.path()}, options);
-    const double collect = secondsSince(t);
-    row("collection", collect, bareWalk, "readdir walk", 2);
-    extra(collect, bareStatWalk, "readdir + stat + lstat");
-    if (session.files.size() != count || walked != count + count / filesPerFolder)
-        std::printf("  !! listed %lld of %d\n", (long long)session.files.size(), count);
+    auto t = Bench::Clock::now();
+    session.addFiles({root}, options);
+    s.collect = Bench::secondsSince(t);
+    s.listed = long(session.files.size());
 
-    // Preview. The free target names are looked up once beforehand by the
-    // second bare loop only after the preview, so that both meet them uncached.
-    const double bareLstat = bestOfTwo([&] { lstatLoop(paths); });
     QString error;
-    t = Clock::now();
-    session.preview(options, error, NullProgressSink::instance(), prefixName);
-    const double preview = secondsSince(t);
-    row("preview", preview, bareLstat, "lstat loop", 3);
-    std::vector<std::string> freshTargets;
-    freshTargets.reserve(paths.size());
-    for (const std::string& p : paths) {
-        const size_t slash = p.rfind('/');
-        freshTargets.push_back(p.substr(0, slash + 1) + "q_" + p.substr(slash + 1));
-    }
-    t = Clock::now();
-    lstatLoop(paths);
-    lstatLoop(freshTargets);
-    extra(preview, secondsSince(t), "lstat item + free name");
+    t = Bench::Clock::now();
+    session.preview(options, error);
+    s.preview = Bench::secondsSince(t);
+    s.peakAfterPreviewKiB = Bench::statusKiB("VmHWM:");
 
-    // Apply with its log, beside the same renames made bare (and made back untimed).
-    long bareMoved = 0;
-    const double bareRename = bestOfTwo([&] {
-                                  bareMoved = renameLoop(paths, renamed);
-                                  renameLoop(renamed, paths); // back, so that the run finds the files
-                              })
-        / 2;
     ApplyContext context;
-    context.logFolder = logs.path();
-    t = Clock::now();
+    context.logFolder = logFolder;
+    t = Bench::Clock::now();
     const ApplyResult applied = session.applyRenames(options, context);
-    const double apply = secondsSince(t);
-    row("apply with log", apply, bareRename, "renameat2 loop", 2);
-    if (applied.renamed != count || bareMoved != count)
-        std::printf("  !! renamed %d (bare %ld) of %d\n", applied.renamed, bareMoved, count);
+    s.apply = Bench::secondsSince(t);
+    s.renamed = applied.renamed;
+    s.peakAfterApplyKiB = Bench::statusKiB("VmHWM:");
 
-    const long peak = statusKiB("VmHWM:");
-
-    // Undo
-    t = Clock::now();
+    t = Bench::Clock::now();
     const UndoResult undone = UndoLogs::undoRenaming(applied.logPath);
-    const double undo = secondsSince(t);
-    const double bareBack = bestOfTwo([&] {
-                                renameLoop(paths, renamed);
-                                renameLoop(renamed, paths);
-                            })
-        / 2;
-    row("undo", undo, bareBack, "renameat2 loop", 2);
-    if (undone.restored != count)
-        std::printf("  !! restored %d of %d\n", undone.restored, count);
-
-    std::printf("  peak memory            %9.2f KiB per listed item (goal <= 1.5)\n",
-                double(peak - rssBefore) / double(count));
+    s.undo = Bench::secondsSince(t);
+    s.restored = undone.restored;
+    s.peakAfterUndoKiB = Bench::statusKiB("VmHWM:");
+    return s;
 }
 
-// Folders mode: count/10 folders, ten below each of count/100 top folders,
-// all renamed parents first, so every inner path follows its renamed parent.
-void runFolders(int count)
+void printMemory(long before, const Steps& s)
 {
-    QTemporaryDir dir, logs;
-    const std::string root = QFile::encodeName(dir.path()).toStdString();
-    const int tops = count / 100;
+    const double n = s.listed > 0 ? double(s.listed) : 1.0;
+    // What the list holds before apply starts, for comparison.
+    std::printf("  %-22s %8.2f KiB per listed item\n", "peak memory after preview",
+                double(s.peakAfterPreviewKiB - before) / n);
+    std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after apply",
+                double(s.peakAfterApplyKiB - before) / n);
+    std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after undo",
+                double(s.peakAfterUndoKiB - before) / n);
+}
+
+void runFiles(const std::string& label, const std::string& place, int count)
+{
+    Bench::ScratchFolder scratch(place);
+    if (scratch.path().empty()) {
+        std::printf("%s: no scratch folder under %s\n", label.c_str(), place.c_str());
+        return;
+    }
+    const std::string root = scratch.path() + "/photos";
+    const std::string logs = scratch.path() + "/logs";
+    ::mkdir(root.c_str(), 0755);
+    ::mkdir(logs.c_str(), 0755);
+    const std::vector<std::string> paths = Bench::makePhotoFiles(root, count, filesPerFolder);
+    const std::vector<std::string> renamed = Bench::replacedPaths(paths);
+    const RenameOptions options = validated(Bench::replaceJob());
+    Bench::readdirWalk(root); // warm both sides alike
+
+    std::printf("%s: %d files in %d folders\n", label.c_str(), count, (count + filesPerFolder - 1) / filesPerFolder);
+    Best walk, lstatWalk, lookups, renames, renamesBack, bare;
+    Best collect, preview, apply, undo, job;
+    Steps first;
+    long before = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        long walked = 0;
+        walk.take(Bench::bestOf(1, [&] { walked = Bench::readdirWalk(root); }));
+        lstatWalk.take(Bench::bestOf(1, [&] { readdirLstatWalk(root); }));
+        lookups.take(Bench::bestOf(1, [&] { Bench::twoLookupLoop(paths, renamed); }));
+        long moved = 0, back = 0;
+        renames.take(Bench::bestOf(1, [&] { moved = Bench::renameLoop(paths, renamed); }));
+        renamesBack.take(Bench::bestOf(1, [&] { back = Bench::renameLoop(renamed, paths); }));
+        long bareMoved = 0;
+        bare.take(Bench::bestOf(1, [&] { bareMoved = Bench::bareJob(root); }));
+        Bench::bareJob(root, true); // put back, untimed
+
+        if (cycle == 0) {
+            ::malloc_trim(0); // what an earlier run freed would hide this one's growth
+            before = Bench::statusKiB("VmRSS:");
+            Bench::resetPeak();
+        }
+        const Steps s = runOurs(QFile::decodeName(root.c_str()), QFile::decodeName(logs.c_str()), options);
+        if (cycle == 0)
+            first = s;
+        collect.take(s.collect);
+        preview.take(s.preview);
+        apply.take(s.apply);
+        undo.take(s.undo);
+        job.take(s.collect + s.preview + s.apply);
+        if (s.listed != count || walked != count + (count + filesPerFolder - 1) / filesPerFolder || s.renamed != count
+            || s.restored != count || moved != count || back != count || bareMoved != count)
+            std::printf("  !! listed %ld, renamed %d, restored %d; bare: walked %ld, renamed %ld/%ld/%ld of %d\n",
+                        s.listed, s.renamed, s.restored, walked, moved, back, bareMoved, count);
+    }
+    Bench::ratioRow("collection", collect.value, "readdir walk", walk.value, 2.0);
+    Bench::compareRow("", collect.value, "readdir + lstat", lstatWalk.value);
+    Bench::ratioRow("preview", preview.value, "two lookups per item", lookups.value, 1.3);
+    Bench::ratioRow("apply with log", apply.value, "renameat2 loop", renames.value, 1.2);
+    Bench::ratioRow("undo", undo.value, "renameat2 loop back", renamesBack.value, 1.3);
+    Bench::ratioRow("whole job", job.value, "bare job", bare.value, 1.5);
+    printMemory(before, first);
+}
+
+// Folders mode: count/100 top folders with nine folders inside each, all
+// photo-named, so that every inner folder's path follows its renamed parent.
+struct FolderTree {
+    std::vector<std::string> from, to; // parents first, inner paths under the renamed parent
+};
+
+FolderTree makeFolderTree(const std::string& root, int tops)
+{
+    FolderTree tree;
+    int n = 0;
+    auto name = [&] {
+        char text[48];
+        std::snprintf(text, sizeof text, "IMG_%06d Beach Day", ++n);
+        return std::string(text);
+    };
     for (int i = 0; i < tops; ++i) {
-        const std::string top = root + "/" + folderName(i);
-        ::mkdir(top.c_str(), 0755);
-        for (int j = 0; j < 9; ++j)
-            ::mkdir((top + "/sub" + std::to_string(j)).c_str(), 0755);
+        const std::string top = name();
+        ::mkdir((root + "/" + top).c_str(), 0755);
+        const std::string newTop = root + "/" + Bench::replacedName(top);
+        tree.from.push_back(root + "/" + top);
+        tree.to.push_back(newTop);
+        for (int j = 0; j < 9; ++j) {
+            const std::string inner = name();
+            ::mkdir((root + "/" + top + "/" + inner).c_str(), 0755);
+            tree.from.push_back(newTop + "/" + inner);
+            tree.to.push_back(newTop + "/" + Bench::replacedName(inner));
+        }
     }
-    RenameSession session;
-    RenameOptions options;
-    options.isFiles = false;
-    options.isFolders = true;
-    options.isIncludeSubFolders = true;
-    options.selectedTab = TabSequence;
-    auto t = Clock::now();
-    session.addFiles({dir.path()}, options);
-    const double collect = secondsSince(t);
-    QString error;
-    session.preview(options, error, NullProgressSink::instance(), prefixName);
-    ApplyContext context;
-    context.logFolder = logs.path();
-    t = Clock::now();
-    const ApplyResult applied = session.applyRenames(options, context);
-    const double apply = secondsSince(t);
-    t = Clock::now();
-    const UndoResult undone = UndoLogs::undoRenaming(applied.logPath);
-    const double undo = secondsSince(t);
-    const double n = double(session.files.size());
-    std::printf("%lld folders (folders mode)\n  collection %.2f us, apply %.2f us, undo %.2f us per folder"
-                " (renamed %d, restored %d)\n",
-                (long long)session.files.size(), collect / n * 1e6, apply / n * 1e6, undo / n * 1e6, applied.renamed,
-                undone.restored);
+    return tree;
+}
+
+// Renaming back: the inner folders first, under their renamed parent, then the parent.
+long renameBackLoop(const FolderTree& tree)
+{
+    long n = 0;
+    for (size_t i = tree.from.size(); i-- > 0;)
+        n += ::renameat2(AT_FDCWD, tree.to[i].c_str(), AT_FDCWD, tree.from[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
+    return n;
+}
+
+void runFolders(const std::string& label, const std::string& place, int count)
+{
+    Bench::ScratchFolder scratch(place);
+    if (scratch.path().empty())
+        return;
+    const std::string root = scratch.path() + "/photos";
+    const std::string logs = scratch.path() + "/logs";
+    ::mkdir(root.c_str(), 0755);
+    ::mkdir(logs.c_str(), 0755);
+    const FolderTree tree = makeFolderTree(root, count / 100);
+    const long folders = long(tree.from.size());
+    RenameOptions job = Bench::replaceJob();
+    job.isFiles = false;
+    job.isFolders = true;
+    const RenameOptions options = validated(job);
+    Bench::readdirWalk(root);
+
+    std::printf("%s: %ld folders (folders mode, parents first)\n", label.c_str(), folders);
+    Best renames, renamesBack, collect, apply, undo;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        long moved = 0, back = 0;
+        renames.take(Bench::bestOf(1, [&] { moved = Bench::renameLoop(tree.from, tree.to); }));
+        renamesBack.take(Bench::bestOf(1, [&] { back = renameBackLoop(tree); }));
+        const Steps s = runOurs(QFile::decodeName(root.c_str()), QFile::decodeName(logs.c_str()), options);
+        collect.take(s.collect);
+        apply.take(s.apply);
+        undo.take(s.undo);
+        if (s.listed != folders || s.renamed != folders || s.restored != folders || moved != folders || back != folders)
+            std::printf("  !! listed %ld, renamed %d, restored %d; bare: renamed %ld/%ld of %ld\n", s.listed, s.renamed,
+                        s.restored, moved, back, folders);
+    }
+    std::printf("  %-22s %8.3f s\n", "collection", collect.value);
+    Bench::ratioRow("apply with log", apply.value, "renameat2 loop, parents first", renames.value, 1.2);
+    Bench::ratioRow("undo", undo.value, "renameat2 loop back", renamesBack.value, 1.3);
 }
 
 } // namespace
@@ -310,9 +257,11 @@ int main(int argc, char** argv)
         counts.push_back(std::atoi(argv[i]));
     if (counts.empty())
         counts = {10000, 100000};
-    for (const int count : counts)
-        runFiles(count);
-    for (const int count : counts)
-        runFolders(count);
+    for (const auto& [label, place] : Bench::places()) {
+        for (const int count : counts)
+            runFiles(label, place, count);
+        for (const int count : counts)
+            runFolders(label, place, count);
+    }
     return 0;
 }

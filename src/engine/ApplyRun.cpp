@@ -12,72 +12,115 @@
 #include "platform/TextReaders.h"
 #include "usage/UsageReporter.h"
 
+#include <QMap>
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The listed items by their current path, so that renaming a folder finds the
-// items below it as one range of the ordered keys (those that begin with the
-// folder's path and "/") instead of looking at every item. Built only once a
-// folder has been renamed.
+// The listed items by the part of their current path before its last "/",
+// so that renaming a folder finds the items below it as the entry of its own
+// path and one range of the ordered keys (those that begin with the folder's
+// path and "/") instead of looking at every item. An item renamed in place
+// keeps its key. Built only once a folder has been renamed.
 class PathIndex {
 public:
     explicit PathIndex(const QList<FileSystemItemPtr>& files) : m_files(files) { }
 
-    void renamed(FileSystemItem& item, const QString& source, const QString& target)
+    void renamed(const FileSystemItem& item, const QString& source, const QString& target)
     {
-        if (!m_built) {
-            if (!item.isFolder())
-                return; // nothing can lie below a file
-            build();
-        }
-        eraseExact(source, &item);
-        m_byPath.emplace(target, &item);
         if (!item.isFolder())
-            return;
+            return; // nothing can lie below a file
+        if (!m_built)
+            build();
 
         const QString prefix = source + QLatin1Char('/');
-        std::vector<FileSystemItem*> below;
-        auto it = m_byPath.lower_bound(prefix);
-        while (it != m_byPath.end() && it->first.startsWith(prefix)) {
-            below.push_back(it->second);
-            it = m_byPath.erase(it);
-        }
-        for (FileSystemItem* inner : below) {
-            // The folder's old path is replaced once, at the start only.
-            const QString moved = target + inner->fullPath().mid(source.size());
-            inner->setFullPath(moved);
-            m_byPath.emplace(moved, inner);
+        std::vector<QString> keys;
+        if (m_byFolder.contains(source))
+            keys.push_back(source);
+        for (auto it = m_byFolder.lowerBound(prefix); it != m_byFolder.end() && it.key().startsWith(prefix); ++it)
+            keys.push_back(it.key());
+        for (const QString& key : keys) {
+            const QList<FileSystemItem*> inside = m_byFolder.take(key);
+            for (FileSystemItem* inner : inside) {
+                // The folder's old path is replaced once, at the start only.
+                inner->setFullPath(target + inner->fullPath().mid(source.size()));
+            }
+            m_byFolder[target + key.mid(source.size())] += inside;
         }
     }
 
 private:
+    static QString keyOf(const QString& path)
+    {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QString() : path.left(slash);
+    }
+
     void build()
     {
         for (const FileSystemItemPtr& f : m_files)
-            m_byPath.emplace(f->fullPath(), f.get());
+            m_byFolder[keyOf(f->fullPath())].append(f.get());
         m_built = true;
     }
 
-    void eraseExact(const QString& path, FileSystemItem* item)
+    const QList<FileSystemItemPtr>& m_files;
+    QMap<QString, QList<FileSystemItem*>> m_byFolder;
+    bool m_built = false;
+};
+
+// Whether `path` is exactly `folder` joined with `name` (what joinPath makes).
+bool isFolderAndName(const QString& path, const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return path == name;
+    const bool slash = !folder.endsWith(QLatin1Char('/'));
+    return path.size() == folder.size() + (slash ? 1 : 0) + name.size() && path.startsWith(folder)
+        && (!slash || path.at(folder.size()) == QLatin1Char('/')) && path.endsWith(name);
+}
+
+// The folder of the items being renamed, open while they come one after
+// another. The look at each item and its move are made by name relative to it,
+// so both reach the same folder: one that took the folder's place after it
+// was opened is never written into, and an item checked is the item moved.
+// Where the folder cannot be opened, full paths are used as they are.
+struct HeldFolder {
+    QString path; // as the items write it
+    QString recorded; // as the log records it
+    int fd = AT_FDCWD;
+    bool valid = false;
+
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder() { release(); }
+
+    void hold(const QString& folder)
     {
-        auto [first, last] = m_byPath.equal_range(path);
-        for (auto it = first; it != last; ++it) {
-            if (it->second == item) {
-                m_byPath.erase(it);
-                return;
-            }
+        if (valid && folder == path)
+            return;
+        release();
+        path = folder;
+        recorded = RenameLog::recordedFolder(folder);
+        valid = true;
+        if (!folder.isEmpty() && !folder.contains(QChar(0))) {
+            const int opened = ::open(SystemFiles::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            fd = opened >= 0 ? opened : AT_FDCWD;
         }
     }
-
-    const QList<FileSystemItemPtr>& m_files;
-    std::multimap<QString, FileSystemItem*> m_byPath;
-    bool m_built = false;
+    void release()
+    {
+        if (fd != AT_FDCWD)
+            ::close(fd);
+        fd = AT_FDCWD;
+        valid = false;
+    }
 };
 
 using SystemFiles::errnoText;
@@ -167,15 +210,19 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 PerFolderOrder::sort(in.files);
             PathIndex index(in.files);
 
-            // Most items share their folder with the one before: its recorded form is made once for them.
-            QString folderSeen, folderRecorded;
+            // Most items share their folder with the one before: it is opened, and its
+            // recorded form made, once for them.
+            HeldFolder held;
             for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
                 if (in.isCancelProcess)
                     break;
                 FileSystemItem& item = *itemPtr;
                 if (item.status() != ItemStatus::None)
                     continue;
-                const QString newName = Constants::toFileSystemForm(item.newFilename());
+                // Most new names hold no "/": they are their file-system form already.
+                const QString newName = item.newFilename().contains(u'/')
+                    ? Constants::toFileSystemForm(item.newFilename())
+                    : item.newFilename();
                 sink.progressPath(FileSystemItem::getDisplayFilePath(item.fullPath()));
 
                 const QString source = item.fullPath();
@@ -192,28 +239,37 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 }
 
                 const StatusRule::NameChange change = StatusRule::changeOf(current, newName);
-                const ItemStatus blocked
-                    = StatusRule::blockedStatus(item, change, target,
-                                                caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply);
-                if (blocked != ItemStatus::None) {
-                    item.setNewFilename(blocked);
-                    continue;
+                const StatusRule::Check check = caseOperation ? StatusRule::Check::Nothing : StatusRule::Check::Apply;
+                // Only a folder in the way stops a folder item, and the move to another
+                // name refuses that folder anyway: it is looked for only when the move
+                // was not made.
+                const bool lookAfter = check == StatusRule::Check::Apply && item.kind() == ItemKind::Folder
+                    && change == StatusRule::NameChange::Other;
+                if (!lookAfter) {
+                    const ItemStatus blocked = StatusRule::blockedStatus(item, change, target, check);
+                    if (blocked != ItemStatus::None) {
+                        item.setNewFilename(blocked);
+                        continue;
+                    }
                 }
+                // The item is looked at and moved by its name in its folder, held open;
+                // an item whose path is not plainly folder and name goes by its full path.
+                held.hold(folder);
+                const bool byName = held.fd != AT_FDCWD && isFolderAndName(source, folder, current);
+                const QByteArray from = SystemFiles::encodeName(byName ? current : source);
+                const QByteArray to = SystemFiles::encodeName(byName ? newName : target);
+                const int at = byName ? held.fd : AT_FDCWD;
 
                 // Folder and names as undo takes them, however the item's path was written
                 // (a folder handed in as "/a/b/" has no name after its last "/").
                 RenameLogEntry entry;
-                if (folder != folderSeen || folderSeen.isNull()) {
-                    folderSeen = folder;
-                    folderRecorded = RenameLog::recordedFolder(folder);
-                }
-                entry.srcLocation = entry.tarLocation = folderRecorded;
+                entry.srcLocation = entry.tarLocation = held.recorded;
                 entry.srcFilename = current;
                 entry.tarFilename = newName;
                 entry.error = zvEmptyText();
                 // One look at the object serves the log's identity and the check below.
                 unsigned type = 0;
-                const int lookError = RenameLog::stampIdentity(entry, source, &type);
+                const int lookError = RenameLog::stampIdentityAt(entry, at, from, &type);
                 // Written ahead: the entry is in the log before the item moves.
                 if (!log.recordAttempt(entry)) {
                     if (ctx.prompter)
@@ -221,10 +277,26 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                                             Prompter::Style::Critical);
                     break;
                 }
+                // A folder item that the move did not rename: when a folder stands in
+                // the way, the item gets that status and the attempt leaves the log.
+                auto blockedAfter = [&]() {
+                    if (!lookAfter)
+                        return false;
+                    const ItemStatus blocked
+                        = StatusRule::blockedStatus(item, change, target, StatusRule::Check::Apply);
+                    if (blocked == ItemStatus::None)
+                        return false;
+                    if (!log.retractAttempt())
+                        log.recordFailure(StatusText::of(blocked));
+                    item.setNewFilename(blocked);
+                    return true;
+                };
 
                 SafeRename::Result moved;
                 if (const QString changed = replacedSinceListed(item, entry.identity, type, lookError);
                     !changed.isEmpty()) {
+                    if (blockedAfter())
+                        continue;
                     item.setErrorMessage(changed);
                     item.setNewFilename(ItemStatus::RenameFailed);
                     log.recordFailure(changed);
@@ -238,7 +310,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     moved = SafeRename::changeCase(source, target);
                     break;
                 case StatusRule::NameChange::Other:
-                    moved = SafeRename::moveNoReplace(source, target);
+                    moved = SafeRename::moveNoReplaceIn(at, from, to);
                     break;
                 }
 
@@ -250,7 +322,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     index.renamed(item, source, target);
                     item.setFullPath(target);
                     sink.runningCount(item.kind() == ItemKind::File ? filesRenamed : foldersRenamed, count);
-                } else {
+                } else if (!blockedAfter()) {
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);
                     item.setNewFilename(ItemStatus::RenameFailed);

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -50,7 +52,8 @@ void setFaults(const Faults& faults)
 {
     const std::lock_guard<std::mutex> lock(g_faultsMutex);
     g_faults = faults;
-    g_anyFault.store(faults.at || faults.failFileSync || faults.failFolderSync || faults.isOverlay,
+    g_anyFault.store(faults.at || faults.failFileSync || faults.failFolderSync || faults.isOverlay
+                         || faults.xmlReaderOnly,
                      std::memory_order_release);
 }
 
@@ -109,29 +112,61 @@ bool isXmlChar(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Appends the attribute; where the text holds characters XML cannot carry, they
-// are shown as U+FFFD and the exact text follows percent-encoded in name+"raw".
-// Whether the text needs no escaping at all (the common case: plain names).
-bool isPlainText(const QString& value)
+// Writes the UTF-8 form of a text that needs no escaping at all (the common
+// case: plain names) at `d`, which has room for three bytes per character,
+// and moves it on; false, with `d` anywhere, when the text holds anything
+// else. `display`: ":" is written as "/".
+bool writePlain(char*& d, const QString& value, bool display)
 {
     for (const QChar ch : value) {
-        const char16_t c = ch.unicode();
-        if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
+        char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"')
+                return false;
+            *d++ = char(display && c == ':' ? '/' : c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) {
             return false;
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
     }
     return true;
 }
 
-void appendAttribute(QByteArray& out, const char* name, const QString& value)
+// The same appended to `out`; false, with `out` as it was, for any other text.
+bool appendPlain(QByteArray& out, const QString& value, bool display)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 3 * value.size());
+    char* d = out.data() + at;
+    if (!writePlain(d, value, display)) {
+        out.resize(at);
+        return false;
+    }
+    out.resize(d - out.constData());
+    return true;
+}
+
+QString nameToLog(const QString& name);
+
+// Appends the attribute; where the text holds characters XML cannot carry, they
+// are shown as U+FFFD and the exact text follows percent-encoded in name+"raw".
+// `display`: a name, written in display form.
+void appendAttribute(QByteArray& out, const char* name, const QString& given, bool display = false)
 {
     out += ' ';
     out += name;
     out += "=\"";
-    if (isPlainText(value)) {
-        out += value.toUtf8();
+    if (appendPlain(out, given, display)) {
         out += '"';
         return;
     }
+    const QString value = display ? nameToLog(given) : given;
     bool lossy = false;
     QString text;
     text.reserve(value.size());
@@ -373,13 +408,11 @@ struct Stamp {
     int error = 0; // the errno when nothing could be read
 };
 
-Stamp stampOf(const QString& path)
+Stamp stampAt(int dirFd, const char* name)
 {
     Stamp stamp;
     struct statx stx;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &stx)
-        != 0) {
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0) {
         stamp.error = errno;
         return stamp;
     }
@@ -392,11 +425,13 @@ Stamp stampOf(const QString& path)
     return stamp;
 }
 
-} // namespace
-
-int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
+Stamp stampOf(const QString& path)
 {
-    const Stamp stamp = stampOf(path);
+    return stampAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+int stamp(RenameLogEntry& entry, const Stamp& stamp, unsigned* type)
+{
     entry.identity = stamp.identity;
     entry.birth = stamp.birth;
     if (type)
@@ -404,24 +439,35 @@ int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
     return stamp.error;
 }
 
+} // namespace
+
+int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
+{
+    return stamp(entry, stampOf(path), type);
+}
+
+int stampIdentityAt(RenameLogEntry& entry, int dirFd, const QByteArray& name, unsigned* type)
+{
+    return stamp(entry, stampAt(dirFd, name.constData()), type);
+}
+
 namespace {
 
 constexpr long overlayFsMagic = 0x794c7630; // OVERLAYFS_SUPER_MAGIC
 
-bool isOverlayFolder(const QString& folder)
+// `dirFd`: the folder when it is open, else AT_FDCWD.
+bool isOverlayFolder(int dirFd, const QString& folder)
 {
     const Faults f = currentFaults();
     if (f.isOverlay)
         return f.isOverlay(folder);
     struct statfs st;
-    return ::statfs(QFile::encodeName(folder).constData(), &st) == 0 && long(st.f_type) == overlayFsMagic;
+    const int rc = dirFd == AT_FDCWD ? ::statfs(QFile::encodeName(folder).constData(), &st) : ::fstatfs(dirFd, &st);
+    return rc == 0 && long(st.f_type) == overlayFsMagic;
 }
 
-} // namespace
-
-ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
+ObjectCheck checkStamp(const RenameLogEntry& entry, const Stamp& stamp, int dirFd, const QString& folder)
 {
-    const Stamp stamp = stampOf(path);
     if (!stamp.identity.valid)
         return ObjectCheck::Missing;
     if (!entry.identity.valid)
@@ -433,9 +479,20 @@ ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path
     // Another birth time under the same device and inode: a number reused after
     // a deletion, except on an overlay mount, where copying a file up on its
     // rename gives it a new birth time and keeps its inode number.
+    return isOverlayFolder(dirFd, folder) ? ObjectCheck::Recorded : ObjectCheck::Other;
+}
+
+} // namespace
+
+ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
+{
     const QString folder = splitPath(path).folder;
-    return isOverlayFolder(folder.isEmpty() ? QStringLiteral(".") : folder) ? ObjectCheck::Recorded
-                                                                            : ObjectCheck::Other;
+    return checkStamp(entry, stampOf(path), AT_FDCWD, folder.isEmpty() ? QStringLiteral(".") : folder);
+}
+
+ObjectCheck checkRecordedObjectAt(const RenameLogEntry& entry, int dirFd, const QByteArray& name, const QString& folder)
+{
+    return checkStamp(entry, stampAt(dirFd, name.constData()), dirFd, folder);
 }
 
 bool isRecordedFolder(const QString& folder)
@@ -508,30 +565,104 @@ bool isLogFileName(const QString& fileName, int* count, bool* unfinished)
     return true;
 }
 
+namespace {
+
+// Appends bytes through a pointer into space made beforehand: an entry is
+// written without a call per piece.
+struct Cursor {
+    char* d;
+    template <size_t N> void put(const char (&literal)[N])
+    {
+        std::memcpy(d, literal, N - 1);
+        d += N - 1;
+    }
+    void put(const QByteArray& bytes)
+    {
+        std::memcpy(d, bytes.constData(), size_t(bytes.size()));
+        d += bytes.size();
+    }
+    template <typename T> void number(T value) { d = std::to_chars(d, d + 24, value).ptr; }
+};
+
+} // namespace
+
+void appendEntryXml(QByteArray& out, const RenameLogEntry& e, FolderXmlCache* folders)
+{
+    // The two folders of a run's entry are one, and most entries share it with the one before.
+    const bool shared = folders && e.srcLocation == e.tarLocation;
+    if (shared && (folders->folder != e.srcLocation || folders->xml.isEmpty())) {
+        folders->folder = e.srcLocation;
+        folders->xml.resize(0);
+        appendAttribute(folders->xml, "srclocation", e.srcLocation);
+        appendAttribute(folders->xml, "tarlocation", e.tarLocation);
+    }
+    if (!shared) {
+        out += "    <file";
+        appendAttribute(out, "srclocation", e.srcLocation);
+        appendAttribute(out, "tarlocation", e.tarLocation);
+    }
+    // Plain names (the common case) go straight into the space made for them.
+    const qsizetype at = out.size();
+    out.resize(at + 200 + (shared ? folders->xml.size() : 0) + 3 * (e.srcFilename.size() + e.tarFilename.size()));
+    Cursor c{out.data() + at};
+    if (shared) {
+        c.put("    <file");
+        c.put(folders->xml);
+    }
+    const auto plainName = [&](const char* attr, size_t attrSize, const QString& name) {
+        std::memcpy(c.d, attr, attrSize);
+        char* start = c.d;
+        c.d += attrSize;
+        if (!writePlain(c.d, name, true)) {
+            c.d = start;
+            return false;
+        }
+        *c.d++ = '"';
+        return true;
+    };
+    static constexpr char src[] = " srcfilename=\"";
+    static constexpr char tar[] = " tarfilename=\"";
+    bool plain = plainName(src, sizeof src - 1, e.srcFilename);
+    if (plain && !plainName(tar, sizeof tar - 1, e.tarFilename)) {
+        plain = false;
+        out.resize(c.d - out.constData());
+        appendAttribute(out, "tarfilename", e.tarFilename, true);
+    } else if (!plain) {
+        out.resize(c.d - out.constData());
+        appendAttribute(out, "srcfilename", e.srcFilename, true);
+        appendAttribute(out, "tarfilename", e.tarFilename, true);
+    }
+    if (!plain || (e.error && !e.error->isEmpty())) {
+        if (plain)
+            out.resize(c.d - out.constData());
+        if (e.error)
+            appendAttribute(out, "error", *e.error);
+        const qsizetype end = out.size();
+        out.resize(end + 100);
+        c.d = out.data() + end;
+    } else if (e.error) {
+        c.put(" error=\"\"");
+    }
+    if (e.identity.valid) {
+        c.put(" device=\"");
+        c.number(qulonglong(e.identity.device));
+        c.put("\" inode=\"");
+        c.number(qulonglong(e.identity.inode));
+        *c.d++ = '"';
+        if (e.birth) {
+            c.put(" birth=\"");
+            c.number(qlonglong(*e.birth));
+            *c.d++ = '"';
+        }
+    }
+    c.put("/>\n");
+    out.resize(c.d - out.constData());
+}
+
 QByteArray entryXml(const RenameLogEntry& e)
 {
     QByteArray out;
-    out.reserve(96 + 2 * (e.srcLocation.size() + e.tarLocation.size() + e.srcFilename.size() + e.tarFilename.size()));
-    out += "    <file";
-    appendAttribute(out, "srclocation", e.srcLocation);
-    appendAttribute(out, "tarlocation", e.tarLocation);
-    appendAttribute(out, "srcfilename", nameToLog(e.srcFilename));
-    appendAttribute(out, "tarfilename", nameToLog(e.tarFilename));
-    if (e.error)
-        appendAttribute(out, "error", *e.error);
-    if (e.identity.valid) {
-        out += " device=\"";
-        out += QByteArray::number(qulonglong(e.identity.device));
-        out += "\" inode=\"";
-        out += QByteArray::number(qulonglong(e.identity.inode));
-        out += '"';
-        if (e.birth) {
-            out += " birth=\"";
-            out += QByteArray::number(*e.birth);
-            out += '"';
-        }
-    }
-    out += "/>\n";
+    appendEntryXml(out, e);
     return out;
 }
 
@@ -551,8 +682,415 @@ QByteArray footerXml()
 
 namespace {
 
+// The log as this program writes it, read without a general XML parser: one
+// element per line, attributes in double quotes, only the character
+// references the writer makes. Anything else (a log cut short, damage, a log
+// written by hand or by another tool) is left to the XML reader: nullopt.
+class PlainLogReader {
+public:
+    // Reads the device in blocks, line by line, so that a long log is never
+    // held whole; nullopt as soon as a line is not in the writer's form.
+    std::optional<ReadResult> read(QIODevice& device)
+    {
+        constexpr qsizetype block = qsizetype(1) << 20;
+        QByteArray buf;
+        qsizetype from = 0; // where the first line not yet read begins in buf
+        for (bool atEnd = false;;) {
+            for (;;) {
+                const char* start = buf.constData() + from;
+                const char* stop = buf.constData() + buf.size();
+                if (m_state == State::Done) {
+                    // Only the zero bytes a power cut can leave may follow the root's end.
+                    if (std::any_of(start, stop, [](char c) { return c != '\0'; }))
+                        return std::nullopt;
+                    from = buf.size();
+                    break;
+                }
+                const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
+                if (!lineEnd)
+                    break;
+                m_p = start;
+                m_end = lineEnd;
+                if (!line())
+                    return std::nullopt;
+                from = lineEnd + 1 - buf.constData();
+            }
+            if (atEnd)
+                break;
+            buf.remove(0, from);
+            from = 0;
+            const qsizetype had = buf.size();
+            buf.resize(had + block);
+            const qint64 n = device.read(buf.data() + had, block);
+            if (n < 0)
+                return std::nullopt;
+            buf.resize(had + qsizetype(n));
+            atEnd = n == 0;
+        }
+        if (m_state != State::Done || from != buf.size())
+            return std::nullopt; // cut short: the XML reader says how far it can be read
+        return std::move(m_result);
+    }
+
+private:
+    enum class State { Declaration, Root, Body, Done };
+
+    // One line, without its line end, between m_p and m_end.
+    bool line()
+    {
+        switch (m_state) {
+        case State::Declaration:
+            if (!take("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") || m_p != m_end)
+                return false;
+            m_state = State::Root;
+            return true;
+        case State::Root:
+            if (!take("<files") || !attributes())
+                return false;
+            for (int i = 0; i < m_count; ++i) {
+                if (!same(m_attrs[i].name, "type", 4))
+                    continue;
+                std::optional<QString> type = text(m_attrs[i]);
+                if (!type)
+                    return false;
+                m_result.type = *type;
+            }
+            if (!take(">") || m_p != m_end)
+                return false;
+            m_result.readable = true;
+            m_result.root = QStringLiteral("files");
+            m_state = State::Body;
+            return true;
+        case State::Body:
+            if (take("</files>")) {
+                m_state = State::Done;
+                return m_p == m_end;
+            }
+            if (take("    <file")) {
+                if (!attributes() || !take("/>") || m_p != m_end)
+                    return false;
+                std::optional<RenameLogEntry> e = entry();
+                if (!e)
+                    return false;
+                m_result.entries.append(std::move(*e));
+                return true;
+            }
+            if (take("    <failed")) {
+                if (!attributes() || !take("/>") || m_p != m_end)
+                    return false;
+                return m_result.entries.isEmpty() || failure(m_result.entries.last());
+            }
+            return false;
+        case State::Done:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct Attr {
+        QByteArrayView name;
+        QByteArrayView value; // as written, references included
+        bool plain = true; // no reference in it
+        bool ascii = true;
+    };
+
+    template <size_t N> bool take(const char (&literal)[N])
+    {
+        const size_t n = N - 1;
+        if (size_t(m_end - m_p) < n || std::memcmp(m_p, literal, n) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+
+    // ` name="value"` pairs up to the element's end; false on anything else.
+    bool attributes()
+    {
+        m_count = 0;
+        while (m_p < m_end && *m_p == ' ') {
+            ++m_p;
+            const char* name = m_p;
+            while (m_p < m_end && *m_p >= 'a' && *m_p <= 'z')
+                ++m_p;
+            if (m_p == name || m_end - m_p < 2 || m_p[0] != '=' || m_p[1] != '"' || m_count == maxAttrs)
+                return false;
+            Attr& a = m_attrs[m_count];
+            a.name = QByteArrayView(name, m_p - name);
+            for (int i = 0; i < m_count; ++i) {
+                if (same(m_attrs[i].name, a.name.data(), a.name.size()))
+                    return false; // twice: the XML reader says how bad that is
+            }
+            m_p += 2;
+            const char* value = m_p;
+            const char* quote = static_cast<const char*>(std::memchr(m_p, '"', size_t(m_end - m_p)));
+            if (!quote)
+                return false;
+            a.plain = a.ascii = true;
+            while (m_p < quote) {
+                const unsigned char c = *m_p;
+                if (c >= 0x20 && c < 0x80 && c != '<' && c != '&') {
+                    ++m_p;
+                    continue;
+                }
+                if (c < 0x20 || c == '<')
+                    return false;
+                if (c == '&') {
+                    a.plain = false;
+                    ++m_p;
+                    continue;
+                }
+                a.ascii = false;
+                const qsizetype n = utf8Sequence(m_p, quote);
+                if (n == 0)
+                    return false;
+                m_p += n;
+            }
+            a.value = QByteArrayView(value, quote - value);
+            m_p = quote + 1;
+            ++m_count;
+        }
+        return true;
+    }
+
+    // The length of one well-formed UTF-8 sequence of an XML character at p, 0 if none.
+    static qsizetype utf8Sequence(const char* p, const char* end)
+    {
+        const auto b = [&](qsizetype i) { return (unsigned char)p[i]; };
+        const auto cont = [&](qsizetype i) { return p + i < end && (b(i) & 0xC0) == 0x80; };
+        const unsigned char c = b(0);
+        if (c >= 0xC2 && c <= 0xDF)
+            return cont(1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (!cont(1) || !cont(2))
+                return 0;
+            const char32_t u = char32_t(c & 0x0F) << 12 | char32_t(b(1) & 0x3F) << 6 | char32_t(b(2) & 0x3F);
+            return u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE ? 0 : 3;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            if (!cont(1) || !cont(2) || !cont(3))
+                return 0;
+            const char32_t u = char32_t(c & 0x07) << 18 | char32_t(b(1) & 0x3F) << 12 | char32_t(b(2) & 0x3F) << 6
+                | char32_t(b(3) & 0x3F);
+            return u < 0x10000 || u > 0x10FFFF ? 0 : 4;
+        }
+        return 0;
+    }
+
+    // The value's bytes with the writer's references resolved; false for any other reference.
+    static bool resolve(const Attr& a, QByteArray& out)
+    {
+        static constexpr struct {
+            const char* ref;
+            char c;
+        } refs[] = {{"&amp;", '&'},   {"&lt;", '<'},  {"&gt;", '>'},   {"&quot;", '"'},
+                    {"&apos;", '\''}, {"&#9;", '\t'}, {"&#10;", '\n'}, {"&#13;", '\r'}};
+        out.clear();
+        out.reserve(a.value.size());
+        const char* p = a.value.data();
+        const char* end = p + a.value.size();
+        while (p < end) {
+            if (*p != '&') {
+                out += *p++;
+                continue;
+            }
+            bool known = false;
+            for (const auto& r : refs) {
+                const size_t n = std::strlen(r.ref);
+                if (size_t(end - p) >= n && std::memcmp(p, r.ref, n) == 0) {
+                    out += r.c;
+                    p += n;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        }
+        return true;
+    }
+
+    // The value as text; nullopt when it holds a reference the writer does not make.
+    std::optional<QString> text(const Attr& a)
+    {
+        if (a.plain)
+            return QString::fromUtf8(a.value);
+        QByteArray bytes;
+        if (!resolve(a, bytes))
+            return std::nullopt;
+        return QString::fromUtf8(bytes);
+    }
+
+    // A "...raw" value: percent-encoded ASCII.
+    std::optional<QString> rawText(const Attr& a)
+    {
+        if (!a.ascii)
+            return std::nullopt;
+        QByteArray bytes;
+        if (a.plain)
+            bytes = a.value.toByteArray();
+        else if (!resolve(a, bytes))
+            return std::nullopt;
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    }
+
+    static bool isNumber(QByteArrayView v, bool sign)
+    {
+        if (sign && !v.isEmpty() && v.front() == '-')
+            v = v.sliced(1);
+        if (v.isEmpty() || v.size() > 20)
+            return false;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    }
+
+    // A folder text shared with the entry before when it is the same.
+    QString folderText(const Attr& a, const QString& made)
+    {
+        if (a.plain && a.value == m_lastFolderBytes)
+            return m_lastFolder;
+        m_lastFolderBytes = a.plain ? a.value.toByteArray() : QByteArray();
+        m_lastFolder = made;
+        return made;
+    }
+
+    // The <file> element just read, as entryFrom makes it.
+    static bool same(QByteArrayView a, const char* b, qsizetype n)
+    {
+        return a.size() == n && std::memcmp(a.data(), b, size_t(n)) == 0;
+    }
+
+    // 0..4: srclocation, tarlocation, srcfilename, tarfilename, error; 5..7:
+    // device, inode, birth; -1 for any other name.
+    static int fieldOf(QByteArrayView n)
+    {
+        switch (n.size()) {
+        case 5:
+            return same(n, "error", 5) ? 4 : same(n, "inode", 5) ? 6 : same(n, "birth", 5) ? 7 : -1;
+        case 6:
+            return same(n, "device", 6) ? 5 : -1;
+        case 11:
+            return same(n, "srclocation", 11) ? 0
+                : same(n, "tarlocation", 11)  ? 1
+                : same(n, "srcfilename", 11)  ? 2
+                : same(n, "tarfilename", 11)  ? 3
+                                              : -1;
+        default:
+            return -1;
+        }
+    }
+
+    template <typename T> static std::optional<T> numberOf(QByteArrayView v)
+    {
+        T value{};
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+        if (error != std::errc() || end != v.data() + v.size())
+            return std::nullopt; // too large: as if there were none
+        return value;
+    }
+
+    // The <file> element just read, as entryFrom makes it.
+    std::optional<RenameLogEntry> entry()
+    {
+        RenameLogEntry e;
+        std::optional<QString> text5[5];
+        bool raw[5] = {};
+        std::optional<qulonglong> device, inode;
+        std::optional<qint64> birth;
+        for (int k = 0; k < m_count; ++k) {
+            const Attr& a = m_attrs[k];
+            const bool isRaw = a.name.size() > 3 && same(a.name.last(3), "raw", 3);
+            const int field = fieldOf(isRaw ? a.name.chopped(3) : a.name);
+            if (field < 0 || (isRaw && field > 4))
+                continue;
+            if (field == 5 || field == 6) {
+                if (!a.plain || !isNumber(a.value, false))
+                    return std::nullopt;
+                (field == 5 ? device : inode) = numberOf<qulonglong>(a.value);
+                continue;
+            }
+            if (field == 7) {
+                if (!a.plain || !isNumber(a.value, true))
+                    return std::nullopt;
+                birth = numberOf<qint64>(a.value);
+                continue;
+            }
+            if (isRaw) {
+                text5[field] = rawText(a);
+                if (!text5[field])
+                    return std::nullopt;
+                raw[field] = true;
+            } else if (!raw[field]) {
+                // The folders: mostly the text of the entry before.
+                if (field <= 1 && a.plain && a.value == m_lastFolderBytes) {
+                    text5[field] = m_lastFolder;
+                } else {
+                    text5[field] = text(a);
+                    if (!text5[field])
+                        return std::nullopt;
+                    if (field <= 1)
+                        folderText(a, *text5[field]);
+                }
+            }
+        }
+        e.complete = text5[0] && text5[1] && text5[2] && text5[3];
+        e.srcLocation = text5[0].value_or(QString());
+        // Most entries name one folder twice: one text serves both.
+        e.tarLocation = text5[1] && *text5[1] == e.srcLocation ? e.srcLocation : text5[1].value_or(QString());
+        e.srcFilename = nameFromLog(text5[2].value_or(QString()));
+        e.tarFilename = nameFromLog(text5[3].value_or(QString()));
+        e.error = text5[4];
+        if (device && inode) {
+            e.identity.device = dev_t(*device);
+            e.identity.inode = ino_t(*inode);
+            e.identity.valid = true;
+            e.birth = birth;
+        }
+        return e;
+    }
+
+    // The <failed> element just read: its error goes to the entry before it.
+    bool failure(RenameLogEntry& last)
+    {
+        const Attr* plainAttr = nullptr;
+        const Attr* rawAttr = nullptr;
+        for (int k = 0; k < m_count; ++k) {
+            if (m_attrs[k].name == "errorraw")
+                rawAttr = &m_attrs[k];
+            else if (m_attrs[k].name == "error")
+                plainAttr = &m_attrs[k];
+        }
+        std::optional<QString> error = rawAttr ? rawText(*rawAttr) : plainAttr ? text(*plainAttr) : QString();
+        if (!error)
+            return false;
+        last.error = *error;
+        return true;
+    }
+
+    static constexpr int maxAttrs = 16;
+    State m_state = State::Declaration;
+    ReadResult m_result;
+    const char* m_p = nullptr;
+    const char* m_end = nullptr;
+    Attr m_attrs[maxAttrs];
+    int m_count = 0;
+    QByteArray m_lastFolderBytes;
+    QString m_lastFolder;
+};
+
 ReadResult readDevice(QIODevice& device)
 {
+    if (!RenameLog::currentFaults().xmlReaderOnly) {
+        if (std::optional<ReadResult> plain = PlainLogReader().read(device))
+            return *plain;
+        if (!device.seek(0)) {
+            qWarning("Error in readLogFile : %s", qPrintable(device.errorString()));
+            return {};
+        }
+    }
     ReadResult result;
     // A power cut can leave the end of a file that was being written as zero
     // bytes: that is a log cut short too, not damage.
@@ -796,8 +1334,12 @@ bool RenameLogWriter::appendToJournal(const QByteArray& bytes)
 
 bool RenameLogWriter::recordAttempt(const RenameLogEntry& entry)
 {
-    const QByteArray xml = RenameLog::entryXml(entry);
+    // One buffer for every entry of the run: no allocation per rename.
+    m_xml.resize(0);
+    RenameLog::appendEntryXml(m_xml, entry, &m_folderXml);
+    const QByteArray& xml = m_xml;
     if (m_fd >= 0) {
+        m_lastEntryStart = m_journalSize;
         if (!appendToJournal(xml))
             return false;
     } else {
@@ -811,11 +1353,31 @@ bool RenameLogWriter::recordAttempt(const RenameLogEntry& entry)
     return true;
 }
 
+bool RenameLogWriter::retractAttempt()
+{
+    if (m_entries == 0)
+        return false;
+    if (m_fd >= 0) {
+        if (m_lastEntryStart < 0 || m_journalTorn || ::ftruncate(m_fd, m_lastEntryStart) != 0)
+            return false;
+        m_journalSize = m_lastEntryStart;
+    } else {
+        if (m_lastEntryAt < 0)
+            return false;
+        m_body.truncate(m_lastEntryAt);
+    }
+    m_lastEntryStart = -1;
+    m_lastEntryAt = -1;
+    --m_entries;
+    return true;
+}
+
 void RenameLogWriter::recordFailure(const QString& errorText)
 {
     if (m_entries == 0)
         return;
     m_hadFailure = true;
+    m_lastEntryStart = -1; // the marker belongs to the entry: it stays
     if (m_fd >= 0) {
         QByteArray marker = "    <failed";
         appendAttribute(marker, "error", errorText);

@@ -66,6 +66,11 @@ int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type = n
 // device and inode stay: there the birth time is not compared.
 enum class ObjectCheck { Missing, Recorded, Other };
 ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path);
+// The same two for a name inside an open folder (`folder` is its path, for
+// the overlay test's seam).
+int stampIdentityAt(RenameLogEntry& entry, int dirFd, const QByteArray& name, unsigned* type = nullptr);
+ObjectCheck checkRecordedObjectAt(const RenameLogEntry& entry, int dirFd, const QByteArray& name,
+                                  const QString& folder);
 
 // A folder as a run records it and undo accepts it: absolute and normalised
 // ("/" alone, or "/a/b" without empty, "." or ".." parts).
@@ -91,6 +96,12 @@ bool isLogFileName(const QString& fileName, int* count = nullptr, bool* unfinish
 
 // One <file> element (with its line end), as written in the log.
 QByteArray entryXml(const RenameLogEntry& entry);
+// The folder attributes last written, kept for the entries that follow in the same folder.
+struct FolderXmlCache {
+    QString folder;
+    QByteArray xml;
+};
+void appendEntryXml(QByteArray& out, const RenameLogEntry& entry, FolderXmlCache* folders = nullptr);
 QByteArray headerXml(const QString& type);
 QByteArray footerXml();
 
@@ -146,6 +157,7 @@ struct Faults {
     bool failFolderSync = false; // fsync of the log folder answers EIO
     // Replaces the overlay test (statfs) of the identity check; answers for a folder.
     std::function<bool(const QString& folder)> isOverlay;
+    bool xmlReaderOnly = false; // every log is read by the XML reader, also one in the writer's own form
 };
 void setFaults(const Faults& faults);
 
@@ -179,6 +191,10 @@ public:
     QString journalError() const { return m_journalError; }
     // After the rename of the last recorded entry failed.
     void recordFailure(const QString& errorText);
+    // Takes the last recorded entry out again, when its rename was not
+    // attempted after all and nothing was recorded since; false when it
+    // could not be taken out (it then stays, to be marked failed).
+    bool retractAttempt();
 
     int entryCount() const { return m_entries; }
 
@@ -215,6 +231,9 @@ private:
     qint64 m_journalSize = 0; // bytes of the "#" file written whole
     RenameLogEntry m_lastEntry;
     qsizetype m_lastEntryAt = -1;
+    qint64 m_lastEntryStart = -1; // where the last entry begins in the "#" file
+    QByteArray m_xml; // the entry being written
+    RenameLog::FolderXmlCache m_folderXml;
     int m_entries = 0;
     int m_dirFd = -1;
     int m_fd = -1;

@@ -82,21 +82,61 @@ bool isSecondLink(const RenameLogEntry& e)
     return oldListed && newListed;
 }
 
-bool restore(const RenameLogEntry& e)
+// The folder of the entries being undone, open while they come one after
+// another: the look at each object and its move back are made by name
+// relative to it, so both reach the same folder. Where it cannot be opened,
+// full paths are used.
+struct UndoFolder {
+    QString path;
+    bool recorded = false; // a folder a run can have written
+    int fd = AT_FDCWD;
+    bool valid = false;
+
+    UndoFolder() = default;
+    UndoFolder(const UndoFolder&) = delete;
+    UndoFolder& operator=(const UndoFolder&) = delete;
+    ~UndoFolder() { release(); }
+
+    void hold(const QString& folder)
+    {
+        if (valid && folder == path)
+            return;
+        release();
+        path = folder;
+        recorded = RenameLog::isRecordedFolder(folder);
+        valid = true;
+        if (recorded) {
+            const int opened = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            fd = opened >= 0 ? opened : AT_FDCWD;
+        }
+    }
+    void release()
+    {
+        if (fd != AT_FDCWD)
+            ::close(fd);
+        fd = AT_FDCWD;
+        valid = false;
+    }
+};
+
+bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder)
 {
     // A run renames in place, in a folder it was given by its full path, to a
     // name it checked; an entry that says otherwise was not written by one.
-    if (!RenameLog::isRecordedFolder(e.srcLocation) || e.srcLocation != e.tarLocation || !isOldName(e.srcFilename)
-        || !isNewName(e.tarFilename))
+    if (e.srcLocation != e.tarLocation)
         return false;
-    const QString oldPath = e.oldPath();
-    const QString newPath = e.newPath();
-    const bool caseOnly = e.srcLocation == e.tarLocation && SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename);
+    folder.hold(e.srcLocation);
+    if (!folder.recorded || !isOldName(e.srcFilename) || !isNewName(e.tarFilename))
+        return false;
+    // By name in the held folder, or by full path where it could not be opened.
+    const int at = folder.fd;
+    const QByteArray newRef = SystemFiles::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
+    const QByteArray oldRef = SystemFiles::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
 
     // Only the object the run renamed is moved back.
-    const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObject(e, newPath);
+    const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObjectAt(e, at, newRef, e.srcLocation);
     if (atNew != RenameLog::ObjectCheck::Recorded && e.identity.valid
-        && RenameLog::checkRecordedObject(e, oldPath) == RenameLog::ObjectCheck::Recorded) {
+        && RenameLog::checkRecordedObjectAt(e, at, oldRef, e.srcLocation) == RenameLog::ObjectCheck::Recorded) {
         // Written ahead, then the run was killed before the rename: the item
         // never left its old name.
         return true;
@@ -107,13 +147,14 @@ bool restore(const RenameLogEntry& e)
         // A case operation that left the name as it was: the item already is where it was.
         if (e.srcFilename == e.tarFilename)
             return true;
-        const SafeRename::Result moved = SafeRename::moveNoReplace(newPath, oldPath);
+        const SafeRename::Result moved = SafeRename::moveNoReplaceIn(at, newRef, oldRef);
         if (moved.ok)
             return true;
         // Both names lead to one object: a change of case on a volume that
         // ignores case, or two links of one file.
+        const QString oldPath = e.oldPath();
         if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
-            if (caseOnly)
+            if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename))
                 return SafeRename::changeCase(newPath, oldPath).ok;
             // Two names of one file: a move by link and unlink (no RENAME_NOREPLACE)
             // stopped between its steps. The old name holds the file again; only
@@ -125,7 +166,9 @@ bool restore(const RenameLogEntry& e)
     }
     // Nothing at the new path. Killed halfway through a change of case: the
     // item waits under a temporary name.
-    if (caseOnly && e.identity.valid && !SafeRename::existsNoFollow(oldPath)) {
+    const QString oldPath = e.oldPath();
+    if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename) && e.identity.valid
+        && !SafeRename::existsNoFollow(oldPath)) {
         const QString leftover = findCaseChangeLeftover(e.tarLocation, e);
         if (!leftover.isEmpty())
             return SafeRename::moveNoReplace(leftover, oldPath).ok;
@@ -389,14 +432,16 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
     }
     QList<RenameLogEntry> kept;
     try {
+        UndoFolder folder;
         // The last rename of the run first.
         for (qsizetype i = log.entries.size() - 1; i >= 0; --i) {
             const RenameLogEntry& e = log.entries[i];
             // A failed attempt renamed nothing; an entry without its paths names nothing.
             if (!e.complete || e.failed())
                 continue;
-            sink.progressPath(FileSystemItem::getDisplayFilePath(e.newPath()));
-            if (restore(e))
+            const QString newPath = e.newPath();
+            sink.progressPath(FileSystemItem::getDisplayFilePath(newPath));
+            if (restore(e, newPath, folder))
                 ++result.restored;
             else
                 kept.append(e);

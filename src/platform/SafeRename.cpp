@@ -91,28 +91,27 @@ void countMove()
 }
 
 // The move itself, without the move-count fault: renameat2 with
-// RENAME_NOREPLACE, else link + unlink for a regular file.
-Result rawMove(const QString& from, const QString& to)
+// RENAME_NOREPLACE, else link + unlink for a regular file. Each side is a
+// folder fd (or AT_FDCWD) and a name (or path) relative to it.
+Result rawMoveAt(int fromDirFd, const char* src, int toDirFd, const char* dst)
 {
-    if (from.contains(QChar(0)) || to.contains(QChar(0)))
-        return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
-
     if (g_caseInsensitiveNoop.load(relaxed)) {
-        const Split a = splitPath(from);
-        const Split b = splitPath(to);
-        if (a.folder == b.folder && isCaseOnlyChange(a.name, b.name))
+        // The same folder: one fd, or the same folder part of two paths.
+        const char* a = std::strrchr(src, '/');
+        const char* b = std::strrchr(dst, '/');
+        const qsizetype folderSize = a ? a - src : -1;
+        const bool sameFolder = fromDirFd == toDirFd && folderSize == (b ? b - dst : -1)
+            && (folderSize <= 0 || std::memcmp(src, dst, size_t(folderSize)) == 0);
+        if (sameFolder && isCaseOnlyChange(QFile::decodeName(a ? a + 1 : src), QFile::decodeName(b ? b + 1 : dst)))
             return success();
     }
-
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
 
     int rc;
     if (g_noRenameNoReplace.load(relaxed)) {
         errno = EINVAL;
         rc = -1;
     } else {
-        rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE);
+        rc = ::renameat2(fromDirFd, src, toDirFd, dst, RENAME_NOREPLACE);
     }
     if (rc == 0)
         return success();
@@ -124,7 +123,7 @@ Result rawMove(const QString& from, const QString& to)
     // where the file system has hard links. Without either there is no way to
     // rename that cannot replace: refuse, never fall back to a plain rename.
     struct stat st;
-    if (::lstat(src.constData(), &st) != 0)
+    if (::fstatat(fromDirFd, src, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno);
     if (!S_ISREG(st.st_mode))
         return failure(EINVAL, zvText("RENAMEWOULDRISKREPLACING"));
@@ -132,7 +131,7 @@ Result rawMove(const QString& from, const QString& to)
         errno = EPERM;
         rc = -1;
     } else {
-        rc = ::link(src.constData(), dst.constData());
+        rc = ::linkat(fromDirFd, src, toDirFd, dst, 0);
     }
     if (rc != 0) {
         const int e = errno;
@@ -141,15 +140,23 @@ Result rawMove(const QString& from, const QString& to)
             return failure(e, zvText("RENAMEWOULDRISKREPLACING"));
         return failure(e);
     }
-    if (::unlink(src.constData()) != 0) {
+    if (::unlinkat(fromDirFd, src, 0) != 0) {
         const int e = errno;
         // Take the new name away again, but only if it is still our object.
-        const FileIdentity made = identityOfBytes(dst);
-        if (made.valid && made.device == st.st_dev && made.inode == st.st_ino)
-            ::unlink(dst.constData());
+        struct stat made;
+        if (::fstatat(toDirFd, dst, &made, AT_SYMLINK_NOFOLLOW) == 0 && made.st_dev == st.st_dev
+            && made.st_ino == st.st_ino)
+            ::unlinkat(toDirFd, dst, 0);
         return failure(e);
     }
     return success();
+}
+
+Result rawMove(const QString& from, const QString& to)
+{
+    if (from.contains(QChar(0)) || to.contains(QChar(0)))
+        return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
+    return rawMoveAt(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData());
 }
 
 // A name in the folder that does not exist yet, reserved by moving `path`
@@ -211,12 +218,12 @@ NameProblem checkNewName(const QString& name)
 {
     if (name.isEmpty())
         return NameProblem::Empty;
-    if (name == u".")
-        return NameProblem::Dot;
-    if (name == u"..")
-        return NameProblem::DotDot;
+    if (name.size() <= 2 && name.front() == u'.' && name.back() == u'.')
+        return name.size() == 1 ? NameProblem::Dot : NameProblem::DotDot;
     bool control = false;
     bool slash = false;
+    bool surrogate = false;
+    qsizetype utf8Size = 0; // of the UTF-8 form, counted without making it
     for (const QChar c : name) {
         const char16_t u = c.unicode();
         if (u == 0)
@@ -225,12 +232,16 @@ NameProblem checkNewName(const QString& name)
             control = true;
         else if (u == u'/')
             slash = true;
+        surrogate = surrogate || (u >= 0xD800 && u <= 0xDFFF);
+        utf8Size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
     }
     if (control)
         return NameProblem::HasControl;
     if (slash)
         return NameProblem::HasSlash;
-    if (name.toUtf8().size() > 255)
+    if (surrogate)
+        utf8Size = name.toUtf8().size(); // as the encoder counts pairs and strays
+    if (utf8Size > 255)
         return NameProblem::TooLong;
     return NameProblem::None;
 }
@@ -274,6 +285,18 @@ Result moveNoReplace(const QString& from, const QString& to)
     if (injectedFailureDue())
         return failure(EIO);
     Result r = rawMove(from, to);
+    if (r.ok)
+        countMove();
+    return r;
+}
+
+Result moveNoReplaceIn(int dirFd, const QByteArray& fromName, const QByteArray& toName)
+{
+    if (injectedFailureDue())
+        return failure(EIO);
+    if (fromName.contains('\0') || toName.contains('\0'))
+        return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
+    Result r = rawMoveAt(dirFd, fromName.constData(), dirFd, toName.constData());
     if (r.ok)
         countMove();
     return r;

@@ -47,6 +47,11 @@ struct Result {
 // any name the disk held); a path holding NUL is refused.
 Result moveNoReplace(const QString& from, const QString& to);
 
+// The same move within one open folder (or AT_FDCWD), by names relative to
+// it: a folder renamed or replaced after it was opened is never written into
+// through its old path. Counts as a move for the fault seam.
+Result moveNoReplaceIn(int dirFd, const QByteArray& fromName, const QByteArray& toName);
+
 // Checks `newName` with checkNewName (a refusal carries EINVAL and describe()),
 // then moves `from` to the sibling of that name, never replacing.
 Result renameInPlace(const QString& from, const QString& newName);

@@ -14,7 +14,38 @@ QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return name;
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    // One allocation: paths are joined once per item of a run.
+    const bool slash = !folder.endsWith(u'/');
+    QString path;
+    path.reserve(folder.size() + (slash ? 1 : 0) + name.size());
+    path.append(folder);
+    if (slash)
+        path.append(u'/');
+    path.append(name);
+    return path;
+}
+
+QByteArray encodeName(const QString& name)
+{
+    QByteArray out(3 * name.size(), Qt::Uninitialized);
+    char* d = out.data();
+    for (const QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            *d++ = char(c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return QFile::encodeName(name); // pairs and strays as the converter writes them
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.truncate(d - out.constData());
+    return out;
 }
 
 QString errnoText(int e)

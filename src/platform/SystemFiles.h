@@ -15,6 +15,10 @@ namespace SystemFiles {
 // gives the name alone (a name in the working folder).
 QString joinPath(const QString& folder, const QString& name);
 
+// QFile::encodeName (UTF-8), without its general converter for the common
+// text with no surrogate: a run encodes a few names per item.
+QByteArray encodeName(const QString& name);
+
 // The system's text for an errno value.
 QString errnoText(int e);
 

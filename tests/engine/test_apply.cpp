@@ -614,3 +614,138 @@ INSTANTIATE_TEST_SUITE_P(
         return zvtest::testName(std::string(std::get<0>(info.param).what)
                                 + (std::get<1>(info.param) ? " listed from a folder" : " added by path"));
     });
+
+// ---- the folder is what was listed ----------------------------------------------
+
+namespace {
+
+struct SwappedFolderCase {
+    const char* name;
+    bool duringRun; // after the run's first move; else between listing and apply
+    std::function<void(const QString&)> putInstead; // what takes the folder's place
+};
+
+class ApplySwappedFolder : public Apply, public ::testing::WithParamInterface<SwappedFolderCase> { };
+
+void putFolderWithTheSameNames(const QString& folder)
+{
+    build(folder, {"a1.txt", "a2.txt", "a3.txt"});
+    for (const char* name : {"a1.txt", "a2.txt", "a3.txt"})
+        writeBytes(folder + "/" + name, "newcomer");
+}
+
+} // namespace
+
+// The items of a folder are looked at and moved inside the folder they were
+// listed in, held open: whatever takes that folder's place by its path is never
+// written into. Taken away before the run, the folder's items are not found;
+// taken away during the run, its items are renamed where it now stands.
+TEST_P(ApplySwappedFolder, WhatTakesAFoldersPlaceIsNeverWrittenInto)
+{
+    const SwappedFolderCase& c = GetParam();
+    build(root, {"F/a1.txt", "F/a2.txt", "F/a3.txt"});
+    rename("F/a1.txt", "b1.txt");
+    rename("F/a2.txt", "b2.txt");
+    rename("F/a3.txt", "b3.txt");
+    auto swap = [&] {
+        ASSERT_EQ(::rename(qPrintable(p("F")), qPrintable(p("F-listed"))), 0);
+        if (c.putInstead)
+            c.putInstead(p("F"));
+    };
+    ApplyContext ctx = context();
+    Tree newcomer;
+    if (c.duringRun) {
+        ctx.afterEachMove = [&](int count) {
+            if (count == 1) {
+                swap();
+                newcomer = snapshot(root);
+            }
+        };
+    } else {
+        swap();
+        newcomer = snapshot(root);
+    }
+    const ApplyResult r = session.applyRenames(options, ctx);
+
+    // What stands at "F" now is as it was put there.
+    Tree atF, now = snapshot(root);
+    for (auto it = newcomer.cbegin(); it != newcomer.cend(); ++it) {
+        if (it.key() == "F" || it.key().startsWith("F/"))
+            atF.insert(it.key(), it.value());
+    }
+    for (auto it = atF.cbegin(); it != atF.cend(); ++it)
+        EXPECT_EQ(now.value(it.key()), it.value()) << s(it.key());
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        EXPECT_TRUE(!it.key().startsWith("F/") || atF.contains(it.key())) << s(it.key());
+
+    if (c.duringRun) {
+        EXPECT_EQ(r.renamed, 3);
+        EXPECT_EQ(statuses(), QStringList({"Renaming (OK)", "Renaming (OK)", "Renaming (OK)"}));
+        for (const char* name : {"b1.txt", "b2.txt", "b3.txt"})
+            EXPECT_EQ(contentOf(p("F-listed/") + name), "F/a" + QByteArray(name).mid(1)) << name;
+    } else {
+        EXPECT_EQ(r.renamed, 0);
+        EXPECT_EQ(statuses(), QStringList({"Rename Failed", "Rename Failed", "Rename Failed"}));
+        for (const char* name : {"a1.txt", "a2.txt", "a3.txt"})
+            EXPECT_EQ(contentOf(p("F-listed/") + name), "F/" + QByteArray(name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplySwappedFolder,
+                         ::testing::ValuesIn(std::vector<SwappedFolderCase>{
+                             {"another folder with the same names before the run", false, putFolderWithTheSameNames},
+                             {"a file before the run", false, [](const QString& f) { writeBytes(f, "newcomer"); }},
+                             {"nothing before the run", false, nullptr},
+                             {"another folder with the same names during the run", true, putFolderWithTheSameNames},
+                             {"a file during the run", true, [](const QString& f) { writeBytes(f, "newcomer"); }},
+                             {"nothing during the run", true, nullptr},
+                         }),
+                         zvtest::RowName());
+
+namespace {
+
+struct FolderInTheWayCase {
+    const char* name;
+    bool noRenameNoReplace; // the move refuses before it looks at the target
+    bool itemReplaced; // the item's own place was taken as well
+};
+
+class ApplyFolderInTheWay : public Apply, public ::testing::WithParamInterface<FolderInTheWayCase> { };
+
+} // namespace
+
+// A folder item is stopped by a folder at its new name, however its move would
+// have failed: it gets the status, and the log keeps no entry of it.
+TEST_P(ApplyFolderInTheWay, AFolderInTheWayStopsAFolderItemAndLeavesNoEntry)
+{
+    const FolderInTheWayCase& c = GetParam();
+    build(root, {"F/inner", "G/"});
+    options.isFiles = false;
+    options.isFolders = true;
+    options.isIncludeSubFolders = false;
+    session.files.append(itemWithNewName(p("F"), "G"));
+    session.files.append(itemWithNewName(p("G"), "H")); // renamed after it: the run goes on
+    if (c.itemReplaced) {
+        ASSERT_EQ(::rename(qPrintable(p("F")), qPrintable(p("F-listed"))), 0);
+        build(root, {"F/"});
+    }
+    SafeRename::Faults f;
+    f.noRenameNoReplace = c.noRenameNoReplace;
+    SafeRename::setFaults(f);
+    const ApplyResult r = apply();
+
+    EXPECT_EQ(statuses()[0], "Folder Already Exists");
+    EXPECT_TRUE(session.files[0]->errorMessage().isEmpty());
+    const QList<RenameLogEntry> entries = logEntries(r);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(s(entries[0].srcFilename), "G");
+    EXPECT_EQ(entries[0].failed(), c.noRenameNoReplace); // folders are not moved without the flag
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplyFolderInTheWay,
+                         ::testing::ValuesIn(std::vector<FolderInTheWayCase>{
+                             {"the move refuses it", false, false},
+                             {"without RENAME_NOREPLACE", true, false},
+                             {"the item replaced as well", false, true},
+                         }),
+                         zvtest::RowName());

@@ -197,6 +197,147 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     zvtest::RowName());
 
+namespace {
+
+// A log as the writer makes it, around the given elements.
+QByteArray logOf(const QByteArray& body)
+{
+    return RenameLog::headerXml(RenameLog::TypeFiles) + body + RenameLog::footerXml();
+}
+
+QByteArray trickyEntries()
+{
+    QByteArray body;
+    const std::vector<std::pair<QString, QString>> names = {
+        {"a:b.txt", "a/b"},
+        {"tab\there.txt", "amp & <lt> \"q\" 'a'.txt"},
+        {QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80.txt"), QString::fromUtf8("\xe2\x80\x8f rtl")},
+        {QString("ctrl") + QChar(1) + "x", QString("del") + QChar(0xFFFF)},
+    };
+    for (const auto& [from, to] : names) {
+        RenameLogEntry e = RenameLogEntry::fromPaths("/in:side/" + from, "/in:side/" + to);
+        e.error = "";
+        e.identity = {dev_t(2049), ino_t(1234567890123ULL), true};
+        e.birth = qint64(-5);
+        body += RenameLog::entryXml(e);
+    }
+    RenameLogEntry other = RenameLogEntry::fromPaths("/a & b/x", "/c/y"); // two folders, no identity
+    body += RenameLog::entryXml(other);
+    body += RenameLog::entryXml(other);
+    return body;
+}
+
+struct ReaderCase {
+    const char* name;
+    QByteArray content;
+};
+
+class RenameLogPlainReader : public ::testing::TestWithParam<ReaderCase> { };
+
+struct ReadSeamReset {
+    ~ReadSeamReset() { RenameLog::setFaults({}); }
+};
+
+void expectSameRead(const RenameLog::ReadResult& a, const RenameLog::ReadResult& b)
+{
+    EXPECT_EQ(a.readable, b.readable);
+    EXPECT_EQ(a.damaged, b.damaged);
+    EXPECT_EQ(s(a.root), s(b.root));
+    EXPECT_EQ(s(a.type), s(b.type));
+    ASSERT_EQ(a.entries.size(), b.entries.size());
+    for (qsizetype i = 0; i < a.entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RenameLogEntry& x = a.entries[i];
+        const RenameLogEntry& y = b.entries[i];
+        EXPECT_EQ(s(x.srcLocation), s(y.srcLocation));
+        EXPECT_EQ(s(x.tarLocation), s(y.tarLocation));
+        EXPECT_EQ(s(x.srcFilename), s(y.srcFilename));
+        EXPECT_EQ(s(x.tarFilename), s(y.tarFilename));
+        EXPECT_EQ(x.error.has_value(), y.error.has_value());
+        EXPECT_EQ(s(x.error.value_or("")), s(y.error.value_or("")));
+        EXPECT_EQ(x.identity.valid, y.identity.valid);
+        EXPECT_EQ(x.identity.device, y.identity.device);
+        EXPECT_EQ(x.identity.inode, y.identity.inode);
+        EXPECT_EQ(x.birth, y.birth);
+        EXPECT_EQ(x.complete, y.complete);
+    }
+}
+
+} // namespace
+
+// Logs in the writer's own form are read without the XML reader; every log,
+// in that form or not, reads exactly as the XML reader reads it.
+TEST_P(RenameLogPlainReader, ReadsEveryLogAsTheXmlReaderDoes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.xml";
+    writeBytes(path, GetParam().content);
+    const RenameLog::ReadResult read = RenameLog::read(path);
+    ReadSeamReset reset;
+    RenameLog::Faults f;
+    f.xmlReaderOnly = true;
+    RenameLog::setFaults(f);
+    const RenameLog::ReadResult byXml = RenameLog::read(path);
+    expectSameRead(read, byXml);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RenameLogPlainReader,
+    ::testing::ValuesIn(std::vector<ReaderCase>{
+        {"names of every kind as the writer writes them", logOf(trickyEntries())},
+        {"a long log, read in blocks", logOf(trickyEntries().repeated(2000))},
+        {"a long log cut short", RenameLog::headerXml(RenameLog::TypeFiles) + trickyEntries().repeated(2000)},
+        {"a failure after its entry",
+         logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\" error=\"\"/>\n"
+               "    <failed error=\"File exists &amp; more\"/>\n")},
+        {"a failure with its exact text",
+         logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\"/>\n"
+               "    <failed error=\"bad &#9;\" errorraw=\"bad%20%09%01\"/>\n")},
+        {"a failure without a text",
+         logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" "
+               "tarfilename=\"y\"/>\n    <failed/>\n")},
+        {"a failure before any entry", logOf("    <failed error=\"x\"/>\n")},
+        {"the exact text before its shown form",
+         logOf("    <file srcfilenameraw=\"a%01\" srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"a?\" "
+               "tarfilename=\"b\"/>\n")},
+        {"attributes missing or unknown",
+         logOf("    <file srclocation=\"/a\" srcfilename=\"x\" other=\"1\" raw=\"2\" deviceraw=\"3\"/>\n")},
+        {"an identity without its device",
+         logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" "
+               "tarfilename=\"y\" inode=\"5\" birth=\"7\"/>\n")},
+        {"numbers with a sign, a blank or too many digits",
+         logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\" device=\"+1\" "
+               "inode=\"99999999999999999999999\" birth=\" 3\"/>\n")},
+        {"a reference the writer does not make",
+         logOf("    <file srclocation=\"/&#65;\" tarlocation=\"/&#x41;\" srcfilename=\"x\" tarfilename=\"y\"/>\n")},
+        {"single quotes", logOf("    <file srclocation='/a' tarlocation='/a' srcfilename='x' tarfilename='y'/>\n")},
+        {"line ends of another system",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<files type=\"FILES\">\r\n    <file srclocation=\"/a\" "
+         "tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\"/>\r\n</files>\r\n"},
+        {"a tab and a line end inside a value",
+         logOf("    <file srclocation=\"/a\tb\" tarlocation=\"/a\nb\" srcfilename=\"x\" tarfilename=\"y\"/>\n")},
+        {"a byte that is no UTF-8",
+         logOf("    <file srclocation=\"/a\xff\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\"/>\n")},
+        {"a character XML cannot hold",
+         logOf("    <file srclocation=\"/a\xef\xbf\xbf\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\"/>\n")},
+        {"an attribute twice",
+         logOf("    <file srclocation=\"/a\" srclocation=\"/b\" srcfilename=\"x\" tarfilename=\"y\"/>\n")},
+        {"a comment and another element",
+         logOf("    <!-- note -->\n    <note text=\"1\"/>\n    <file srclocation=\"/a\" tarlocation=\"/a\" "
+               "srcfilename=\"x\" tarfilename=\"y\"/>\n")},
+        {"a blank before the element's end",
+         logOf("    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" tarfilename=\"y\" />\n")},
+        {"cut short", RenameLog::headerXml(RenameLog::TypeFiles) + trickyEntries()},
+        {"cut short inside an element", RenameLog::headerXml(RenameLog::TypeFiles) + "    <file srclocation=\"/a"},
+        {"zero bytes after a power cut", logOf(trickyEntries()) + QByteArray(64, '\0')},
+        {"something after the root", logOf(trickyEntries()) + "<files/>\n"},
+        {"another root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n</plist>\n"},
+        {"no declaration",
+         "<files type=\"FILES\">\n    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" "
+         "tarfilename=\"y\"/>\n</files>\n"},
+    }),
+    zvtest::RowName());
+
 TEST(RenameLogFormat, AMissingLogHasNoEntries)
 {
     QTemporaryDir dir;

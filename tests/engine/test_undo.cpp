@@ -677,3 +677,72 @@ TEST_F(Undo, ARunOnARealOverlayMountIsUndone)
     EXPECT_EQ(after.keys(), before.keys());
     EXPECT_EQ(after.value("photo.jpg").content, before.value("photo.jpg").content);
 }
+
+namespace {
+
+// Calls `at` when the undo comes to its n-th entry.
+class EntrySink : public ProgressSink {
+public:
+    EntrySink(int n, std::function<void()> at) : m_n(n), m_at(std::move(at)) { }
+    void progressMessage(const QString&) override { }
+    void runningCount(const QString&) override { }
+    void progressPath(const QString&) override
+    {
+        if (++m_seen == m_n)
+            m_at();
+    }
+
+private:
+    int m_n;
+    int m_seen = 0;
+    std::function<void()> m_at;
+};
+
+struct UndoSwappedCase {
+    const char* name;
+    std::function<void(const QString&)> putInstead;
+};
+
+class UndoSwappedFolder : public Undo, public ::testing::WithParamInterface<UndoSwappedCase> { };
+
+} // namespace
+
+// Undo looks at and moves each object back inside the folder it found it in,
+// held open: what takes the folder's place during the undo is never touched,
+// and the rest of the folder's items come back where the folder now stands.
+TEST_P(UndoSwappedFolder, WhatTakesAFoldersPlaceDuringTheUndoIsNeverTouched)
+{
+    build(root, {"F/a1.txt", "F/a2.txt", "F/a3.txt"});
+    rename("F/a1.txt", "b1.txt");
+    rename("F/a2.txt", "b2.txt");
+    rename("F/a3.txt", "b3.txt");
+    const ApplyResult r = apply();
+    ASSERT_EQ(r.renamed, 3);
+    Tree newcomer;
+    EntrySink sink(2, [&] {
+        ASSERT_EQ(::rename(qPrintable(p("F")), qPrintable(p("F-moved"))), 0);
+        GetParam().putInstead(p("F"));
+        newcomer = snapshot(root);
+    });
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath, sink);
+
+    EXPECT_EQ(u.restored, 3);
+    const Tree now = snapshot(root);
+    for (auto it = newcomer.cbegin(); it != newcomer.cend(); ++it) {
+        if (it.key() == "F" || it.key().startsWith("F/")) {
+            EXPECT_EQ(now.value(it.key()), it.value()) << s(it.key());
+        }
+    }
+    for (const char* name : {"a1.txt", "a2.txt", "a3.txt"})
+        EXPECT_EQ(now.value(QString("F-moved/") + name).content, "F/" + QByteArray(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, UndoSwappedFolder,
+                         ::testing::ValuesIn(std::vector<UndoSwappedCase>{
+                             {"another folder with the new names",
+                              [](const QString& f) {
+                                  build(f, {"b1.txt", "b2.txt"});
+                              }},
+                             {"a file", [](const QString& f) { writeBytes(f, "newcomer"); }},
+                         }),
+                         zvtest::RowName());

@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <tuple>
 #include <unistd.h>
 
 using namespace SafeRename;
@@ -94,6 +96,20 @@ void expectUnchanged(const QString& path, const Snapshot& before)
     EXPECT_EQ(now.children, before.children) << qPrintable(path);
 }
 
+// The move by full paths, or by names inside the source's folder held open.
+Result moveBy(bool byName, const QString& src, const QString& dst)
+{
+    if (!byName)
+        return moveNoReplace(src, dst);
+    const QFileInfo from(src), to(dst);
+    EXPECT_EQ(from.absolutePath(), to.absolutePath());
+    const int dirFd = ::open(QFile::encodeName(from.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(dirFd, 0);
+    const Result r = moveNoReplaceIn(dirFd, QFile::encodeName(from.fileName()), QFile::encodeName(to.fileName()));
+    ::close(dirFd);
+    return r;
+}
+
 } // namespace
 
 // Every kind of object at the target stops the move, with and without the
@@ -106,8 +122,9 @@ struct ReplaceCase {
     bool samePath = false;
 };
 
-// The target, and whether the file system lacks the no-replace flag.
-class SafeRenameNeverReplaces : public ::testing::TestWithParam<std::tuple<ReplaceCase, bool>> { };
+// The target, whether the file system lacks the no-replace flag, and whether
+// the move goes by names inside the folder held open.
+class SafeRenameNeverReplaces : public ::testing::TestWithParam<std::tuple<ReplaceCase, bool, bool>> { };
 
 const std::vector<ReplaceCase> replaceCases = {
     {"file onto file",
@@ -153,7 +170,7 @@ const std::vector<ReplaceCase> replaceCases = {
 
 TEST_P(SafeRenameNeverReplaces, NeverReplacesAnyExistingTarget)
 {
-    const auto& [c, fallback] = GetParam();
+    const auto& [c, fallback, byName] = GetParam();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString src = tmp.filePath("src");
@@ -169,7 +186,7 @@ TEST_P(SafeRenameNeverReplaces, NeverReplacesAnyExistingTarget)
         f.noRenameNoReplace = fallback;
         return f;
     }());
-    const Result r = moveNoReplace(src, dst);
+    const Result r = moveBy(byName, src, dst);
 
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.errorNumber, 0);
@@ -180,10 +197,11 @@ TEST_P(SafeRenameNeverReplaces, NeverReplacesAnyExistingTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SafeRenameNeverReplaces,
-                         ::testing::Combine(::testing::ValuesIn(replaceCases), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(replaceCases), ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
                              return zvtest::testName(std::string(std::get<0>(info.param).label)
-                                                     + (std::get<1>(info.param) ? " link fallback" : ""));
+                                                     + (std::get<1>(info.param) ? " link fallback" : "")
+                                                     + (std::get<2>(info.param) ? " by name in its folder" : ""));
                          });
 
 namespace {
@@ -195,13 +213,14 @@ struct MoveCase {
     bool fallback;
 };
 
-class SafeRenameMove : public ::testing::TestWithParam<MoveCase> { };
+// A move, and whether it goes by names inside the folder held open.
+class SafeRenameMove : public ::testing::TestWithParam<std::tuple<MoveCase, bool>> { };
 
 } // namespace
 
 TEST_P(SafeRenameMove, MovesKeepTheObjectAndTheExactName)
 {
-    const MoveCase& c = GetParam();
+    const auto& [c, byName] = GetParam();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString src = tmp.filePath("a.txt");
@@ -216,7 +235,7 @@ TEST_P(SafeRenameMove, MovesKeepTheObjectAndTheExactName)
     f.noRenameNoReplace = c.fallback;
     FaultGuard guard(f);
     const QString dst = tmp.filePath(c.newName);
-    const Result r = moveNoReplace(src, dst);
+    const Result r = moveBy(byName, src, dst);
 
     ASSERT_TRUE(r.ok) << qPrintable(r.errorText);
     EXPECT_EQ(r.errorNumber, 0);
@@ -231,15 +250,20 @@ TEST_P(SafeRenameMove, MovesKeepTheObjectAndTheExactName)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SafeRenameMove,
-                         ::testing::ValuesIn(std::vector<MoveCase>{
-                             {"plain file", "b.txt", false, false},
-                             {"plain folder", "b", true, false},
-                             {"colon tab ampersand emoji", QString::fromUtf8("a:b\tc&d \xF0\x9F\x98\x80.txt"), false,
-                              false},
-                             {"link fallback for a file", "b.txt", false, true},
-                             {"link fallback, unusual name", QString::fromUtf8("x:\t&\xF0\x9F\x98\x80"), false, true},
-                         }),
-                         [](const auto& info) { return zvtest::testName(info.param.label); });
+                         ::testing::Combine(::testing::ValuesIn(std::vector<MoveCase>{
+                                                {"plain file", "b.txt", false, false},
+                                                {"plain folder", "b", true, false},
+                                                {"colon tab ampersand emoji",
+                                                 QString::fromUtf8("a:b\tc&d \xF0\x9F\x98\x80.txt"), false, false},
+                                                {"link fallback for a file", "b.txt", false, true},
+                                                {"link fallback, unusual name",
+                                                 QString::fromUtf8("x:\t&\xF0\x9F\x98\x80"), false, true},
+                                            }),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return zvtest::testName(std::string(std::get<0>(info.param).label)
+                                                     + (std::get<1>(info.param) ? " by name in its folder" : ""));
+                         });
 
 namespace {
 
