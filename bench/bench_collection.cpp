@@ -4,6 +4,7 @@
 // within 1.2x of Exiv2 alone reading the same files on all cores).
 //
 //   bench_collection [files] [photos]      (defaults 100000 and 2000)
+#include "BenchPhotos.h"
 #include "BenchSupport.h"
 
 #include "engine/ImageProperties.h"
@@ -156,18 +157,6 @@ Load load(const std::string& folder)
     return out;
 }
 
-void fillPhoto(Exiv2::Image& image, int i)
-{
-    image.exifData()["Exif.Photo.DateTimeOriginal"] = "2010:05:17 13:45:10";
-    image.exifData()["Exif.Image.Make"] = "Canon";
-    image.exifData()["Exif.Image.Model"] = ("Model " + std::to_string(i % 7)).c_str();
-    Exiv2::StringValue k1("sea"), k2("sun");
-    image.iptcData().add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &k1);
-    image.iptcData().add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &k2);
-    image.xmpData()["Xmp.xmpRights.Marked"] = "True";
-    image.xmpData()["Xmp.photoshop.City"] = "Berlin";
-}
-
 // Ours and the floor in alternating rounds; the best of each.
 template <typename Floor> std::pair<Load, double> interleaved(int rounds, const std::string& folder, Floor&& floor)
 {
@@ -220,7 +209,8 @@ void realPhotos(const std::string& place, int photos)
     std::vector<std::string> paths;
     for (int i = 0; i < photos; ++i) {
         const std::string path = scratch.path() + "/" + Bench::photoName(i * 6); // all .jpg
-        if (!metadatatest::writeJpeg(QString::fromStdString(path), [i](Exiv2::Image& im) { fillPhoto(im, i); })) {
+        if (!metadatatest::writeJpeg(QString::fromStdString(path),
+                                     [i](Exiv2::Image& im) { Bench::fillPhoto(im, i); })) {
             std::printf("  cannot write the photos\n");
             return;
         }

@@ -4,6 +4,7 @@
 // plain transform that reads no metadata.
 //
 //   bench_metadata [files]      (default 2000)
+#include "BenchPhotos.h"
 #include "engine/MaskText.h"
 #include "engine/MetadataCache.h"
 #include "engine/MetadataCatalogue.h"
@@ -55,18 +56,6 @@ MetaDataField field(const char* tag)
     return MetadataCatalogue::findByTagCode(QString::fromLatin1(tag))->copy();
 }
 
-void fillPhoto(Exiv2::Image& image, int i)
-{
-    image.exifData()["Exif.Photo.DateTimeOriginal"] = "2010:05:17 13:45:10";
-    image.exifData()["Exif.Image.Make"] = "Canon";
-    image.exifData()["Exif.Image.Model"] = ("Model " + std::to_string(i % 7)).c_str();
-    Exiv2::StringValue k1("sea"), k2("sun");
-    image.iptcData().add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &k1);
-    image.iptcData().add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &k2);
-    image.xmpData()["Xmp.xmpRights.Marked"] = "True";
-    image.xmpData()["Xmp.photoshop.City"] = "Berlin";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,7 +72,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < files; ++i) {
         const QString photo = dir.path() + QStringLiteral("/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
         const QString song = dir.path() + QStringLiteral("/track_%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
-        if (!metadatatest::writeJpeg(photo, [i](Exiv2::Image& im) { fillPhoto(im, i); })
+        if (!metadatatest::writeJpeg(photo, [i](Exiv2::Image& im) { Bench::fillPhoto(im, i); })
             || !metadatatest::writeMp3(song, [i](TagLib::MPEG::File& f) {
                    f.tag()->setArtist("Artist");
                    f.tag()->setTitle(TagLib::String("Title ") + TagLib::String::number(i));

@@ -5,6 +5,7 @@
 #include "engine/RenameLog.h"
 #include "engine/StatusRule.h"
 #include "engine/methods/RenameMethods.h"
+#include "platform/HeldFolder.h"
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
 #include "platform/Strings.h"
@@ -84,44 +85,6 @@ bool isFolderAndName(const QString& path, const QString& folder, const QString& 
     return path.size() == folder.size() + (slash ? 1 : 0) + name.size() && path.startsWith(folder)
         && (!slash || path.at(folder.size()) == QLatin1Char('/')) && path.endsWith(name);
 }
-
-// The folder of the items being renamed, open while they come one after
-// another. The look at each item and its move are made by name relative to it,
-// so both reach the same folder: one that took the folder's place after it
-// was opened is never written into, and an item checked is the item moved.
-// Where the folder cannot be opened, full paths are used as they are.
-struct HeldFolder {
-    QString path; // as the items write it
-    QString recorded; // as the log records it
-    int fd = AT_FDCWD;
-    bool valid = false;
-
-    HeldFolder() = default;
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    ~HeldFolder() { release(); }
-
-    void hold(const QString& folder)
-    {
-        if (valid && folder == path)
-            return;
-        release();
-        path = folder;
-        recorded = RenameLog::recordedFolder(folder);
-        valid = true;
-        if (!folder.isEmpty() && !folder.contains(QChar(0))) {
-            const int opened = ::open(SystemFiles::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            fd = opened >= 0 ? opened : AT_FDCWD;
-        }
-    }
-    void release()
-    {
-        if (fd != AT_FDCWD)
-            ::close(fd);
-        fd = AT_FDCWD;
-        valid = false;
-    }
-};
 
 using SystemFiles::errnoText;
 
@@ -213,6 +176,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
             // Most items share their folder with the one before: it is opened, and its
             // recorded form made, once for them.
             HeldFolder held;
+            QString recorded; // the held folder as the log records it
             for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
                 if (in.isCancelProcess)
                     break;
@@ -254,16 +218,19 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 }
                 // The item is looked at and moved by its name in its folder, held open;
                 // an item whose path is not plainly folder and name goes by its full path.
-                held.hold(folder);
-                const bool byName = held.fd != AT_FDCWD && isFolderAndName(source, folder, current);
+                if (!held.holds(folder)) {
+                    held.hold(folder, true);
+                    recorded = RenameLog::recordedFolder(folder);
+                }
+                const bool byName = held.fd() != AT_FDCWD && isFolderAndName(source, folder, current);
                 const QByteArray from = SystemFiles::encodeName(byName ? current : source);
                 const QByteArray to = SystemFiles::encodeName(byName ? newName : target);
-                const int at = byName ? held.fd : AT_FDCWD;
+                const int at = byName ? held.fd() : AT_FDCWD;
 
                 // Folder and names as undo takes them, however the item's path was written
                 // (a folder handed in as "/a/b/" has no name after its last "/").
                 RenameLogEntry entry;
-                entry.srcLocation = entry.tarLocation = held.recorded;
+                entry.srcLocation = entry.tarLocation = recorded;
                 entry.srcFilename = current;
                 entry.tarFilename = newName;
                 entry.error = zvEmptyText();

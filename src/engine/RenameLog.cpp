@@ -237,6 +237,26 @@ QString nameFromLog(const QString& name)
     return s.replace(QLatin1Char('/'), QLatin1Char(':'));
 }
 
+// The entry made of its five texts (srclocation, tarlocation, srcfilename,
+// tarfilename, error) and its identity, as either reader found them.
+void fillEntry(RenameLogEntry& e, const std::optional<QString> (&text)[5], std::optional<qulonglong> device,
+               std::optional<qulonglong> inode, std::optional<qint64> birth)
+{
+    e.complete = text[0] && text[1] && text[2] && text[3];
+    e.srcLocation = text[0].value_or(QString());
+    // Most entries name one folder twice: one text serves both.
+    e.tarLocation = text[1] && *text[1] == e.srcLocation ? e.srcLocation : text[1].value_or(QString());
+    e.srcFilename = nameFromLog(text[2].value_or(QString()));
+    e.tarFilename = nameFromLog(text[3].value_or(QString()));
+    e.error = text[4];
+    if (device && inode) {
+        e.identity.device = dev_t(*device);
+        e.identity.inode = ino_t(*inode);
+        e.identity.valid = true;
+        e.birth = birth;
+    }
+}
+
 // One pass over the attributes of a <file> element; an exact "...raw" text
 // takes the place of its shown form.
 RenameLogEntry entryFrom(const QXmlStreamAttributes& attrs)
@@ -284,18 +304,7 @@ RenameLogEntry entryFrom(const QXmlStreamAttributes& attrs)
             break;
         }
     }
-    e.complete = text[0] && text[1] && text[2] && text[3];
-    e.srcLocation = text[0].value_or(QString());
-    e.tarLocation = text[1].value_or(QString());
-    e.srcFilename = nameFromLog(text[2].value_or(QString()));
-    e.tarFilename = nameFromLog(text[3].value_or(QString()));
-    e.error = text[4];
-    if (device && inode) {
-        e.identity.device = dev_t(*device);
-        e.identity.inode = ino_t(*inode);
-        e.identity.valid = true;
-        e.birth = birth;
-    }
+    fillEntry(e, text, device, inode, birth);
     return e;
 }
 
@@ -1036,19 +1045,7 @@ private:
                 }
             }
         }
-        e.complete = text5[0] && text5[1] && text5[2] && text5[3];
-        e.srcLocation = text5[0].value_or(QString());
-        // Most entries name one folder twice: one text serves both.
-        e.tarLocation = text5[1] && *text5[1] == e.srcLocation ? e.srcLocation : text5[1].value_or(QString());
-        e.srcFilename = nameFromLog(text5[2].value_or(QString()));
-        e.tarFilename = nameFromLog(text5[3].value_or(QString()));
-        e.error = text5[4];
-        if (device && inode) {
-            e.identity.device = dev_t(*device);
-            e.identity.inode = ino_t(*inode);
-            e.identity.valid = true;
-            e.birth = birth;
-        }
+        fillEntry(e, text5, device, inode, birth);
         return e;
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/FileSystemItem.h"
 #include "platform/AtomicFile.h"
+#include "platform/HeldFolder.h"
 #include "platform/SafeRename.h"
 #include "platform/SystemFiles.h"
 
@@ -82,41 +83,20 @@ bool isSecondLink(const RenameLogEntry& e)
     return oldListed && newListed;
 }
 
-// The folder of the entries being undone, open while they come one after
-// another: the look at each object and its move back are made by name
-// relative to it, so both reach the same folder. Where it cannot be opened,
-// full paths are used.
+// The folder of the entries being undone, held while they come one after
+// another; only a folder a run can have written is opened.
 struct UndoFolder {
-    QString path;
+    HeldFolder held;
     bool recorded = false; // a folder a run can have written
-    int fd = AT_FDCWD;
-    bool valid = false;
-
-    UndoFolder() = default;
-    UndoFolder(const UndoFolder&) = delete;
-    UndoFolder& operator=(const UndoFolder&) = delete;
-    ~UndoFolder() { release(); }
 
     void hold(const QString& folder)
     {
-        if (valid && folder == path)
+        if (held.holds(folder))
             return;
-        release();
-        path = folder;
         recorded = RenameLog::isRecordedFolder(folder);
-        valid = true;
-        if (recorded) {
-            const int opened = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            fd = opened >= 0 ? opened : AT_FDCWD;
-        }
+        held.hold(folder, recorded);
     }
-    void release()
-    {
-        if (fd != AT_FDCWD)
-            ::close(fd);
-        fd = AT_FDCWD;
-        valid = false;
-    }
+    int fd() const { return held.fd(); }
 };
 
 bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder)
@@ -129,7 +109,7 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
     if (!folder.recorded || !isOldName(e.srcFilename) || !isNewName(e.tarFilename))
         return false;
     // By name in the held folder, or by full path where it could not be opened.
-    const int at = folder.fd;
+    const int at = folder.fd();
     const QByteArray newRef = SystemFiles::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
     const QByteArray oldRef = SystemFiles::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
 
