@@ -3,6 +3,7 @@
 #include "engine/Constants.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -41,8 +42,9 @@ template <typename At> void encode(std::string& out, size_t n, At at)
     out.resize(start + 6 * n + 1);
     char* const begin = out.data() + start;
     char* p = begin;
-    char32_t runs[256]; // the full length of each digit run; a name of 255 bytes has at most 128
-    size_t runCount = 0;
+    // The full length of each digit run (a name of 255 bytes has at most 128; a
+    // path shown in the list may have more).
+    QVarLengthArray<char32_t, 128> runs;
     for (size_t i = 0; i < n;) {
         const char32_t c = at(i);
         if (!isDigit(c)) {
@@ -60,13 +62,12 @@ template <typename At> void encode(std::string& out, size_t n, At at)
         p = put(p, char32_t(end - from));
         for (size_t k = from; k < end; ++k)
             *p++ = char(at(k));
-        if (runCount < std::size(runs))
-            runs[runCount++] = char32_t(end - i);
+        runs.append(char32_t(end - i));
         i = end;
     }
     *p++ = '\0'; // below every character of a name: a shorter key sorts first
-    for (size_t r = 0; r < runCount; ++r)
-        p = put(p, runs[r]);
+    for (const char32_t run : runs)
+        p = put(p, run);
     out.resize(start + size_t(p - begin));
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/ParallelRanges.h"
 
-#include "engine/Constants.h"
+#include "engine/NaturalSortKey.h"
 
 #include <QBrush>
 #include <QColor>
@@ -162,15 +162,9 @@ Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const
 
 namespace {
 
-// The natural order of the texts (Constants::compareFiles) as plain byte
-// strings, so that a sort compares with memcmp instead of walking digit runs
-// on every comparison. A key is the case-folded text with each code point c
-// written as c + 1 in an order-keeping variable-length form (UTF-8's scheme),
-// each run of ASCII digits as a marker that compares with other characters as
-// a digit does, its length without leading zeros, then those digits. A 0 byte
-// ends that part (no other byte of it is 0, so a shorter text goes first);
-// after it come the full lengths of the runs, which order texts that differ
-// only in leading zeros: the first run with fewer digits goes first.
+// The natural order of the texts (Constants::compareFiles) through the keys
+// of NaturalSortKey, so that a sort compares with memcmp instead of walking
+// digit runs on every comparison.
 class NaturalKeys {
 public:
     // The keys of textOf(0) ... textOf(n - 1), sorted. A long list is shared
@@ -219,8 +213,6 @@ public:
     }
 
 private:
-    // '0' + 1: compares with every other character as a digit does.
-    static constexpr uint8_t DigitMarker = 0x31;
     struct Entry {
         uint64_t prefix; // the first 8 bytes, most significant first; most comparisons end here
         uint32_t offset; // in the bytes of its chunk
@@ -230,7 +222,6 @@ private:
     };
     struct Chunk {
         std::string bytes;
-        std::vector<uint32_t> runLengths;
     };
     struct Less {
         const NaturalKeys* keys;
@@ -253,69 +244,16 @@ private:
         return c != 0 ? c : a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
     }
 
-    static bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
     static void add(Chunk& chunk, Entry& e, const QString& text)
-    {
-        // A pure ASCII text is folded here (A-Z to a-z), as the shared fold does.
-        const char16_t* utf16 = reinterpret_cast<const char16_t*>(text.utf16());
-        const size_t size = size_t(text.size());
-        if (std::all_of(utf16, utf16 + size, [](char16_t c) { return c < 0x80; })) {
-            encode(chunk, e, utf16, size,
-                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c); });
-        } else {
-            const std::u32string folded = Constants::fileSortKey(text).folded;
-            encode(chunk, e, folded.data(), folded.size(), [](char32_t c) { return c; });
-        }
-    }
-
-    // The key of the folded code points at(s[0]) ... at(s[n - 1]).
-    template <typename C, typename At> static void encode(Chunk& chunk, Entry& e, const C* s, size_t n, At at)
     {
         std::string& bytes = chunk.bytes;
         const size_t start = bytes.size();
-        chunk.runLengths.clear();
-        for (size_t i = 0; i < n;) {
-            const char32_t c = at(s[i]);
-            if (!isDigit(c)) {
-                putValue(bytes, uint32_t(c) + 1);
-                ++i;
-                continue;
-            }
-            size_t end = i;
-            while (end < n && isDigit(at(s[end])))
-                ++end;
-            size_t first = i;
-            while (first < end - 1 && s[first] == C('0'))
-                ++first;
-            bytes.push_back(char(DigitMarker));
-            putValue(bytes, uint32_t(end - first));
-            for (size_t k = first; k < end; ++k)
-                bytes.push_back(char(s[k]));
-            chunk.runLengths.push_back(uint32_t(end - i));
-            i = end;
-        }
-        bytes.push_back('\0');
-        for (uint32_t length : chunk.runLengths)
-            putValue(bytes, length);
+        NaturalSortKey::append(bytes, text);
         e.offset = uint32_t(start);
         e.length = uint32_t(bytes.size() - start);
         e.prefix = 0;
         for (size_t k = 0; k < 8; ++k)
             e.prefix = (e.prefix << 8) | (k < e.length ? uint8_t(bytes[start + k]) : 0);
-    }
-
-    static void putValue(std::string& bytes, uint32_t v)
-    {
-        if (v < 0x80) {
-            bytes.push_back(char(v));
-            return;
-        }
-        int extra = v < 0x800 ? 1 : v < 0x10000 ? 2 : v < 0x200000 ? 3 : v < 0x4000000 ? 4 : 5;
-        static constexpr uint8_t lead[] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-        bytes.push_back(char(lead[extra] | (v >> (6 * extra))));
-        while (extra-- > 0)
-            bytes.push_back(char(0x80 | ((v >> (6 * extra)) & 0x3F)));
     }
 
     std::vector<Chunk> m_chunks;
