@@ -2,6 +2,7 @@
 
 #include "engine/Constants.h"
 #include "engine/FileSystemItem.h"
+#include "engine/ImageHeader.h"
 #include "engine/ImageProperties.h"
 #include "engine/ImagePropertiesPool.h"
 #include "engine/NaturalSortKey.h"
@@ -37,6 +38,7 @@ struct Entry {
     QString path;
     FileSystemItem::KnownKind kind = FileSystemItem::KnownKind::Unknown;
     SafeRename::FileIdentity identity; // valid when the listing gave it
+    qint64 size = -1; // a regular file's size, when a lookup of a path handed in gave it
 };
 using Entries = QList<Entry>;
 
@@ -48,15 +50,6 @@ struct Named {
     uint32_t keyAt; // its NaturalSortKey in the folder's keys
     uint32_t keyLength;
 };
-
-// The first 8 bytes of a key from `at` on, as a number in the same order.
-uint64_t eightBytes(std::string_view key, size_t at)
-{
-    uint64_t v = 0;
-    for (size_t i = 0; i < 8; ++i)
-        v = (v << 8) | (at + i < key.size() ? uint8_t(key[at + i]) : 0);
-    return v;
-}
 
 Entries inNaturalOrder(std::vector<Named>& names, const std::string& keys)
 {
@@ -73,7 +66,7 @@ Entries inNaturalOrder(std::vector<Named>& names, const std::string& keys)
     std::vector<Slot> ranked(names.size());
     for (size_t i = 0; i < ranked.size(); ++i) {
         const std::string_view k = key(names[i]);
-        ranked[i] = Slot{eightBytes(k, 0), eightBytes(k, 8), uint32_t(i)};
+        ranked[i] = Slot{NaturalSortKey::eightBytes(k, 0), NaturalSortKey::eightBytes(k, 8), uint32_t(i)};
     }
     std::sort(ranked.begin(), ranked.end(), [&](const Slot& a, const Slot& b) {
         if (a.first != b.first)
@@ -249,6 +242,8 @@ struct Walk {
         else
             return entry;
         entry.identity = {st.st_dev, st.st_ino, true};
+        if (S_ISREG(st.st_mode))
+            entry.size = qint64(st.st_size);
         return entry;
     }
 
@@ -282,7 +277,9 @@ struct Walk {
             }
             if (filesMode && claim(path)) {
                 addItem(item, filesFound);
-                if (!item->isFolder() && ImageProperties::hasImageExtension(path))
+                // A file already known to be too short for an image is not looked at again.
+                const bool tooShort = entry.size >= 0 && entry.size < ImageHeader::kShortest;
+                if (!item->isFolder() && !tooShort && ImageProperties::hasImageExtension(path))
                     images.add(item, !item->isAlias(), in.files.size() - 1);
             }
         }

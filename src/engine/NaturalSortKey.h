@@ -5,6 +5,7 @@
 // bytes instead of folding names and parsing digit runs in every comparison.
 #include <QStringView>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,15 @@ namespace NaturalSortKey {
 void append(std::string& out, QStringView name);
 // The same for a name that is all ASCII, as its bytes.
 void appendAscii(std::string& out, std::string_view name);
+
+// Eight bytes of a key from `at` on (zeros past its end) as a number in the
+// same order: most comparisons of two keys end there.
+inline uint64_t eightBytes(std::string_view key, size_t at = 0)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i)
+        v = (v << 8) | (at + i < key.size() ? uint8_t(key[at + i]) : 0);
+    return v;
+}
 
 } // namespace NaturalSortKey

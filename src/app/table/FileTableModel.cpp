@@ -251,9 +251,7 @@ private:
         NaturalSortKey::append(bytes, text);
         e.offset = uint32_t(start);
         e.length = uint32_t(bytes.size() - start);
-        e.prefix = 0;
-        for (size_t k = 0; k < 8; ++k)
-            e.prefix = (e.prefix << 8) | (k < e.length ? uint8_t(bytes[start + k]) : 0);
+        e.prefix = NaturalSortKey::eightBytes(std::string_view(bytes).substr(start));
     }
 
     std::vector<Chunk> m_chunks;
