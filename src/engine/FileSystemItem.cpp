@@ -264,18 +264,6 @@ bool FileSystemItem::isPathExists() const
     return m_isFile || S_ISDIR(st.st_mode);
 }
 
-bool FileSystemItem::isPathAlias(const QString& path, bool* isFolder)
-{
-    struct stat st;
-    const bool folder = statPath(path, &st, true) && S_ISDIR(st.st_mode);
-    if (isFolder)
-        *isFolder = folder;
-    // Only the last component counts: lstat of the path itself. A trailing slash
-    // would make lstat follow a link, so it is taken off first.
-    const QString own = trimmedPath(path).toString();
-    return statPath(own, &st, false) && S_ISLNK(st.st_mode);
-}
-
 qsizetype FileSystemItem::extensionDot(QStringView name)
 {
     const qsizetype dot = lastIndexOfChar(name, u'.');

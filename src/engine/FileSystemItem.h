@@ -101,10 +101,6 @@ public:
     // Files: anything exists at the path (links followed); others: a folder exists there.
     bool isPathExists() const;
 
-    // The last path component is a symbolic link (a link in a parent folder does
-    // not count); *isFolder receives whether the object (links followed) is a folder.
-    static bool isPathAlias(const QString& path, bool* isFolder);
-
     // Splits a name into base and extension by the rule shared with the transforms:
     // the extension is the text behind the last "."; a name whose only "." is its
     // first character has none.

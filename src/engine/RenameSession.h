@@ -43,9 +43,6 @@ public:
     // handed in by what was found inside it. True when the run added an item.
     bool addFiles(const QStringList& paths, const RenameOptions& options,
                   ProgressSink& sink = NullProgressSink::instance());
-    // The walk alone.
-    bool addFilesToList(const QStringList& paths, const RenameOptions& options,
-                        ProgressSink& sink = NullProgressSink::instance());
     // `filesDic` rebuilt from the items' current paths; call after every removal.
     void resetFilesDic();
 
