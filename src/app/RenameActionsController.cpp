@@ -57,14 +57,14 @@ void RenameActionsController::actionPreview()
         return;
     RenameSession& session = m_ctx.session;
     if (m_ctx.isRulesDrawerOpen() && !m_ctx.rules.isEmpty()) {
-        session.previewType = 1;
+        session.previewType = PreviewType::RuleChain;
         QTimer::singleShot(500, this, &RenameActionsController::actionPreviewRule);
         return;
     }
     if (m_ctx.list.answerEmptyList(QStringLiteral("NOITEMSTOPREVIEW")))
         return;
     m_ctx.window.endEditing();
-    session.previewType = 0;
+    session.previewType = PreviewType::Tab;
     RenameOptions& options = m_ctx.store.options();
     const RenameOptions before = options;
     const int tab = options.selectedTab;
@@ -75,7 +75,6 @@ void RenameActionsController::actionPreview()
         ViewTags::focusField(&m_ctx.window, failure->focusOutlet, failure->focusViewTag);
         return;
     }
-    session.isRulePreview = false;
     const RenameOptions copy = options;
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     AppProgressSink* sink = &m_ctx.sink;
@@ -104,7 +103,6 @@ void RenameActionsController::actionPreviewRule()
     m_ctx.window.endEditing();
     RenameSession& session = m_ctx.session;
     RuleChainPreview::resetSequences(m_ctx.rules);
-    session.isRulePreview = true;
     // The worker gets its own copy of the chain; the counters come back at the end.
     const RuleChain chain = m_ctx.rules;
     const QList<FileSystemItemPtr> orderBefore = session.files;

@@ -123,14 +123,14 @@ QString featureNameForRule(const QString& kind, int generalOptionIndex)
     return method ? method->usageName(generalOptionIndex) : QString();
 }
 
-QStringList reportedFeatures(const RenameOptions& o, int previewType, const QList<QVariantMap>& rules)
+QStringList reportedFeatures(const RenameOptions& o, PreviewType previewType, const QList<QVariantMap>& rules)
 {
     QStringList names;
-    if (previewType == 0) {
+    if (previewType == PreviewType::Tab) {
         const QString name = featureNameForTab(o.selectedTab, o.generalOptionIndex);
         if (!name.isEmpty())
             names.append(name);
-    } else if (previewType == 1) {
+    } else if (previewType == PreviewType::RuleChain) {
         for (const QVariantMap& rule : rules) {
             if (!TextReaders::readFlag(rule.value(QStringLiteral("isActive"))))
                 continue;

@@ -32,7 +32,6 @@ void RenameSession::resetFilesDic()
 bool RenameSession::preview(const RenameOptions& options, QString& error, ProgressSink& sink,
                             const TransformDispatch& dispatch)
 {
-    isRulePreview = false;
     return PreviewPass::run({files, isCancelProcess, isHasFilesForRenaming, metadataCache.get()}, options, error, sink,
                             dispatch);
 }

@@ -27,8 +27,7 @@ public:
     QSet<QString> filesDic; // fullPath of every item of `files`
     std::atomic<bool> isCancelProcess{false};
     bool isHasFilesForRenaming = false;
-    int previewType = 0; // 0 the tab was previewed, 1 the rule chain
-    bool isRulePreview = false;
+    PreviewType previewType = PreviewType::Tab;
     double startTime = 0; // seconds since 1970, set by the run frame
     double endTime = 0;
     QString currLogFile; // the current or last run's log

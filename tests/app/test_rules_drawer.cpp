@@ -295,7 +295,7 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     openDrawer();
     ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
-    EXPECT_EQ(ctl->session().previewType, 0);
+    EXPECT_EQ(ctl->session().previewType, PreviewType::Tab);
     rc()->actionToggleRulesDrawer();
     addReplaceRule(QStringLiteral("a"), QStringLiteral("b"));
     addPrefixRule(QStringLiteral("x-"));
@@ -304,11 +304,11 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(newNames(), QStringList({"x-apple.txt"}));
-    EXPECT_EQ(ctl->session().previewType, 0);
+    EXPECT_EQ(ctl->session().previewType, PreviewType::Tab);
 
     openDrawer();
     ctl->renameActions().actionPreview();
-    EXPECT_EQ(ctl->session().previewType, 1);
+    EXPECT_EQ(ctl->session().previewType, PreviewType::RuleChain);
     ASSERT_TRUE(QTest::qWaitFor([this] { return newNames() == QStringList({"x-bpple.txt"}); }, 20000));
     ASSERT_TRUE(waitForIdle());
     // The apply run renames by the chain's names.

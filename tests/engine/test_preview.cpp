@@ -410,7 +410,6 @@ TEST_F(Preview, PerFolderModeSortsAndRestartsTheSequenceInEachFolder)
     // The missing item takes no number.
     EXPECT_EQ(newNames(session.files), QStringList({"File Not Found", "n1", "n2", "n1"}));
     EXPECT_TRUE(session.isHasFilesForRenaming);
-    EXPECT_FALSE(session.isRulePreview);
 }
 
 TEST_F(Preview, WithoutPerFolderModeTheListKeepsItsOrder)
