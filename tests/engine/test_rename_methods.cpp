@@ -1,5 +1,6 @@
 // The registry of renaming methods: one method per tab, each rule kind found
 // from its text and back, and rule keys that are all option keys.
+#include "engine/OptionDerivedState.h"
 #include "engine/RenameOptions.h"
 #include "engine/TabTransform.h"
 #include "engine/methods/RenameMethods.h"
@@ -96,6 +97,41 @@ TEST(RenameMethods, EveryTabHasOneMethodAndNothingElseIsATab)
     ASSERT_EQ(RenameMethods::all().size(), std::size(kMethods));
     EXPECT_EQ(RenameMethods::forTab(-1), nullptr);
     EXPECT_EQ(RenameMethods::forTab(TabRenameFromList + 1), nullptr);
+}
+
+// A new usage store is seeded with these records in this order: the stored
+// file depends on it.
+TEST(RenameMethods, UsageNamesComeInSeedOrderFromTheMethodsInTabOrder)
+{
+    const QStringList expected = {
+        "Numeric And Alphabetic Sequence Renaming",
+        "Insert/Delete",
+        "Remove/Replace",
+        "Date & Time",
+        "General:Convert Filename to",
+        "General:Convert Extension to",
+        "General:Remove Extension",
+        "General:Add/Change Extension",
+        "General:Reverse Filename",
+        "General:Remove Spaces",
+        "General:Swap Filename by separator",
+        "General:Swap Filename by position",
+        "General:Filename Padding Mask",
+        "General:Convert filename to windows compatible",
+        "MP3 Renaming using ID3 Tags",
+        "Digital Photo Renaming using EXIF, IPTC",
+        "Path Components",
+        "Rename from list",
+    };
+    EXPECT_EQ(RenameMethods::usageNames(), expected);
+}
+
+TEST(RenameMethods, TheSelectedTabRangeIsTheRegistry)
+{
+    const auto range = OptionDerivedState::indexRange(OptionKey::selectedTab);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->min, 0);
+    EXPECT_EQ(range->max, int(RenameMethods::all().size()) - 1);
 }
 
 TEST(RenameMethods, TextsThatNameNoKindFindNoMethod)

@@ -9,6 +9,12 @@ std::optional<bool> RenameMethod::apply(FileSystemItem& item, const RenameOption
     return transform->apply(item, state, error);
 }
 
+QStringList RenameMethod::usageNames() const
+{
+    const QString name = usageName(0);
+    return name.isEmpty() ? QStringList() : QStringList{name};
+}
+
 std::optional<ValidationFailure> RenameMethod::validate(RenameOptions& options) const
 {
     correctEarly(options);

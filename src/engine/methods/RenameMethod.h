@@ -31,6 +31,8 @@ public:
     virtual int tab() const = 0;
     // The usage-feature name ("" when the method reports none); general names its operation.
     virtual QString usageName(int generalOptionIndex) const = 0;
+    // Every usage name the method can report, in the order the usage store is seeded.
+    virtual QStringList usageNames() const;
 
     // Calls the transform for the item: nullopt when there is nothing to call
     // (no mode chosen, or no transform at all).

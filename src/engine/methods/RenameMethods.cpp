@@ -23,6 +23,17 @@ const std::vector<const RenameMethod*>& all()
     return methods;
 }
 
+const QStringList& usageNames()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const RenameMethod* m : RenameMethods::all())
+            all += m->usageNames();
+        return all;
+    }();
+    return names;
+}
+
 const RenameMethod* forTab(int tab)
 {
     const std::vector<const RenameMethod*>& methods = all();

@@ -13,5 +13,7 @@ const RenameMethod* forTab(int tab);
 const RenameMethod* forRuleKind(const QString& kind);
 // Every method, in tab order.
 const std::vector<const RenameMethod*>& all();
+// The usage names of every method, in tab order: the records a new usage store is seeded with.
+const QStringList& usageNames();
 
 } // namespace RenameMethods

@@ -1,5 +1,6 @@
 #include "engine/methods/general/GeneralMethod.h"
 
+#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 
@@ -54,6 +55,17 @@ public:
         default:
             return QString(); // the two removals report nothing
         }
+    }
+
+    QStringList usageNames() const override
+    {
+        QStringList names;
+        const OptionDerivedState::IndexRange operations
+            = *OptionDerivedState::indexRange(OptionKey::generalOptionIndex);
+        for (int operation = operations.min; operation <= operations.max; ++operation)
+            if (const QString name = usageName(operation); !name.isEmpty())
+                names.append(name);
+        return names;
     }
 
     std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
