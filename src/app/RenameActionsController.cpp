@@ -4,11 +4,11 @@
 #include "app/FilePanels.h"
 #include "app/ListActionsController.h"
 #include "app/RunController.h"
-#include "app/ViewTags.h"
 #include "app/sheets/ExportSheetController.h"
 #include "app/sheets/UndoSheetController.h"
 #include "app/shell/MainWindow.h"
 #include "app/table/FileTableView.h"
+#include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionStore.h"
 #include "engine/OptionValidation.h"
 #include "engine/RenameSession.h"
@@ -72,7 +72,7 @@ void RenameActionsController::actionPreview()
         m_ctx.quietly([&] { m_ctx.store.notifyChangedSince(before); });
         m_ctx.prompter.alert(zvText(failure->titleKey.toLatin1().constData()),
                              zvText(failure->messageKey.toLatin1().constData()));
-        ViewTags::focusField(&m_ctx.window, failure->focusOutlet, failure->focusViewTag);
+        OptionBinder::focusField(&m_ctx.window, failure->focusKey);
         return;
     }
     const RenameOptions copy = options;

@@ -70,8 +70,7 @@ struct ValidationCase {
     std::function<void(RenameOptions&)> set;
     const char* title; // "" when the options pass
     const char* message;
-    const char* outlet;
-    int viewTag;
+    const char* focusKey; // the option whose field takes the focus; "": none
 };
 
 std::vector<ValidationCase> validationCases()
@@ -80,52 +79,52 @@ std::vector<ValidationCase> validationCases()
     const std::vector<Case> cases = {
         {"insert text empty, before-text too: only the first", TabInsertDelete,
          [](RenameOptions& o) { o.insertDeleteInsertOptionIndex = 3; }, "INSERTINVALIDINPUT", "ENTERVALIDVALUE",
-         "insertDeleteInsertField", 0},
+         "insertDeleteInsert"},
         {"insert before an empty text", TabInsertDelete,
          [](RenameOptions& o) {
              o.insertDeleteInsert = "x";
              o.insertDeleteInsertOptionIndex = 3;
          },
-         "INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001},
+         "INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "insertDeleteInsertAtBeforeText"},
         {"insert after an empty text", TabInsertDelete,
          [](RenameOptions& o) {
              o.insertDeleteInsert = "x";
              o.insertDeleteInsertOptionIndex = 4;
          },
-         "INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002},
+         "INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "insertDeleteInsertAtAfterText"},
         {"delete mode has no check", TabInsertDelete,
          [](RenameOptions& o) {
              o.isInsertDeleteInsert = false;
              o.isInsertDeleteDelete = true;
          },
-         "", "", "", 0},
+         "", "", ""},
         {"replace text missing", TabReplaceRemove, [](RenameOptions& o) { o.replaceRemoveThis = QString(); },
-         "REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThisField", 0},
+         "REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThis"},
         {"date before an empty text", TabDateTime, [](RenameOptions& o) { o.dateTimeOptionsIndex = 3; },
-         "DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840001},
+         "DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "dateTimeAtBeforeText"},
         {"date after an empty text", TabDateTime, [](RenameOptions& o) { o.dateTimeOptionsIndex = 4; },
-         "DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840002},
+         "DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "dateTimeAtAfterText"},
         {"general 8", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 8; }, "GENERALINVALIDINPUT",
-         "ENTERVALIDVALUE", "", 640001},
+         "ENTERVALIDVALUE", "generalRemoveAfterString"},
         {"general 9", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 9; }, "GENERALINVALIDINPUT",
-         "ENTERVALIDVALUE", "", 640002},
+         "ENTERVALIDVALUE", "generalRemoveFromString"},
         {"general 10", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 10; }, "GENERALINVALIDINPUT",
-         "ENTERVALIDVALUE", "", 640003},
+         "ENTERVALIDVALUE", "generalFilenameMask"},
         {"general 10 with a mask", TabGeneral,
          [](RenameOptions& o) {
              o.generalOptionIndex = 10;
              o.generalFilenameMask = "###";
          },
-         "", "", "", 0},
-        {"audio mask", TabAudio, [](RenameOptions&) {}, "ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0},
-        {"photo mask", TabPhoto, [](RenameOptions&) {}, "PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0},
+         "", "", ""},
+        {"audio mask", TabAudio, [](RenameOptions&) {}, "ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", ""},
+        {"photo mask", TabPhoto, [](RenameOptions&) {}, "PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", ""},
         {"path before an empty text", TabPathComponents, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 3; },
-         "PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 940001},
+         "PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "pathComponentsAtBeforeText"},
         {"path after an empty text", TabPathComponents, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; },
-         "PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 940002},
+         "PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "pathComponentsAtAfterText"},
         {"sequence has no check", TabSequence, [](RenameOptions& o) { o.alphaNumericPaddingMask = QString(); }, "", "",
-         "", 0},
-        {"list tab has no check", TabRenameFromList, [](RenameOptions&) {}, "", "", "", 0},
+         ""},
+        {"list tab has no check", TabRenameFromList, [](RenameOptions&) {}, "", "", ""},
     };
     return cases;
 }
@@ -148,8 +147,7 @@ TEST_P(OptionValidationOfTab, FirstFailingCheckOfTheTabWithItsField)
     ASSERT_TRUE(f);
     EXPECT_EQ(s(f->titleKey), c.title);
     EXPECT_EQ(s(f->messageKey), c.message);
-    EXPECT_EQ(s(f->focusOutlet), c.outlet);
-    EXPECT_EQ(f->focusViewTag, c.viewTag);
+    EXPECT_EQ(s(f->focusKey), c.focusKey);
     // The pure check agrees with it.
     RenameOptions again;
     c.set(again);

@@ -63,11 +63,10 @@ void fillMissing(std::initializer_list<QString*> texts, const QString& value)
     }
 }
 
-ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
-                          const QString& optionKey)
+ValidationFailure failure(const char* title, const char* message, const QString& optionKey, bool focusField)
 {
-    return ValidationFailure{QString::fromLatin1(title), QString::fromLatin1(message), QString::fromLatin1(outlet),
-                             viewTag, optionKey};
+    return ValidationFailure{QString::fromLatin1(title), QString::fromLatin1(message), optionKey,
+                             focusField ? optionKey : QString()};
 }
 
 } // namespace MethodSupport

@@ -99,7 +99,7 @@ template <typename Options, typename Call> std::shared_ptr<const PreparedTransfo
 // Unset texts become `value` (an empty but set text by default).
 void fillMissing(std::initializer_list<QString*> texts, const QString& value = zvEmptyText());
 
-ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
-                          const QString& optionKey);
+// A failed check of `optionKey`; its field takes the focus unless `focusField` is false.
+ValidationFailure failure(const char* title, const char* message, const QString& optionKey, bool focusField = true);
 
 } // namespace MethodSupport

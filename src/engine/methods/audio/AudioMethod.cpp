@@ -35,8 +35,8 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.id3RenamingMask.isEmpty())
-            return MethodSupport::failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0,
-                                          OptionKey::id3RenamingMask);
+            return MethodSupport::failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", OptionKey::id3RenamingMask,
+                                          false);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override

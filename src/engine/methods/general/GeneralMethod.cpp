@@ -78,11 +78,11 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.generalOptionIndex == 8 && o.generalRemoveAfterString.isEmpty())
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640001, OptionKey::generalRemoveAfterString);
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::generalRemoveAfterString);
         if (o.generalOptionIndex == 9 && o.generalRemoveFromString.isEmpty())
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640002, OptionKey::generalRemoveFromString);
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::generalRemoveFromString);
         if (o.generalOptionIndex == 10 && o.generalFilenameMask.isEmpty())
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640003, OptionKey::generalFilenameMask);
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::generalFilenameMask);
         return std::nullopt;
     }
     void correctEarly(RenameOptions& o) const override

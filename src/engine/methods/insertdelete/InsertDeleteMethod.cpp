@@ -50,14 +50,11 @@ public:
         if (!o.isInsertDeleteInsert)
             return std::nullopt;
         if (o.insertDeleteInsert.isEmpty())
-            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0,
-                           OptionKey::insertDeleteInsert);
+            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::insertDeleteInsert);
         if (o.insertDeleteInsertOptionIndex == InsertBeforeText && o.insertDeleteInsertAtBeforeText.isEmpty())
-            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001,
-                           OptionKey::insertDeleteInsertAtBeforeText);
+            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", OptionKey::insertDeleteInsertAtBeforeText);
         if (o.insertDeleteInsertOptionIndex == InsertAfterText && o.insertDeleteInsertAtAfterText.isEmpty())
-            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002,
-                           OptionKey::insertDeleteInsertAtAfterText);
+            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", OptionKey::insertDeleteInsertAtAfterText);
         return std::nullopt;
     }
 

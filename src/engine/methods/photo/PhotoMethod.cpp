@@ -43,8 +43,8 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.photoRenamingMask.isEmpty())
-            return MethodSupport::failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0,
-                                          OptionKey::photoRenamingMask);
+            return MethodSupport::failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", OptionKey::photoRenamingMask,
+                                          false);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override

@@ -63,8 +63,7 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.replaceRemoveThis.isEmpty())
-            return MethodSupport::failure("REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThisField", 0,
-                                          OptionKey::replaceRemoveThis);
+            return MethodSupport::failure("REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::replaceRemoveThis);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override { MethodSupport::fillMissing({&o.replaceRemoveWith}); }
