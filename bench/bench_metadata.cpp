@@ -9,6 +9,7 @@
 #include "engine/MetadataCache.h"
 #include "engine/MetadataCatalogue.h"
 #include "engine/TabTransform.h"
+#include "engine/methods/RenameMethods.h"
 
 #include "../tests/engine/test_metadata_fixtures.h"
 
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
               for (const FileSystemItemPtr& item : items) {
                   item->setNewFilename(QString());
                   QString error;
-                  applyTabTransform(*item, o, state, error);
+                  RenameMethods::of(o).apply(*item, o, state, error);
               }
           };
 
@@ -179,10 +180,10 @@ int main(int argc, char** argv)
         TransformPassState state;
         QString error;
         photos[0]->setNewFilename(QString());
-        applyTabTransform(*photos[0], photoOptions, state, error);
+        RenameMethods::of(photoOptions).apply(*photos[0], photoOptions, state, error);
         sample = photos[0]->newFilename();
         songs[0]->setNewFilename(QString());
-        applyTabTransform(*songs[0], audioOptions, state, error);
+        RenameMethods::of(audioOptions).apply(*songs[0], audioOptions, state, error);
         sample += QStringLiteral("  |  ") + songs[0]->newFilename();
     }
 

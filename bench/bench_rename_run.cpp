@@ -9,7 +9,7 @@
 // ends every step where it began; every figure is the best of the cycles.
 #include "BenchSupport.h"
 
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
 #include "engine/UndoLogs.h"
 
@@ -55,7 +55,7 @@ struct Best {
 
 RenameOptions validated(RenameOptions options)
 {
-    if (OptionValidation::validate(options, options.selectedTab))
+    if (RenameMethods::of(options).validate(options))
         std::printf("  !! the job's options do not validate\n");
     return options;
 }

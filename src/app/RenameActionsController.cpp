@@ -10,7 +10,7 @@
 #include "app/table/FileTableView.h"
 #include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
 #include "engine/StatusText.h"
 #include "platform/Prompter.h"
@@ -67,8 +67,7 @@ void RenameActionsController::actionPreview()
     session.previewType = PreviewType::Tab;
     RenameOptions& options = m_ctx.store.options();
     const RenameOptions before = options;
-    const int tab = options.selectedTab;
-    if (std::optional<ValidationFailure> failure = OptionValidation::validate(options, tab)) {
+    if (std::optional<ValidationFailure> failure = RenameMethods::of(options).validate(options)) {
         m_ctx.quietly([&] { m_ctx.store.notifyChangedSince(before); });
         m_ctx.prompter.alert(zvText(failure->titleKey.toLatin1().constData()),
                              zvText(failure->messageKey.toLatin1().constData()));
@@ -83,7 +82,7 @@ void RenameActionsController::actionPreview()
     run.timeTakenKey = QStringLiteral("PREVIEWTIME");
     run.work = [&session, sink, copy, result] { result->first = session.preview(copy, result->second, *sink); };
     run.ending = [this, copy, result] {
-        if (isPerFolderMode(copy))
+        if (RenameMethods::of(copy).isPerFolder(copy))
             m_ctx.list.clearTableColumnSortIndicator();
         if (result->first && result->second.isEmpty())
             m_ctx.window.filesList->setFocus();

@@ -462,7 +462,7 @@ void ZorvaneAppController::quickPreviewTimerMethod()
         ok = m_session.quickPreview(m_options, m_livePreview->filesLimit(), m_livePreview->isAllFiles(), error);
         m_store->notifyChangedSince(before);
         if (ok && error.isEmpty()) {
-            if (isPerFolderMode(m_options))
+            if (RenameMethods::of(m_options).isPerFolder(m_options))
                 m_list->reloadTable();
             else
                 m_model->refreshRows();

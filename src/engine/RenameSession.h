@@ -46,12 +46,12 @@ public:
     void resetFilesDic();
 
     // One preview pass over the list (see PreviewPass.h). The options must
-    // have been validated (OptionValidation::validate) on the main thread.
+    // have been validated (the method's validate) on the main thread.
     bool preview(const RenameOptions& options, QString& error, ProgressSink& sink = NullProgressSink::instance(),
-                 const TransformDispatch& dispatch = applyTabTransform);
+                 const TransformDispatch& dispatch = {});
     // The live-preview pass, on the main thread (see PreviewPass.h).
     bool quickPreview(RenameOptions& options, const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles,
-                      QString& error, const TransformDispatch& dispatch = applyTabTransform);
+                      QString& error, const TransformDispatch& dispatch = {});
 
     // The apply run (see ApplyRun.h).
     ApplyResult applyRenames(const RenameOptions& options, const ApplyContext& context);

@@ -1,6 +1,6 @@
 #pragma once
 // Building a rule from the current tab's options, and adding it to the chain.
-#include "engine/OptionValidation.h"
+#include "engine/ValidationFailure.h"
 #include "engine/RenameOptions.h"
 #include "rules/RuleDictionary.h"
 

@@ -1,4 +1,4 @@
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameSession.h"
 #include "engine/StatusRule.h"
@@ -139,7 +139,7 @@ TEST_P(OptionValidationOfTab, FirstFailingCheckOfTheTabWithItsField)
     RenameOptions o;
     o.selectedTab = c.tab;
     c.set(o);
-    const std::optional<ValidationFailure> f = OptionValidation::validate(o, c.tab);
+    const std::optional<ValidationFailure> f = RenameMethods::forTab(c.tab)->validate(o);
     if (!*c.title) {
         EXPECT_FALSE(f);
         return;
@@ -151,7 +151,7 @@ TEST_P(OptionValidationOfTab, FirstFailingCheckOfTheTabWithItsField)
     // The pure check agrees with it.
     RenameOptions again;
     c.set(again);
-    EXPECT_EQ(s(OptionValidation::check(again, c.tab)->titleKey), c.title);
+    EXPECT_EQ(s(RenameMethods::forTab(c.tab)->check(again)->titleKey), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(, OptionValidationOfTab, ::testing::ValuesIn(validationCases()), zvtest::RowName());
@@ -165,7 +165,7 @@ TEST(OptionValidation, NormalisationIsWrittenBack)
     o.alphaNumericDecrementBy = "7";
     o.alphaNumericAlphabeticStartWith = "";
     o.alphaNumericPaddingMask = QString();
-    EXPECT_FALSE(OptionValidation::validate(o, TabSequence));
+    EXPECT_FALSE(RenameMethods::forTab(TabSequence)->validate(o));
     EXPECT_EQ(s(o.alphaNumericIncrementBy), "26");
     EXPECT_EQ(s(o.alphaNumericDecrementBy), "7");
     EXPECT_EQ(s(o.alphaNumericAlphabeticStartWith), "a");
@@ -174,7 +174,7 @@ TEST(OptionValidation, NormalisationIsWrittenBack)
     RenameOptions n;
     n.alphaNumericIncrementBy = "0";
     n.alphaNumericDecrementBy = "-4";
-    OptionValidation::validate(n, TabSequence);
+    RenameMethods::forTab(TabSequence)->validate(n);
     EXPECT_EQ(s(n.alphaNumericIncrementBy), "1");
     EXPECT_EQ(s(n.alphaNumericDecrementBy), "1");
 
@@ -183,17 +183,17 @@ TEST(OptionValidation, NormalisationIsWrittenBack)
     g.generalOptionIndex = 8;
     g.generalSwapPosition = QString();
     g.generalChangeExtension = QString();
-    EXPECT_TRUE(OptionValidation::validate(g, TabGeneral));
+    EXPECT_TRUE(RenameMethods::forTab(TabGeneral)->validate(g));
     EXPECT_EQ(s(g.generalSwapPosition), "1");
     EXPECT_FALSE(g.generalChangeExtension.isNull());
 
     // Tab 2 only after its check passed.
     RenameOptions r;
     r.replaceRemoveWith = QString();
-    EXPECT_TRUE(OptionValidation::validate(r, TabReplaceRemove));
+    EXPECT_TRUE(RenameMethods::forTab(TabReplaceRemove)->validate(r));
     EXPECT_TRUE(r.replaceRemoveWith.isNull());
     r.replaceRemoveThis = "x";
-    EXPECT_FALSE(OptionValidation::validate(r, TabReplaceRemove));
+    EXPECT_FALSE(RenameMethods::forTab(TabReplaceRemove)->validate(r));
     EXPECT_FALSE(r.replaceRemoveWith.isNull());
 }
 
@@ -201,15 +201,15 @@ TEST(OptionValidation, TheQuietVariantEmptiesTheOptionAndStops)
 {
     RenameOptions o;
     o.insertDeleteInsert = QString();
-    EXPECT_TRUE(OptionValidation::prepareQuietly(o, TabInsertDelete));
+    EXPECT_TRUE(RenameMethods::forTab(TabInsertDelete)->prepareQuietly(o));
     EXPECT_FALSE(o.insertDeleteInsert.isNull());
     EXPECT_TRUE(o.insertDeleteInsert.isEmpty());
 
     RenameOptions p;
     p.photoRenamingSeperator = QString();
-    EXPECT_TRUE(OptionValidation::prepareQuietly(p, TabPhoto));
+    EXPECT_TRUE(RenameMethods::forTab(TabPhoto)->prepareQuietly(p));
     EXPECT_FALSE(p.photoRenamingSeperator.isNull()); // corrected before the check here
-    EXPECT_FALSE(OptionValidation::prepareQuietly(p, TabSequence));
+    EXPECT_FALSE(RenameMethods::forTab(TabSequence)->prepareQuietly(p));
 }
 
 // ---- status rule -------------------------------------------------------------

@@ -176,13 +176,17 @@ QStringList namesOf(const ReadRow& row, bool preparedForThePass)
     row.set(o);
     TransformPassState state;
     state.resetCounters(o);
-    if (preparedForThePass)
-        prepareTabTransform(state, o);
+    const RenameMethod& method = RenameMethods::of(o);
+    const std::shared_ptr<const PreparedTransform> prepared = method.prepare(o);
     QStringList got;
     for (const QString& path : row.paths) {
         FileSystemItem item = transformtest::itemAt(path);
         QString error;
-        const std::optional<bool> ran = applyTabTransform(item, o, state, error);
+        std::optional<bool> ran;
+        if (!preparedForThePass)
+            ran = method.apply(item, o, state, error);
+        else if (prepared)
+            ran = prepared->apply(item, state, error);
         if (!ran)
             continue;
         EXPECT_TRUE(*ran) << error.toStdString();

@@ -42,6 +42,18 @@ const RenameMethod* forTab(int tab)
     return methods[size_t(tab)];
 }
 
+const RenameMethod& of(const RenameOptions& options)
+{
+    class NoMethod final : public RenameMethod {
+    public:
+        int tab() const override { return -1; }
+        QString usageName(int) const override { return QString(); }
+    };
+    static const NoMethod none;
+    const RenameMethod* method = forTab(options.selectedTab);
+    return method ? *method : none;
+}
+
 const RenameMethod* forRuleKind(const QString& kind)
 {
     if (kind.isEmpty())
