@@ -48,10 +48,6 @@ namespace ApplyRun {
 
 ApplyResult run(ApplyInput in, const RenameOptions& options, const ApplyContext& context);
 
-// The usage-feature name of a tab ("" when the tab reports none); tab 5 by its operation.
-QString featureNameForTab(int tab, int generalOptionIndex);
-// The usage-feature name of a rule kind ("rule" value of a rule dictionary).
-QString featureNameForRule(const QString& ruleKind, int generalOptionIndex);
 // The names a run reports, in order.
 QStringList reportedFeatures(const RenameOptions& options, PreviewType previewType, const QList<QVariantMap>& rules);
 
