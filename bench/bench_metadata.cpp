@@ -85,11 +85,11 @@ int main(int argc, char** argv)
         }
         auto p = std::make_shared<FileSystemItem>();
         p->setFullPath(photo);
-        p->setIsFile(true);
+        p->setKind(ItemKind::File);
         photos.push_back(p);
         auto s = std::make_shared<FileSystemItem>();
         s->setFullPath(song);
-        s->setIsFile(true);
+        s->setKind(ItemKind::File);
         songs.push_back(s);
     }
 

@@ -197,8 +197,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 // Only a folder in the way stops a folder item, and the move to another
                 // name refuses that folder anyway: it is looked for only when the move
                 // was not made.
-                const bool lookAfter = check == StatusRule::Check::Apply && item.kind() == ItemKind::Folder
-                    && change == StatusRule::NameChange::Other;
+                const bool lookAfter
+                    = check == StatusRule::Check::Apply && item.isFolder() && change == StatusRule::NameChange::Other;
                 if (!lookAfter) {
                     const ItemStatus blocked = StatusRule::blockedStatus(item, change, target, check);
                     if (blocked != ItemStatus::None) {

@@ -51,7 +51,7 @@ ItemStatus blockedBy(const FileSystemItem& item, StatusRule::NameChange change, 
 
     // What at the target stops the rename.
     bool inTheWay;
-    if (check == Check::Apply && item.kind() == ItemKind::Folder)
+    if (check == Check::Apply && item.isFolder())
         inTheWay = isDirectoryNoFollow(target());
     else if (check == Check::Apply && change != NameChange::Unchanged)
         inTheWay = false; // the never-replace move refuses whatever is there

@@ -36,9 +36,7 @@ FileSystemItemPtr memoryItem(const QString& path, int type = 0)
 {
     auto item = std::make_shared<FileSystemItem>();
     item->setFullPath(path);
-    item->setItemType(type);
-    item->setIsFile(type == 0);
-    item->setIsFolder(type == 1);
+    item->setKind(type == 0 ? ItemKind::File : type == 1 ? ItemKind::Folder : ItemKind::LinkToFile);
     return item;
 }
 
