@@ -9,6 +9,8 @@
 #include "platform/KeyedArchive.h"
 #include "platform/Plist.h"
 #include "TestEnv.h"
+#include "platform/BinaryPlistBuilder.h"
+#include "rules/DocumentIO.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -89,6 +91,39 @@ using zvtest::ScopedFileSizeLimit;
 inline QVariant uid(quint64 v)
 {
     return QVariant::fromValue(Plist::Uid{v});
+}
+
+// Binary documents of a few KB whose values, spelled out, pass the reader's
+// budget: many references to one long text. As a profile, a dictionary whose
+// one unknown key holds the list of references; as a rule file, a list of references to
+// one rule that holds the text.
+inline QByteArray spelledOutProfile()
+{
+    zvtest::BinaryPlistBuilder b(2, 2);
+    const int text = b.raw(zvtest::BinaryPlistBuilder::asciiBytes(QByteArray(10000, 'x')));
+    const int array = b.raw(b.arrayBytes(QList<int>(5000, text)));
+    const int key = b.raw(zvtest::BinaryPlistBuilder::asciiBytes("padding"));
+    return b.finish(b.raw(b.dictBytes({key}, {array})));
+}
+
+inline QByteArray spelledOutRuleFile()
+{
+    using B = zvtest::BinaryPlistBuilder;
+    B b(2, 2);
+    const int keys[]
+        = {b.raw(B::asciiBytes("rule")), b.raw(B::asciiBytes("type")), b.raw(B::asciiBytes("generalChangeExtension"))};
+    const int general = b.raw(B::asciiBytes("General"));
+    const int text = b.raw(B::asciiBytes(QByteArray(10000, 'x')));
+    const int rule = b.raw(b.dictBytes({keys[0], keys[1], keys[2]}, {general, general, text}));
+    return b.finish(b.raw(b.arrayBytes(QList<int>(5000, rule))));
+}
+
+// An XML document one byte past the size that is read.
+inline QByteArray oversizedXml(const QByteArray& open, const QByteArray& close)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + open + "<string>";
+    const QByteArray tail = "</string>" + close + "</plist>\n";
+    return head + QByteArray(DocumentIO::maxDocumentBytes + 1 - head.size() - tail.size(), 'x') + tail;
 }
 
 inline QByteArray xmlOf(const QVariant& root)
