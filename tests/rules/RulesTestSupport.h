@@ -10,7 +10,6 @@
 #include "platform/Plist.h"
 #include "TestEnv.h"
 #include "platform/BinaryPlistBuilder.h"
-#include "rules/DocumentIO.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -118,12 +117,22 @@ inline QByteArray spelledOutRuleFile()
     return b.finish(b.raw(b.arrayBytes(QList<int>(5000, rule))));
 }
 
-// An XML document one byte past the size that is read.
+// An XML document one byte past the 4 MB that a document may have: a profile
+// or rule file of the program is a few hundred KB at most.
 inline QByteArray oversizedXml(const QByteArray& open, const QByteArray& close)
 {
+    constexpr qsizetype limit = 4 * 1024 * 1024;
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + open + "<string>";
     const QByteArray tail = "</string>" + close + "</plist>\n";
-    return head + QByteArray(DocumentIO::maxDocumentBytes + 1 - head.size() - tail.size(), 'x') + tail;
+    return head + QByteArray(limit + 1 - head.size() - tail.size(), 'x') + tail;
+}
+
+// The same as a rule file of one rule that holds the long text.
+inline QByteArray oversizedRuleFile()
+{
+    return oversizedXml("<array><dict><key>rule</key><string>General</string><key>type</key><string>General</string>"
+                        "<key>padding</key>",
+                        "</dict></array>");
 }
 
 inline QByteArray xmlOf(const QVariant& root)

@@ -444,8 +444,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"garbage: empty, and the key goes", [] { return std::optional<QString>(u"\u0001\u0002garbage"_qs); },
          [] { return RuleChain(); }, false},
         {"past the size that is read: empty, and the key goes",
-         [] { return std::optional<QString>(QString::fromUtf8(oversizedXml("<array>", "</array>"))); },
-         [] { return RuleChain(); }, false},
+         [] { return std::optional<QString>(QString::fromUtf8(oversizedRuleFile())); }, [] { return RuleChain(); },
+         false},
     }),
     zvtest::RowName());
 
