@@ -18,6 +18,7 @@
 #include "rules/AppFolder.h"
 #include "rules/Preferences.h"
 #include "rules/RuleChainPreview.h"
+#include "rules/RuleLoader.h"
 #include "usage/UsageStore.h"
 
 #include <QAction>
@@ -100,6 +101,10 @@ void RenameActionsController::actionPreviewRule()
     if (m_ctx.list.answerEmptyList(QStringLiteral("NOITEMSTOPREVIEW")))
         return;
     m_ctx.window.endEditing();
+    if (const auto unreadable = RuleChainPreview::unreadableRule(m_ctx.rules)) {
+        RuleLoader::reportUnreadableRule(m_ctx.prompter, unreadable->index, unreadable->kind, unreadable->keys);
+        return;
+    }
     RenameSession& session = m_ctx.session;
     RuleChainPreview::resetSequences(m_ctx.rules);
     // The worker gets its own copy of the chain; the counters come back at the end.

@@ -82,6 +82,7 @@ struct PreparedRule {
     int64_t numericCounter = 0;
     QString alphabeticCounter;
     std::shared_ptr<const PreparedTransform> transform; // made once from `options`
+    QStringList unreadableKeys; // values the rule holds that its reader could not take
 };
 
 // The sub-kind whose keys the transform of this rule reads ("any other" type
@@ -123,8 +124,11 @@ std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
     RenameOptions& o = p.options;
     o = blankOptions();
     o.selectedTab = *tab;
-    for (const QString& key : RuleKeys::optionKeys(kind, type))
-        RuleLoader::loadKey(o, rule, key);
+    for (const QString& key : RuleKeys::optionKeys(kind, type)) {
+        // A photo rule's fields are its tag codes, read below.
+        if (key != OptionKey::photoMetaDataList && !RuleLoader::loadKey(o, rule, key))
+            p.unreadableKeys.append(key);
+    }
 
     if (kind == AlphaNumeric) {
         p.isSequence = true;
@@ -201,6 +205,14 @@ std::optional<bool> applyRule(PreparedRule& p, FileSystemItem& item, TransformPa
 
 } // namespace
 
+std::optional<UnreadableRule> unreadableRule(const RuleChain& chain)
+{
+    for (int i = 0; i < chain.size(); ++i)
+        if (const auto p = prepare(chain[i], i); p && !p->unreadableKeys.isEmpty())
+            return UnreadableRule{i, p->kind, p->unreadableKeys};
+    return std::nullopt;
+}
+
 void resetSequences(RuleChain& chain)
 {
     for (RuleDictionary& rule : chain)
@@ -217,8 +229,15 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
     std::vector<PreparedRule> rules;
     bool perFolder = false;
     for (int i = 0; i < chain.size(); ++i) {
-        if (auto p = prepare(chain[i], i))
+        if (auto p = prepare(chain[i], i)) {
+            // A rule run with a blank in place of a value would make names the
+            // user never asked for: the chain does not run at all.
+            if (!p->unreadableKeys.isEmpty()) {
+                outcome.unreadable = UnreadableRule{i, p->kind, p->unreadableKeys};
+                return outcome;
+            }
             rules.push_back(std::move(*p));
+        }
         perFolder = perFolder || restartsInEachFolder(chain[i]);
     }
     if (perFolder)

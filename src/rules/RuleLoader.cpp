@@ -1,12 +1,17 @@
 #include "rules/RuleLoader.h"
 
+#include "engine/Constants.h"
 #include "engine/MetadataCatalogue.h"
 #include "engine/MaskText.h"
 #include "engine/MetaDataFieldArchive.h"
 #include "engine/OptionDerivedState.h"
 #include "engine/SettingsDictionary.h"
+#include "platform/Prompter.h"
+#include "platform/Strings.h"
 
 #include <QDebug>
+#include <QLocale>
+#include <optional>
 
 namespace RuleLoader {
 
@@ -41,12 +46,8 @@ void loadPhotoFields(RenameOptions& o, const RuleDictionary& rule)
         QString error;
         if (data.typeId() != QMetaType::QByteArray)
             error = u"MetaDataList is not data"_qs;
-        else if (MetaDataFieldArchive::unarchive(data.toByteArray(), &fields, &error)) {
-            if (SettingsDictionary::isLoadableFields(fields))
-                o.photoMetaDataList = fields;
-            else
-                error = u"MetaDataList holds a control character"_qs;
-        }
+        else if (MetaDataFieldArchive::unarchive(data.toByteArray(), &fields, &error))
+            o.photoMetaDataList = fields;
         if (!error.isEmpty())
             qWarning().noquote() << "Error in parsing Photo rule :" << error;
         return;
@@ -57,6 +58,29 @@ void loadPhotoFields(RenameOptions& o, const RuleDictionary& rule)
     for (const QString& code : *codes) {
         if (const MetaDataField* field = MetadataCatalogue::findByTagCode(code))
             o.photoMetaDataList.append(field->copy()); // a code the catalogue lacks is dropped
+    }
+}
+
+// A rule value where a text belongs: a text as it stands, and a number or a
+// flag as its text ("1"/"0" for a flag), as the flag and integer readers
+// take texts. None for any other type.
+std::optional<QString> textOfValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+        // As the program writes a flag.
+        return v.toBool() ? u"1"_qs : u"0"_qs;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return v.toString();
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -87,10 +111,14 @@ bool loadKey(RenameOptions& o, const RuleDictionary& rule, const QString& key)
     }
     if (info->kind == OptionKind::StringList) {
         const auto list = RuleValues::textList(rule, key);
-        return list && SettingsDictionary::isLoadableTexts(key, *list) && o.setValue(key, *list);
+        return list && o.setValue(key, *list);
     }
     if (info->kind == OptionKind::FieldList)
         return false; // a rule's field list travels in "MetaDataList"
+    if (info->kind == OptionKind::Text) {
+        const std::optional<QString> text = textOfValue(it.value());
+        return text && o.setValue(key, *text);
+    }
     return SettingsDictionary::setOptionFromValue(o, *info, it.value());
 }
 
@@ -160,6 +188,14 @@ LoadResult setRule(RenameOptions& o, const RuleDictionary* rule)
         MaskText::resetID3Mask(o);
     result.known = true;
     return result;
+}
+
+void reportUnreadableRule(Prompter& prompter, int index, const QString& kind, const QStringList& keys)
+{
+    qWarning().noquote() << "Error in setRule :" << kind << keys.join(u", "_qs);
+    prompter.alert(Constants::getAppTitle(zvText("RULESETTINGSFILETITLE")),
+                   zvText("RULEVALUESUNREADABLE").arg(QString::number(index + 1), kind, keys.join(u", "_qs)),
+                   Prompter::Style::Critical);
 }
 
 } // namespace RuleLoader

@@ -3,6 +3,7 @@
 #include "engine/RenameSession.h"
 #include "engine/StatusRule.h"
 #include "engine/StatusText.h"
+#include "platform/SafeRename.h"
 
 #include "test_apply_tree.h"
 #include "TestNames.h"
@@ -285,6 +286,16 @@ INSTANTIATE_TEST_SUITE_P(
         {"own name is a status text, computed to another status", "Renaming (OK)", 0, "Rename Failed",
          StatusText::RenameFailed},
         {"own name is a status text, renamed", "Renaming (OK)", 0, "done.txt", ""},
+        // What apply would refuse is refused here already.
+        {"a C0 control", "a.txt", 0, u"c\u0001.txt"_qs, StatusText::RenameFailed},
+        {"a line feed", "a.txt", 0, u"c\n.txt"_qs, StatusText::RenameFailed},
+        {"a tab", "a.txt", 0, u"c\t.txt"_qs, StatusText::RenameFailed},
+        {"DEL", "a.txt", 0, u"c\u007f.txt"_qs, StatusText::RenameFailed},
+        {"a C1 control", "a.txt", 0, u"c\u009b.txt"_qs, StatusText::RenameFailed},
+        {"NUL", "a.txt", 0, u"c"_qs + QChar(0) + u".txt"_qs, StatusText::RenameFailed},
+        {"256 bytes", "a.txt", 0, QString(252, u'x') + u".txt"_qs, StatusText::RenameFailed},
+        {"255 bytes", "a.txt", 0, QString(251, u'x') + u".txt"_qs, ""},
+        {"128 letters of two bytes each", "a.txt", 0, QString(128, u'\u00e9'), StatusText::RenameFailed},
     }),
     zvtest::RowName());
 
@@ -428,6 +439,24 @@ TEST_F(Preview, SameNewNameTwiceIsPendingTwiceAndAFolderGoneIsNotFound)
     QString error;
     EXPECT_TRUE(session.preview(options, error, NullProgressSink::instance(), fixedName("same.txt")));
     EXPECT_EQ(newNames(session.files), QStringList({"same.txt", "same.txt", "Folder Not Found"}));
+}
+
+TEST_F(Preview, ANameApplyWouldRefuseIsShownRefusedWithApplysReason)
+{
+    build(root, {"a.txt", "b.txt"});
+    list({"a.txt", "b.txt"});
+    options.selectedTab = TabSequence;
+    const auto refused
+        = [](FileSystemItem& item, const RenameOptions&, TransformPassState&, QString&) -> std::optional<bool> {
+        item.setNewFilename(item.filename() == u"a"_qs ? u"x\u001b[2J.txt"_qs : QString(300, u'y'));
+        return true;
+    };
+    QString error;
+    EXPECT_TRUE(session.preview(options, error, NullProgressSink::instance(), refused));
+    EXPECT_EQ(newNames(session.files), QStringList({"Rename Failed", "Rename Failed"}));
+    EXPECT_EQ(session.files[0]->errorMessage(), SafeRename::describe(SafeRename::NameProblem::HasControl));
+    EXPECT_EQ(session.files[1]->errorMessage(), SafeRename::describe(SafeRename::NameProblem::TooLong));
+    EXPECT_FALSE(session.isHasFilesForRenaming);
 }
 
 TEST_F(Preview, AFailingTransformLeavesNoChangesAndFailsThePass)

@@ -345,7 +345,15 @@ void RulesController::setRule()
         OptionStore& store = m_ctx.store;
         RenameOptions next = store.options();
         const RuleDictionary rule = m_ctx.rules.at(m_selectedRule);
-        RuleLoader::setRule(next, &rule);
+        const RuleLoader::LoadResult loaded = RuleLoader::setRule(next, &rule);
+        if (!loaded.skippedKeys.isEmpty()) {
+            // The panel would show the values it had, and Update would write
+            // them over the rule's: the rule is refused and left unselected.
+            const int index = m_selectedRule;
+            deselectAll();
+            RuleLoader::reportUnreadableRule(m_ctx.prompter, index, RuleValues::kind(rule), loaded.skippedKeys);
+            return;
+        }
         const RenameOptions before = store.options();
         for (const OptionInfo& info : RenameOptions::allOptions()) {
             if (info.key != OptionKey::selectedTab && before.value(info.key) != next.value(info.key))
