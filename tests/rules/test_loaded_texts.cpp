@@ -5,6 +5,7 @@
 #include "TestNames.h"
 
 #include "engine/MetaDataFieldArchive.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/Preferences.h"
 #include "rules/ProfileSession.h"
@@ -144,7 +145,7 @@ struct LoadedTextsRoundTrip : LoadedTexts, ::testing::WithParamInterface<RoundTr
         RuleChain chain;
         for (const auto& [kind, type] : ruleTypes) {
             RuleDictionary rule = {{RuleKey::Rule, kind}, {RuleKey::Type, type}, {RuleKey::IsActive, u"1"_qs}};
-            for (const QString& key : RuleKeys::optionKeys(kind, type)) {
+            for (const QString& key : RenameMethods::forRuleKind(kind)->ruleKeys(type)) {
                 const OptionInfo* info = RenameOptions::info(key);
                 if (info && info->kind == OptionKind::Text && isTakenAsStored(key))
                     rule.insert(key, textWith(key, c.unit));

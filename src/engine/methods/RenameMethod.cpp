@@ -9,6 +9,24 @@ std::optional<bool> RenameMethod::apply(FileSystemItem& item, const RenameOption
     return transform->apply(item, state, error);
 }
 
+void RuleValueReader::keys(const QStringList& keys, const QStringList& except)
+{
+    for (const QString& k : keys)
+        if (!except.contains(k))
+            key(k);
+}
+
+void RenameMethod::loadRule(RenameOptions&, const QString& type, RuleValueReader& read) const
+{
+    read.keys(ruleKeys(type));
+}
+
+QString RenameMethod::chainType(const QString&) const
+{
+    const QList<RuleTypeKeys>& types = ruleTypes();
+    return types.isEmpty() ? QString() : types.front().type;
+}
+
 QStringList RenameMethod::usageNames() const
 {
     const QString name = usageName(0);
