@@ -1,8 +1,9 @@
 #include "rules/DocumentIO.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+
+#include <QFileInfo>
 
 namespace DocumentIO {
 
@@ -26,15 +27,11 @@ bool read(const QString& path, Plist::Document* doc, QString* error)
     else if (info.size() > maxDocumentBytes)
         reason = u"the file is too large"_qs;
     if (reason.isEmpty()) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            reason = f.errorString();
-        } else {
-            const QByteArray data = f.read(maxDocumentBytes + 1);
+        // Opened only as a regular file and without blocking: the path may lead elsewhere since the look.
+        QByteArray data;
+        if (RegularFile::readWhole(path, &data, &reason, nullptr, maxDocumentBytes)) {
             Plist::Error e;
-            if (data.size() > maxDocumentBytes)
-                reason = u"the file is too large"_qs;
-            else if (!Plist::read(data, doc, &e))
+            if (!Plist::read(data, doc, &e))
                 reason = e.message.isEmpty() ? u"not a property list"_qs : e.message;
         }
     }

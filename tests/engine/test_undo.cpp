@@ -3,6 +3,7 @@
 #include "platform/SafeRename.h"
 
 #include "common/TestEnv.h"
+#include "common/Watchdog.h"
 #include "test_apply_tree.h"
 #include "TestNames.h"
 
@@ -19,28 +20,7 @@
 
 using namespace applytest;
 
-namespace {
-
-// Runs `fn` on a thread; when it has not returned after a while it hangs on a
-// FIFO: the test fails, and opening each FIFO for writing sets the reader free.
-void withoutBlocking(const QStringList& fifos, const std::function<void()>& fn)
-{
-    auto done = std::async(std::launch::async, fn);
-    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
-        done.get();
-        return;
-    }
-    ADD_FAILURE() << "a reader blocked on a FIFO";
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        for (const QString& f : fifos) {
-            const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-}
-
-} // namespace
+using zvtest::withoutBlocking;
 
 class Undo : public ::testing::Test {
 protected:
