@@ -171,8 +171,9 @@ bool restoreEntry(const RenameLogEntry& e, const QString& newPath, int at, const
     }
     // Nothing at the new path. Killed halfway through a change of case: the
     // item waits under a temporary name.
+    struct stat st;
     if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename) && e.identity.valid
-        && ::faccessat(at, oldRef.constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+        && ::fstatat(at, oldRef.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const QByteArray leftover = findCaseChangeLeftover(e, at);
         if (!leftover.isEmpty())
             return SafeRename::moveNoReplaceIn(at, refIn(at, e.tarLocation, leftover), oldRef).ok;
