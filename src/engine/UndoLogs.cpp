@@ -29,20 +29,15 @@ namespace {
 QList<QByteArray> caseChangeNames(int at, const QString& folder)
 {
     QList<QByteArray> names;
-    const int own = at == AT_FDCWD ? ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                   : ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0)
+    const int dirFd = at == AT_FDCWD ? SystemFiles::openFolder(folder) : at;
+    if (dirFd < 0)
         return names;
-    DIR* dir = ::fdopendir(own);
-    if (!dir) {
-        ::close(own);
-        return names;
+    for (const QByteArray& name : SystemFiles::entryNames(dirFd)) {
+        if (name.startsWith(SafeRename::caseChangePrefix))
+            names.append(name);
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, SafeRename::caseChangePrefix, sizeof SafeRename::caseChangePrefix - 1) == 0)
-            names.append(QByteArray(entry->d_name));
-    }
-    ::closedir(dir);
+    if (dirFd != at)
+        ::close(dirFd);
     return names;
 }
 
@@ -238,25 +233,7 @@ struct OpenLog {
     bool nameHoldsIt() const { return SystemFiles::nameLeadsTo(dirFd, name, fd); }
 };
 
-// The names of the folder's entries ("." and ".." left out).
-QList<QByteArray> entryNames(int dirFd)
-{
-    QList<QByteArray> names;
-    const int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
-        return names;
-    DIR* dir = ::fdopendir(own);
-    if (!dir) {
-        ::close(own);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.append(QByteArray(entry->d_name));
-    }
-    ::closedir(dir);
-    return names;
-}
+using SystemFiles::entryNames;
 
 // `target`: the part of the saved document's name that a temporary name holds
 // (its end, when the name was long).

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,23 +188,7 @@ QByteArray moveToFreshName(int dirFd, const QByteArray& name, Result& result)
 // listing can tell: on a mount that ignores case, lstat finds every spelling.
 bool folderListsExactly(int dirFd, const QByteArray& wanted)
 {
-    const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0)
-        return false;
-    DIR* dir = ::fdopendir(own);
-    if (!dir) {
-        ::close(own);
-        return false;
-    }
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (wanted == entry->d_name) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    return SystemFiles::entryNames(dirFd).contains(wanted);
 }
 
 QString quoted(const QString& name)

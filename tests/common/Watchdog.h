@@ -1,8 +1,8 @@
 #pragma once
-// Runs code that must not block on a FIFO, on a thread of its own. When it has
-// not returned after a while it is taken to hang on one: the test fails, and
-// each FIFO is opened for writing until the reader is set free, so the run
-// goes on.
+// Runs code that must not block on a FIFO. While a watchdog lives, a thread
+// waits; when the code has not let it go after a while, it is taken to hang on
+// a FIFO: the test fails, and each FIFO is opened for writing until the reader
+// is set free, so the run goes on.
 #include <QFile>
 #include <QStringList>
 
@@ -17,30 +17,6 @@
 
 namespace zvtest {
 
-inline void withoutBlocking(const QStringList& fifos, const std::function<void()>& fn)
-{
-    auto done = std::async(std::launch::async, fn);
-    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
-        done.get();
-        return;
-    }
-    ADD_FAILURE() << "a reader blocked on a FIFO";
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        for (const QString& f : fifos) {
-            const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-}
-
-} // namespace zvtest
-
-namespace zvtest {
-
-// The same for code that must run on the thread that calls it (a window's):
-// while the object lives, a thread waits; when the code has not let it go
-// after a while, the test fails and each FIFO is opened for writing until it is.
 class FifoWatchdog {
 public:
     explicit FifoWatchdog(const QStringList& fifos)
@@ -71,5 +47,12 @@ private:
     std::future<void> m_released;
     std::thread m_thread;
 };
+
+// `fn` under a watchdog.
+inline void withoutBlocking(const QStringList& fifos, const std::function<void()>& fn)
+{
+    const FifoWatchdog watchdog(fifos);
+    fn();
+}
 
 } // namespace zvtest
