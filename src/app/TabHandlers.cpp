@@ -18,10 +18,10 @@
 #include "engine/RenameSession.h"
 #include "engine/StatusText.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
 #include <QAction>
-#include <QFile>
 
 namespace {
 
@@ -208,13 +208,15 @@ void TabHandlers::loadRenameFile()
         m_ctx.prompter.alert(title, zvText(key), Prompter::Style::Critical);
     };
     const QString renameFile = options().renameFile;
-    QFile file(renameFile);
-    if (renameFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        refuse("UNABLETOOPENFILE");
+    // Only a regular file is opened, and without blocking: a FIFO named here
+    // would hold the window for ever.
+    QByteArray bytes;
+    bool notRegular = false;
+    if (!RegularFile::readWhole(renameFile, &bytes, nullptr, &notRegular)) {
+        refuse(notRegular ? "RENAMEFILENOTREGULAR" : "UNABLETOOPENFILE");
         return;
     }
-    const RenameListFile::ParseResult parsed = RenameListFile::parse(file.readAll());
-    file.close();
+    const RenameListFile::ParseResult parsed = RenameListFile::parse(bytes);
     if (!parsed.readable) {
         refuse("UNABLETOOPENFILE");
         return;

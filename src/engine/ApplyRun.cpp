@@ -14,6 +14,7 @@
 #include "platform/TextReaders.h"
 #include "usage/UsageReporter.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <cerrno>
@@ -167,6 +168,11 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
             // recorded form made, once for them.
             HeldFolder held;
             QString recorded; // the held folder as the log records it
+            auto logWriteFailed = [&] {
+                if (ctx.prompter)
+                    ctx.prompter->alert(title, zvText("LOGWRITEFAILED").arg(log.journalError()),
+                                        Prompter::Style::Critical);
+            };
             for (const FileSystemItemPtr& itemPtr : std::as_const(in.files)) {
                 if (in.isCancelProcess)
                     break;
@@ -229,9 +235,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 const int lookError = RenameLog::stampIdentityAt(entry, at, from, &type);
                 // Written ahead: the entry is in the log before the item moves.
                 if (!log.recordAttempt(entry)) {
-                    if (ctx.prompter)
-                        ctx.prompter->alert(title, zvText("LOGWRITEFAILED").arg(log.journalError()),
-                                            Prompter::Style::Critical);
+                    logWriteFailed();
                     break;
                 }
                 // A folder item that the move did not rename: when a folder stands in
@@ -264,11 +268,42 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     moved.ok = true; // a case operation that leaves the name as it is
                     break;
                 case StatusRule::NameChange::CaseOnly:
-                    moved = SafeRename::changeCase(source, target);
+                    moved = SafeRename::changeCaseAt(at, from, to);
                     break;
                 case StatusRule::NameChange::Other:
                     moved = SafeRename::moveNoReplaceIn(at, from, to);
                     break;
+                }
+
+                // Nothing renames by identity: what was checked is only known to be
+                // what moved by a look at the new name just after the move.
+                if (moved.ok && change != StatusRule::NameChange::Unchanged) {
+                    RenameLogEntry swapped = entry;
+                    const int afterError = RenameLog::stampIdentityAt(swapped, at, to);
+                    if (afterError == 0 && !(swapped.identity == entry.identity)) {
+                        // Recorded before it is moved back, so that undo can do it
+                        // should the move back fail.
+                        const QString why = zvText("ITEMSWAPPEDDURINGRENAME");
+                        const bool recorded = log.recordFailureThen(why, swapped);
+                        const SafeRename::Result back = change == StatusRule::NameChange::CaseOnly
+                            ? SafeRename::changeCaseAt(at, to, from)
+                            : SafeRename::moveNoReplaceIn(at, to, from);
+                        if (back.ok) {
+                            if (recorded)
+                                log.recordFailure(why);
+                            item.setErrorMessage(why);
+                        } else {
+                            item.setErrorMessage(
+                                zvText("ITEMSWAPPEDNOTMOVEDBACK")
+                                    .arg(back.errorText.isEmpty() ? errnoText(back.errorNumber) : back.errorText));
+                        }
+                        item.setNewFilename(ItemStatus::RenameFailed);
+                        if (!recorded) {
+                            logWriteFailed();
+                            break;
+                        }
+                        continue;
+                    }
                 }
 
                 if (moved.ok) {
@@ -283,7 +318,18 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                     const QString text = moved.errorText.isEmpty() ? errnoText(moved.errorNumber) : moved.errorText;
                     item.setErrorMessage(text);
                     item.setNewFilename(ItemStatus::RenameFailed);
-                    log.recordFailure(text);
+                    if (moved.leftover.isEmpty()) {
+                        log.recordFailure(text);
+                    } else {
+                        // A change of case cut short left the item under its temporary
+                        // name: that move is recorded, so that undo brings it back.
+                        RenameLogEntry hidden = entry;
+                        hidden.tarFilename = QFile::decodeName(moved.leftover);
+                        if (!log.recordFailureThen(text, hidden)) {
+                            logWriteFailed();
+                            break;
+                        }
+                    }
                 }
                 if (in.isCancelProcess)
                     break;

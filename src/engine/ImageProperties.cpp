@@ -1,5 +1,6 @@
 #include "engine/ImageProperties.h"
 
+#include "engine/Exiv2Source.h"
 #include "engine/ImageHeader.h"
 
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -112,6 +115,10 @@ long positiveLong(const Exiv2::Exifdatum* d)
     return v > 0 ? v : 0;
 }
 
+std::mutex g_faultsMutex;
+ImageProperties::Faults g_faults; // under g_faultsMutex
+std::atomic<bool> g_hasAfterHeader{false};
+
 // Exiv2's XMP toolkit is not thread-safe on its own; it takes this lock when
 // images are read on several threads at once (a background run and the main thread).
 void xmpLock(void* data, bool lock)
@@ -136,6 +143,13 @@ void ImageProperties::prepareExiv2()
         Exiv2::enableBMFF(true);
 #endif
     });
+}
+
+void ImageProperties::setFaults(const Faults& faults)
+{
+    const std::lock_guard lock(g_faultsMutex);
+    g_faults = faults;
+    g_hasAfterHeader.store(bool(faults.afterHeader), std::memory_order_release);
 }
 
 bool ImageProperties::hasImageExtension(const QString& path)
@@ -174,9 +188,13 @@ ImageProperties ImageProperties::read(const QString& path, bool noFollow)
         = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0)
         return p;
+    // Kept open: the metadata is read from this very file, whatever the path leads to by then.
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
     if (got <= 0)
         return p;
     char lower[kLongestExtension + 1];
@@ -184,12 +202,20 @@ ImageProperties ImageProperties::read(const QString& path, bool noFollow)
     const bool tgaName = lowerExtension(path, lower, &n) && std::string_view(lower, size_t(n)) == "tga";
     if (!ImageHeader::isImage(QByteArrayView(header, got), tgaName))
         return p;
+    if (g_hasAfterHeader.load(std::memory_order_acquire)) {
+        std::function<void(const QString&)> hook;
+        {
+            const std::lock_guard lock(g_faultsMutex);
+            hook = g_faults.afterHeader;
+        }
+        if (hook)
+            hook(path);
+    }
 
     prepareExiv2();
     try {
-        // A FileIo of our own, so that a name that looks like a URL is never fetched.
-        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(native.toStdString()));
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        Exiv2::DataBuf whole; // outlives the image that reads from it
+        Exiv2::Image::AutoPtr image = Exiv2Source::open(fd, st, whole);
         if (image.get() == nullptr)
             return p;
         image->readMetadata();

@@ -7,6 +7,8 @@
 // with every Exiv2 failure caught and Exiv2 kept silent.
 #include <QString>
 
+#include <functional>
+
 struct ImageProperties {
     long width = 0; // 0 when the image data gives no width
     long height = 0; // 0 when the image data gives no height
@@ -32,4 +34,11 @@ struct ImageProperties {
     // Mutes Exiv2's console output and prepares it for use from worker threads.
     // Called by read(); callers that use Exiv2 directly call it first too.
     static void prepareExiv2();
+
+    // Test seam: what another program may do between the header read and the
+    // metadata read. Process-wide; reset with Faults{}.
+    struct Faults {
+        std::function<void(const QString& path)> afterHeader;
+    };
+    static void setFaults(const Faults& faults);
 };

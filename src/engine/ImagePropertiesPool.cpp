@@ -1,6 +1,7 @@
 #include "engine/ImagePropertiesPool.h"
 
 #include "engine/ImageProperties.h"
+#include "platform/DateFormat.h"
 
 #include <algorithm>
 
@@ -53,6 +54,7 @@ void ImagePropertiesPool::startWorkers(unsigned count)
     if (m_workers.size() >= count)
         return;
     ImageProperties::prepareExiv2(); // once, before any worker uses Exiv2
+    DateFormat::prepareHostZone(); // the workers format dates: they copy the zone found here
     try {
         m_workers.reserve(count);
         while (m_workers.size() < count)

@@ -1,5 +1,6 @@
 #include "engine/PhotoMetadataReader.h"
 
+#include "engine/Exiv2Source.h"
 #include "engine/ImageProperties.h"
 #include "platform/RegularFile.h"
 
@@ -286,27 +287,6 @@ void readIptcAndXmp(const Exiv2::IptcData& iim, const Exiv2::XmpData& xmp, const
         m.iptc = dict;
 }
 
-// Reads the whole file into memory; only used where the descriptor cannot be
-// reopened by path (no /proc), and only for files of a sane size.
-bool readAll(int fd, off_t size, Exiv2::DataBuf* out)
-{
-    constexpr off_t kLimit = off_t(256) << 20;
-    if (size <= 0 || size > kLimit)
-        return false;
-    Exiv2::DataBuf buf(static_cast<long>(size));
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t r = ::pread(fd, buf.pData_ + done, size_t(size - done), done);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        done += r;
-    }
-    *out = buf;
-    return true;
-}
-
 } // namespace
 
 namespace PhotoMetadataReader {
@@ -320,18 +300,8 @@ PhotoMetadata read(const QString& path)
             return m;
         ImageProperties::prepareExiv2();
 
-        // Exiv2 opens by path: give it the path of the descriptor we checked, so
-        // the file cannot be swapped for a FIFO in between. A FileIo of our own
-        // also keeps a name that looks like a URL from ever being fetched.
         Exiv2::DataBuf whole; // outlives the image that reads from it
-        Exiv2::Image::AutoPtr image;
-        const QString reopen = file.reopenPath();
-        if (!reopen.isEmpty()) {
-            Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(reopen).toStdString()));
-            image = Exiv2::ImageFactory::open(io);
-        } else if (readAll(file.fd(), file.status().st_size, &whole)) {
-            image = Exiv2::ImageFactory::open(whole.pData_, whole.size_);
-        }
+        Exiv2::Image::AutoPtr image = Exiv2Source::open(file.fd(), file.status(), whole);
         if (image.get() == nullptr)
             return m;
         image->readMetadata();

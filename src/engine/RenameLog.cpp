@@ -845,8 +845,13 @@ private:
                 if (c < 0x20 || c == '<')
                     return false;
                 if (c == '&') {
+                    // Every value is checked, also of attributes no entry takes: the
+                    // XML reader refuses a log for an unknown reference anywhere.
+                    const qsizetype n = referenceLength(m_p, quote);
+                    if (n == 0)
+                        return false;
                     a.plain = false;
-                    ++m_p;
+                    m_p += n;
                     continue;
                 }
                 a.ascii = false;
@@ -886,14 +891,28 @@ private:
         return 0;
     }
 
+    // The references the writer makes.
+    struct Reference {
+        const char* ref;
+        char c;
+    };
+    static constexpr Reference refs[] = {{"&amp;", '&'},   {"&lt;", '<'},  {"&gt;", '>'},   {"&quot;", '"'},
+                                         {"&apos;", '\''}, {"&#9;", '\t'}, {"&#10;", '\n'}, {"&#13;", '\r'}};
+
+    // The length of the writer's reference at p, 0 if there is none.
+    static qsizetype referenceLength(const char* p, const char* end)
+    {
+        for (const Reference& r : refs) {
+            const size_t n = std::strlen(r.ref);
+            if (size_t(end - p) >= n && std::memcmp(p, r.ref, n) == 0)
+                return qsizetype(n);
+        }
+        return 0;
+    }
+
     // The value's bytes with the writer's references resolved; false for any other reference.
     static bool resolve(const Attr& a, QByteArray& out)
     {
-        static constexpr struct {
-            const char* ref;
-            char c;
-        } refs[] = {{"&amp;", '&'},   {"&lt;", '<'},  {"&gt;", '>'},   {"&quot;", '"'},
-                    {"&apos;", '\''}, {"&#9;", '\t'}, {"&#10;", '\n'}, {"&#13;", '\r'}};
         out.clear();
         out.reserve(a.value.size());
         const char* p = a.value.data();
@@ -956,14 +975,14 @@ private:
         return true;
     }
 
-    // A folder text shared with the entry before when it is the same.
-    QString folderText(const Attr& a, const QString& made)
+    // Whether the folder attribute is written as the last folder read, so that its text serves again.
+    bool isLastFolder(const Attr& a) const { return m_lastFolderBytes && a.value == *m_lastFolderBytes; }
+
+    // Keeps the folder text just made for the entries that follow.
+    void keepFolder(const Attr& a, const QString& made)
     {
-        if (a.plain && a.value == m_lastFolderBytes)
-            return m_lastFolder;
-        m_lastFolderBytes = a.plain ? a.value.toByteArray() : QByteArray();
+        m_lastFolderBytes = a.value.toByteArray(); // as written: one text per spelling
         m_lastFolder = made;
-        return made;
     }
 
     // The <file> element just read, as entryFrom makes it.
@@ -1034,14 +1053,14 @@ private:
                 raw[field] = true;
             } else if (!raw[field]) {
                 // The folders: mostly the text of the entry before.
-                if (field <= 1 && a.plain && a.value == m_lastFolderBytes) {
+                if (field <= 1 && isLastFolder(a)) {
                     text5[field] = m_lastFolder;
                 } else {
                     text5[field] = text(a);
                     if (!text5[field])
                         return std::nullopt;
                     if (field <= 1)
-                        folderText(a, *text5[field]);
+                        keepFolder(a, *text5[field]);
                 }
             }
         }
@@ -1074,7 +1093,7 @@ private:
     const char* m_end = nullptr;
     Attr m_attrs[maxAttrs];
     int m_count = 0;
-    QByteArray m_lastFolderBytes;
+    std::optional<QByteArray> m_lastFolderBytes; // none before the first folder
     QString m_lastFolder;
 };
 
@@ -1222,6 +1241,19 @@ bool write(const QString& path, const QString& type, const QList<RenameLogEntry>
 }
 
 } // namespace RenameLog
+
+namespace {
+
+// The marker of a failed attempt, after the entry it belongs to.
+QByteArray failureXml(const QString& errorText)
+{
+    QByteArray marker = "    <failed";
+    appendAttribute(marker, "error", errorText);
+    marker += "/>\n";
+    return marker;
+}
+
+} // namespace
 
 RenameLogWriter::~RenameLogWriter()
 {
@@ -1376,15 +1408,30 @@ void RenameLogWriter::recordFailure(const QString& errorText)
     m_hadFailure = true;
     m_lastEntryStart = -1; // the marker belongs to the entry: it stays
     if (m_fd >= 0) {
-        QByteArray marker = "    <failed";
-        appendAttribute(marker, "error", errorText);
-        marker += "/>\n";
-        appendToJournal(marker);
+        appendToJournal(failureXml(errorText));
     } else if (m_lastEntryAt >= 0) {
         m_lastEntry.error = errorText;
         m_body.truncate(m_lastEntryAt);
         m_body += RenameLog::entryXml(m_lastEntry);
     }
+}
+
+bool RenameLogWriter::recordFailureThen(const QString& errorText, const RenameLogEntry& next)
+{
+    if (m_fd < 0 || m_entries == 0) {
+        recordFailure(errorText);
+        return recordAttempt(next);
+    }
+    m_hadFailure = true;
+    QByteArray bytes = failureXml(errorText);
+    const qint64 nextStart = m_journalSize + bytes.size();
+    RenameLog::appendEntryXml(bytes, next, &m_folderXml);
+    if (!appendToJournal(bytes))
+        return false;
+    m_lastEntryStart = nextStart;
+    ++m_entries;
+    reached(RenameLog::Step::EntryWritten, m_entries);
+    return true;
 }
 
 QByteArray RenameLogWriter::placeFinal(const QByteArray& from, int count, QString& failure)

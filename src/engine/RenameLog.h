@@ -191,6 +191,10 @@ public:
     QString journalError() const { return m_journalError; }
     // After the rename of the last recorded entry failed.
     void recordFailure(const QString& errorText);
+    // The same, and the next attempt recorded in the same write: a run killed
+    // between the two never leaves the failure without the move that follows
+    // it. False as recordAttempt.
+    bool recordFailureThen(const QString& errorText, const RenameLogEntry& next);
     // Takes the last recorded entry out again, when its rename was not
     // attempted after all and nothing was recorded since; false when it
     // could not be taken out (it then stays, to be marked failed).

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,28 +23,58 @@
 
 namespace {
 
-// The temporary names through which a change of letter case passes. A run
-// killed between the two steps leaves the item under such a name.
-constexpr char caseChangeTempPrefix[] = ".zv-case-";
-
-// The object with this identity under a case-change temporary name in the folder, or "".
-QString findCaseChangeLeftover(const QString& folder, const RenameLogEntry& e)
+// The case-change temporary names in the folder (held open as `at`, or by its
+// path where it could not be opened). A run killed between the two steps of a
+// change of case leaves the item under such a name.
+QList<QByteArray> caseChangeNames(int at, const QString& folder)
 {
-    QString found;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, caseChangeTempPrefix, sizeof caseChangeTempPrefix - 1) != 0)
-            continue;
-        const QString path = SystemFiles::joinPath(folder, QFile::decodeName(entry->d_name));
-        if (RenameLog::checkRecordedObject(e, path) == RenameLog::ObjectCheck::Recorded) {
-            found = path;
-            break;
-        }
+    QList<QByteArray> names;
+    const int dirFd = at == AT_FDCWD ? SystemFiles::openFolder(folder) : at;
+    if (dirFd < 0)
+        return names;
+    for (const QByteArray& name : SystemFiles::entryNames(dirFd)) {
+        if (name.startsWith(SafeRename::caseChangePrefix))
+            names.append(name);
     }
-    ::closedir(dir);
-    return found;
+    if (dirFd != at)
+        ::close(dirFd);
+    return names;
+}
+
+// A name of the folder as `at` takes it: the name itself in a held folder, else its path.
+QByteArray refIn(int at, const QString& folder, const QByteArray& name)
+{
+    return at == AT_FDCWD ? QFile::encodeName(SystemFiles::joinPath(folder, QFile::decodeName(name))) : name;
+}
+
+// The object the entry recorded under a case-change temporary name, or "".
+QByteArray findCaseChangeLeftover(const RenameLogEntry& e, int at)
+{
+    for (const QByteArray& name : caseChangeNames(at, e.tarLocation)) {
+        if (RenameLog::checkRecordedObjectAt(e, at, refIn(at, e.tarLocation, name), e.tarLocation)
+            == RenameLog::ObjectCheck::Recorded)
+            return name;
+    }
+    return QByteArray();
+}
+
+// A change of case made by link and unlink (no RENAME_NOREPLACE) and killed
+// between the two leaves a second link of the file under a temporary name.
+// Once the file is back under its old name, such links of that very file go.
+void removeSecondCaseLinks(const RenameLogEntry& e, int at, const QByteArray& oldRef)
+{
+    struct stat restored;
+    // A file with one link has none to lose: the folder is read only when there can be one.
+    if (!e.identity.valid || ::fstatat(at, oldRef.constData(), &restored, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(restored.st_mode) || restored.st_nlink < 2)
+        return;
+    for (const QByteArray& name : caseChangeNames(at, e.srcLocation)) {
+        const QByteArray ref = refIn(at, e.srcLocation, name);
+        struct stat st;
+        if (::fstatat(at, ref.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_dev == restored.st_dev && st.st_ino == restored.st_ino)
+            ::unlinkat(at, ref.constData(), 0);
+    }
 }
 
 // A name the run found in the folder: nothing that leads out of it. Control
@@ -99,20 +130,9 @@ struct UndoFolder {
     int fd() const { return held.fd(); }
 };
 
-bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder)
+bool restoreEntry(const RenameLogEntry& e, const QString& newPath, int at, const QByteArray& newRef,
+                  const QByteArray& oldRef)
 {
-    // A run renames in place, in a folder it was given by its full path, to a
-    // name it checked; an entry that says otherwise was not written by one.
-    if (e.srcLocation != e.tarLocation)
-        return false;
-    folder.hold(e.srcLocation);
-    if (!folder.recorded || !isOldName(e.srcFilename) || !isNewName(e.tarFilename))
-        return false;
-    // By name in the held folder, or by full path where it could not be opened.
-    const int at = folder.fd();
-    const QByteArray newRef = SystemFiles::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
-    const QByteArray oldRef = SystemFiles::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
-
     // Only the object the run renamed is moved back.
     const RenameLog::ObjectCheck atNew = RenameLog::checkRecordedObjectAt(e, at, newRef, e.srcLocation);
     if (atNew != RenameLog::ObjectCheck::Recorded && e.identity.valid
@@ -135,7 +155,7 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
         const QString oldPath = e.oldPath();
         if (moved.errorNumber == EEXIST && SafeRename::identityOf(oldPath) == SafeRename::identityOf(newPath)) {
             if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename))
-                return SafeRename::changeCase(newPath, oldPath).ok;
+                return SafeRename::changeCaseAt(at, newRef, oldRef).ok;
             // Two names of one file: a move by link and unlink (no RENAME_NOREPLACE)
             // stopped between its steps. The old name holds the file again; only
             // the new name has to go, and no object goes with it.
@@ -146,14 +166,34 @@ bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder
     }
     // Nothing at the new path. Killed halfway through a change of case: the
     // item waits under a temporary name.
-    const QString oldPath = e.oldPath();
+    struct stat st;
     if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename) && e.identity.valid
-        && !SafeRename::existsNoFollow(oldPath)) {
-        const QString leftover = findCaseChangeLeftover(e.tarLocation, e);
+        && ::fstatat(at, oldRef.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const QByteArray leftover = findCaseChangeLeftover(e, at);
         if (!leftover.isEmpty())
-            return SafeRename::moveNoReplace(leftover, oldPath).ok;
+            return SafeRename::moveNoReplaceIn(at, refIn(at, e.tarLocation, leftover), oldRef).ok;
     }
     return false;
+}
+
+bool restore(const RenameLogEntry& e, const QString& newPath, UndoFolder& folder)
+{
+    // A run renames in place, in a folder it was given by its full path, to a
+    // name it checked; an entry that says otherwise was not written by one.
+    if (e.srcLocation != e.tarLocation)
+        return false;
+    folder.hold(e.srcLocation);
+    if (!folder.recorded || !isOldName(e.srcFilename) || !isNewName(e.tarFilename))
+        return false;
+    // By name in the held folder, or by full path where it could not be opened.
+    const int at = folder.fd();
+    const QByteArray newRef = SystemFiles::encodeName(at == AT_FDCWD ? newPath : e.tarFilename);
+    const QByteArray oldRef = SystemFiles::encodeName(at == AT_FDCWD ? e.oldPath() : e.srcFilename);
+    if (!restoreEntry(e, newPath, at, newRef, oldRef))
+        return false;
+    if (SafeRename::isCaseOnlyChange(e.tarFilename, e.srcFilename))
+        removeSecondCaseLinks(e, at, oldRef);
+    return true;
 }
 
 int renamesIn(const QList<RenameLogEntry>& entries)
@@ -193,25 +233,7 @@ struct OpenLog {
     bool nameHoldsIt() const { return SystemFiles::nameLeadsTo(dirFd, name, fd); }
 };
 
-// The names of the folder's entries ("." and ".." left out).
-QList<QByteArray> entryNames(int dirFd)
-{
-    QList<QByteArray> names;
-    const int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
-        return names;
-    DIR* dir = ::fdopendir(own);
-    if (!dir) {
-        ::close(own);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.append(QByteArray(entry->d_name));
-    }
-    ::closedir(dir);
-    return names;
-}
+using SystemFiles::entryNames;
 
 // `target`: the part of the saved document's name that a temporary name holds
 // (its end, when the name was long).
@@ -411,6 +433,29 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
         return result;
     }
     QList<RenameLogEntry> kept;
+    // The kept entries by folder: one kept inside a folder that is then moved
+    // back is rewritten to where that folder stands again, or no later undo
+    // could find it.
+    QMap<QString, QList<qsizetype>> keptByFolder;
+    auto followFolder = [&](const QString& from, const QString& to) {
+        const QString prefix = from + QLatin1Char('/');
+        QStringList keys;
+        if (keptByFolder.contains(from))
+            keys.append(from);
+        for (auto it = keptByFolder.lowerBound(prefix); it != keptByFolder.end() && it.key().startsWith(prefix); ++it)
+            keys.append(it.key());
+        for (const QString& key : std::as_const(keys)) {
+            const QString moved = to + key.mid(from.size());
+            const QList<qsizetype> inside = keptByFolder.take(key);
+            for (const qsizetype i : inside) {
+                RenameLogEntry& k = kept[i];
+                if (k.tarLocation == k.srcLocation)
+                    k.tarLocation = moved;
+                k.srcLocation = moved;
+            }
+            keptByFolder[moved] += inside;
+        }
+    };
     try {
         UndoFolder folder;
         // The last rename of the run first.
@@ -421,10 +466,14 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
                 continue;
             const QString newPath = e.newPath();
             sink.progressPath(FileSystemItem::getDisplayFilePath(newPath));
-            if (restore(e, newPath, folder))
+            if (restore(e, newPath, folder)) {
                 ++result.restored;
-            else
+                if (!keptByFolder.isEmpty() && e.srcFilename != e.tarFilename)
+                    followFolder(newPath, e.oldPath());
+            } else {
+                keptByFolder[e.srcLocation].append(kept.size());
                 kept.append(e);
+            }
         }
     } catch (const std::exception& e) {
         qWarning("Error in undoRenaming : %s", e.what());
