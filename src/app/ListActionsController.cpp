@@ -145,14 +145,15 @@ void ListActionsController::updateListControls()
     tableViewSelectionDidChange();
     w.totalNosOfFiles->setText(
         DisplayText::countText(m_ctx.options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED", count));
-    w.previewAction->setEnabled(count > 0);
+    if (!m_ctx.runs.isExecuting()) // a run refuses it
+        w.previewAction->setEnabled(count > 0);
     w.lableDragAndDrop->setVisible(count == 0);
 }
 
 void ListActionsController::updatePreviewEnabledForTab()
 {
     m_ctx.window.previewAction->setEnabled(m_ctx.options.selectedTab != TabRenameFromList
-                                           && !m_ctx.session.files.isEmpty());
+                                           && !m_ctx.session.files.isEmpty() && !m_ctx.runs.isExecuting());
 }
 
 void ListActionsController::updateApplyEnabled()
