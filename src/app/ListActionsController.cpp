@@ -142,12 +142,17 @@ void ListActionsController::updateListControls()
 {
     MainWindow& w = m_ctx.window;
     const int count = int(m_ctx.session.files.size());
-    tableViewSelectionDidChange();
+    updateListDependentActions();
     w.totalNosOfFiles->setText(
         DisplayText::countText(m_ctx.options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED", count));
-    if (!m_ctx.runs.isExecuting()) // a run refuses it
-        w.previewAction->setEnabled(count > 0);
     w.lableDragAndDrop->setVisible(count == 0);
+}
+
+void ListActionsController::updateListDependentActions()
+{
+    tableViewSelectionDidChange();
+    if (!m_ctx.runs.isExecuting()) // a run refuses it
+        m_ctx.window.previewAction->setEnabled(!m_ctx.session.files.isEmpty());
 }
 
 void ListActionsController::updatePreviewEnabledForTab()

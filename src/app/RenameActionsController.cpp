@@ -105,6 +105,7 @@ void RenameActionsController::actionPreviewRule()
     RenameSession& session = m_ctx.session;
     RuleChainPreview::resetSequences(m_ctx.rules);
     session.isRulePreview = true;
+    session.forgetLivePreviewLimit();
     // The worker gets its own copy of the chain; the counters come back at the end.
     const RuleChain chain = m_ctx.rules;
     const QList<FileSystemItemPtr> orderBefore = session.files;
@@ -140,8 +141,7 @@ void RenameActionsController::actionApply()
         return;
     const bool files = m_ctx.store.options().isFiles;
     if (!m_ctx.prompter.confirm(zvText(files ? "ITEMRENAMINGTITLEFILES" : "ITEMRENAMINGTITLEFOLDERS"),
-                                zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS"),
-                                zvText("YES"), zvText("NO")))
+                                applyQuestion(files), zvText("YES"), zvText("NO")))
         return;
     session.isCancelProcess = false;
     session.isHasFilesForRenaming = false;
@@ -173,6 +173,20 @@ void RenameActionsController::actionApply()
             usage->save();
     };
     m_ctx.runs.start(std::move(run));
+}
+
+QString RenameActionsController::applyQuestion(bool files) const
+{
+    // How many items the run renames, and why the others of a long list are
+    // left alone when the live preview stopped at its limit.
+    const RenameSession& session = m_ctx.session;
+    QString text = zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS")
+                       .arg(session.pendingRenameCount())
+                       .arg(session.files.size());
+    if (const qsizetype leftOut = session.livePreviewLeftOutCount(); leftOut > 0)
+        text += QStringLiteral("\n\n")
+            + zvText("ITEMRENAMINGLEFTOUTBYLIVEPREVIEW").arg(session.livePreviewComputed()).arg(leftOut);
+    return text;
 }
 
 QString RenameActionsController::appFolderPath() const

@@ -109,7 +109,7 @@ void ZorvaneAppController::createParts()
                           },
                           [this] { m_list->reloadTable(); },
                           [this] {
-                              m_list->updateListControls();
+                              m_list->updateListDependentActions();
                               m_list->updateApplyEnabled();
                           }});
     m_handlers = new TabHandlers({w, *m_store, m_session, *m_sink, *m_runs, *m_list, *m_prompter, m_panels,

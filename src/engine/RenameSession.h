@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class RenameSession {
 public:
@@ -62,4 +63,17 @@ public:
 
     // Some item still carries a new name that is not a status text.
     bool hasPendingRenames() const;
+    // The items an apply run would rename now (a new name that is no status text).
+    qsizetype pendingRenameCount() const;
+
+    // What the last live preview left out at its limit: the items it did not
+    // compute that are still listed with "No New Name", and how many it did.
+    // Any other preview, a load and an apply run forget it.
+    qsizetype livePreviewLeftOutCount() const;
+    qsizetype livePreviewComputed() const { return m_liveComputed; }
+    void forgetLivePreviewLimit();
+
+private:
+    std::vector<std::weak_ptr<FileSystemItem>> m_liveLeftOut;
+    qsizetype m_liveComputed = 0;
 };
