@@ -215,6 +215,13 @@ void RenameActionsController::actionUndo()
     d.showTimeTaken = [this](const QString& label) { m_ctx.runs.showLastActionTimeTaken(label); };
     d.openFile = m_ctx.panels.openFile;
     d.didFinish = [] {};
+    // The list shows what is on disk again: the items moved back lose their new names.
+    d.didUndo = [this](const UndoResult& result) {
+        if (m_ctx.session.takeBackUndone(result.moves) > 0) {
+            m_ctx.list.reloadTable();
+            m_ctx.list.updateApplyEnabled();
+        }
+    };
     m_undoSheet = new UndoSheetController(m_ctx.prompter, std::move(d), &m_ctx.window);
     m_undoSheet->open();
 }

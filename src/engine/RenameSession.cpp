@@ -1,6 +1,7 @@
 #include "engine/RenameSession.h"
 
 #include "engine/FileCollection.h"
+#include "engine/ListPathIndex.h"
 
 namespace {
 
@@ -108,4 +109,24 @@ void RenameSession::forgetLivePreviewLimit()
 {
     m_liveLeftOut.clear();
     m_liveComputed = 0;
+}
+
+int RenameSession::takeBackUndone(const QList<std::pair<QString, QString>>& moves)
+{
+    ListPathIndex index(files);
+    int restored = 0;
+    for (const auto& [now, before] : moves) {
+        FileSystemItem* item = index.find(now);
+        if (!item)
+            continue;
+        index.move(*item, now, before);
+        item->setNewFilename(QString());
+        ++restored;
+    }
+    if (restored > 0) {
+        resetFilesDic();
+        forgetLivePreviewLimit();
+        isHasFilesForRenaming = anyPending(files);
+    }
+    return restored;
 }

@@ -60,6 +60,12 @@ public:
 
     // The apply run (see ApplyRun.h).
     ApplyResult applyRenames(const RenameOptions& options, const ApplyContext& context);
+    // After an undo: the listed items it moved back take their old paths, as
+    // an apply run moves them forward (the items below a restored folder
+    // too), and lose their new names; the others keep theirs. `moves` holds
+    // (path before the undo, path after it) in the order of the undo.
+    // Returns the number of listed items restored.
+    int takeBackUndone(const QList<std::pair<QString, QString>>& moves);
 
     // Some item still carries a new name that is not a status text.
     bool hasPendingRenames() const;

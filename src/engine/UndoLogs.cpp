@@ -421,9 +421,10 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
                 continue;
             const QString newPath = e.newPath();
             sink.progressPath(FileSystemItem::getDisplayFilePath(newPath));
-            if (restore(e, newPath, folder))
+            if (restore(e, newPath, folder)) {
                 ++result.restored;
-            else
+                result.moves.append({newPath, e.oldPath()});
+            } else
                 kept.append(e);
         }
     } catch (const std::exception& e) {

@@ -315,6 +315,8 @@ void UndoSheetController::undoRenaming()
         showRefusal(result.refusal);
         return;
     }
+    if (m_delegate.didUndo && !result.moves.isEmpty())
+        m_delegate.didUndo(result);
     m_totalFilesInLog->setText(DisplayText::countText("ITEMSRESTORED", result.restored));
     if (m_delegate.showTimeTaken)
         m_delegate.showTimeTaken(zvText("UNDOINGTIME"));
