@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 
@@ -19,6 +20,16 @@ void rememberChoice(const QString& path)
 {
     if (!path.isEmpty())
         FilePanels::rememberFolder(QFileInfo(path).absolutePath());
+}
+
+// The window that opened a chooser (a sheet, often) has the keyboard again
+// once the chooser is gone, whatever window the window system picks next.
+void giveBackKeyboard(QWidget* parent)
+{
+    if (QWidget* window = parent ? parent->window() : nullptr; window && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 } // namespace
@@ -39,15 +50,21 @@ void FilePanels::rememberFolder(const QString& folder)
 FilePanels FilePanels::dialogs()
 {
     FilePanels p;
-    p.openPaths = &AddItemsDialog::choose;
+    p.openPaths = [](QWidget* parent, const QString& title, bool files, bool folders) {
+        const QStringList paths = AddItemsDialog::choose(parent, title, files, folders);
+        giveBackKeyboard(parent);
+        return paths;
+    };
     p.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
         const QString path = QFileDialog::getOpenFileName(parent, title, startFolder(folder), filter);
+        giveBackKeyboard(parent);
         rememberChoice(path);
         return path;
     };
     p.saveFile = [](QWidget* parent, const QString& title, const QString& proposed, const QString& filter) {
         const QString path
             = QFileDialog::getSaveFileName(parent, title, QDir(startFolder()).filePath(proposed), filter);
+        giveBackKeyboard(parent);
         rememberChoice(path);
         return path;
     };
