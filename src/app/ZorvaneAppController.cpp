@@ -15,6 +15,7 @@
 #include "app/shell/DocumentOpener.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MessageBoxPrompter.h"
+#include "app/shell/ScreenFit.h"
 #include "app/shell/RecentFolders.h"
 #include "app/shell/WindowState.h"
 #include "app/table/FileTableModel.h"
@@ -42,8 +43,21 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
+
+namespace {
+
+// A method tab's page in a scroll area that asks for the page's whole size,
+// so that the options pane opens with every option in view.
+class OptionPageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
+} // namespace
 
 ZorvaneAppController::ZorvaneAppController(Prompter* prompter, QObject* parent)
     : QObject(parent), m_prompter(prompter), m_store(new OptionStore(&m_options, this)), m_panels(dialogPanels())
@@ -110,7 +124,7 @@ void ZorvaneAppController::createParts()
                           },
                           [this] { m_list->reloadTable(); },
                           [this] {
-                              m_list->tableViewSelectionDidChange();
+                              m_list->updateListDependentActions();
                               m_list->updateApplyEnabled();
                           }});
     m_handlers = new TabHandlers({w, *m_store, m_session, *m_sink, *m_runs, *m_list, *m_prompter, m_panels,
@@ -122,8 +136,15 @@ void ZorvaneAppController::createParts()
                                        [this] { return m_rulesController && m_rulesController->isDrawerOpen(); },
                                        [this](const std::function<void()>& changes) { quietly(changes); }},
                                       this);
-    for (int tab = 0; tab < tabPageCount(); ++tab)
-        w.actionTabs->addTab(createTabPage(tab, *m_store, *m_handlers, w.actionTabs), tabTitle(tab));
+    // Each page scrolls, so that the options pane can give the list most of
+    // the window's height and still shows every option.
+    for (int tab = 0; tab < tabPageCount(); ++tab) {
+        auto* scroll = new OptionPageScroll(w.actionTabs);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(createTabPage(tab, *m_store, *m_handlers, scroll));
+        w.actionTabs->addTab(scroll, tabTitle(tab));
+    }
 }
 
 void ZorvaneAppController::createHelpers()
@@ -254,7 +275,8 @@ QString ZorvaneAppController::currProfileFile() const
 
 void ZorvaneAppController::showTabHelp()
 {
-    auto* page = qobject_cast<OptionTabPage*>(m_window->actionTabs->currentWidget());
+    auto* scroll = qobject_cast<QScrollArea*>(m_window->actionTabs->currentWidget());
+    auto* page = scroll ? qobject_cast<OptionTabPage*>(scroll->widget()) : nullptr;
     Constants::showHelpPage(page ? page->helpPage() : QString());
 }
 
@@ -322,8 +344,10 @@ bool ZorvaneAppController::awakeFromNib()
 
 void ZorvaneAppController::applicationWillFinishLaunching()
 {
-    WindowState::restore(*m_window);
+    const bool splitterRestored = WindowState::restore(*m_window);
     m_window->show();
+    if (!splitterRestored)
+        m_window->giveOptionsTheirHeight();
     m_window->raise();
     m_window->activateWindow();
 }
@@ -336,12 +360,8 @@ void ZorvaneAppController::applicationDidFinishLaunching(bool justLaunched)
     if (m_rulesController)
         m_rulesController->chainReplaced();
     if (m_livePreview->restore()) {
-        // First run: the window starts in the middle of the screen.
-        if (QScreen* screen = m_window->screen()) {
-            QRect frame = m_window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_window->move(frame.topLeft());
-        }
+        // First run: the window starts in the middle of the screen, made to fit it.
+        ScreenFit::centreOnScreen(m_window.get());
     }
     updateWindowTitle();
     // The one point where the review prompt is considered.

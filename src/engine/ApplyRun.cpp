@@ -1,6 +1,7 @@
 #include "engine/ApplyRun.h"
 
 #include "engine/Constants.h"
+#include "engine/ListPathIndex.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameLog.h"
 #include "engine/StatusRule.h"
@@ -26,57 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The listed items by the part of their current path before its last "/",
-// so that renaming a folder finds the items below it as the entry of its own
-// path and one range of the ordered keys (those that begin with the folder's
-// path and "/") instead of looking at every item. An item renamed in place
-// keeps its key. Built only once a folder has been renamed.
-class PathIndex {
-public:
-    explicit PathIndex(const QList<FileSystemItemPtr>& files) : m_files(files) { }
-
-    void renamed(const FileSystemItem& item, const QString& source, const QString& target)
-    {
-        if (!item.isFolder())
-            return; // nothing can lie below a file
-        if (!m_built)
-            build();
-
-        const QString prefix = source + QLatin1Char('/');
-        std::vector<QString> keys;
-        if (m_byFolder.contains(source))
-            keys.push_back(source);
-        for (auto it = m_byFolder.lowerBound(prefix); it != m_byFolder.end() && it.key().startsWith(prefix); ++it)
-            keys.push_back(it.key());
-        for (const QString& key : keys) {
-            const QList<FileSystemItem*> inside = m_byFolder.take(key);
-            for (FileSystemItem* inner : inside) {
-                // The folder's old path is replaced once, at the start only.
-                inner->setFullPath(target + inner->fullPath().mid(source.size()));
-            }
-            m_byFolder[target + key.mid(source.size())] += inside;
-        }
-    }
-
-private:
-    static QString keyOf(const QString& path)
-    {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        return slash < 0 ? QString() : path.left(slash);
-    }
-
-    void build()
-    {
-        for (const FileSystemItemPtr& f : m_files)
-            m_byFolder[keyOf(f->fullPath())].append(f.get());
-        m_built = true;
-    }
-
-    const QList<FileSystemItemPtr>& m_files;
-    QMap<QString, QList<FileSystemItem*>> m_byFolder;
-    bool m_built = false;
-};
 
 // Whether `path` is exactly `folder` joined with `name` (what joinPath makes).
 bool isFolderAndName(const QString& path, const QString& folder, const QString& name)
@@ -162,7 +112,7 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
             // Parents first, so that a folder is renamed before what lies inside it.
             if (!filesMode && (o.isIncludeSubFolders || tab == TabRenameFromList))
                 PerFolderOrder::sort(in.files);
-            PathIndex index(in.files);
+            ListPathIndex index(in.files);
 
             // Most items share their folder with the one before: it is opened, and its
             // recorded form made, once for them.

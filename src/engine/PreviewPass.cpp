@@ -99,8 +99,10 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
 
 bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameOptions& options,
            const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles, QString& error,
-           const TransformDispatch& injected, MetadataCache* metadataCache)
+           const TransformDispatch& injected, MetadataCache* metadataCache, qsizetype* computed)
 {
+    if (computed)
+        *computed = -1;
     const int tab = options.selectedTab;
     // The names on this tab come from the imported list; computing would wipe them.
     if (tab == TabRenameFromList)
@@ -133,8 +135,11 @@ bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameO
         if (const std::optional<bool> r = dispatch(item, options, state, error))
             result = *r;
         ++processed;
-        if (limit > 0 && processed == limit)
+        if (limit > 0 && processed == limit) {
+            if (computed && processed < files.size())
+                *computed = qsizetype(processed);
             break;
+        }
     }
     isHasFilesForRenaming = result;
     return result;

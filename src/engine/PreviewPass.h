@@ -43,8 +43,10 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
 // the transform computes, with no disk test and no status. It keeps its own
 // stop flag and leaves the shared cancel flag alone. On tab 9 it does nothing,
 // so the imported names stay. isHasFilesForRenaming takes the result.
+// `computed`, when given, is the number of items the pass computed when its
+// limit stopped it before the end of the list, and -1 otherwise.
 bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameOptions& options,
            const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles, QString& error,
-           const TransformDispatch& dispatch, MetadataCache* metadataCache = nullptr);
+           const TransformDispatch& dispatch, MetadataCache* metadataCache = nullptr, qsizetype* computed = nullptr);
 
 } // namespace PreviewPass

@@ -468,6 +468,7 @@ UndoResult undoRenaming(const QString& path, ProgressSink& sink)
             sink.progressPath(FileSystemItem::getDisplayFilePath(newPath));
             if (restore(e, newPath, folder)) {
                 ++result.restored;
+                result.moves.append({newPath, e.oldPath()});
                 if (!keptByFolder.isEmpty() && e.srcFilename != e.tarFilename)
                     followFolder(newPath, e.oldPath());
             } else {

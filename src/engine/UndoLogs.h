@@ -40,6 +40,8 @@ struct UndoResult {
     bool logDeleted = false;
     bool logKept = false; // the log was rewritten with the entries that could not be restored
     LogRefusal refusal = LogRefusal::None; // set: nothing was moved and the log is as it was
+    // Each restored item's path before the undo and its path now, in the order of the undo.
+    QList<std::pair<QString, QString>> moves;
 };
 
 // A folder of documents saved atomically, and the names of the kinds saved

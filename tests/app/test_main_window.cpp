@@ -403,7 +403,7 @@ TEST_F(AppTest, EveryRenamingMethodHasItsTabPage)
     for (const RenameMethod* method : RenameMethods::all()) {
         SCOPED_TRACE(method->tab());
         EXPECT_FALSE(tabs->tabText(method->tab()).isEmpty());
-        auto* page = qobject_cast<OptionTabPage*>(tabs->widget(method->tab()));
+        auto* page = tabs->widget(method->tab())->findChild<OptionTabPage*>();
         ASSERT_NE(page, nullptr);
         // "" opens the help at its start (the prefix and suffix tab has no page).
         const QString help = page->helpPage();
