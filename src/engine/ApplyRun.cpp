@@ -3,7 +3,8 @@
 #include "engine/Constants.h"
 #include "engine/ListPathIndex.h"
 #include "engine/PerFolderOrder.h"
-#include "engine/RenameLog.h"
+#include "engine/log/RenameLogIdentity.h"
+#include "engine/log/RenameLogWriter.h"
 #include "engine/StatusRule.h"
 #include "engine/methods/RenameMethods.h"
 #include "engine/methods/RuleKinds.h"
@@ -13,6 +14,7 @@
 #include "platform/Strings.h"
 #include "platform/SystemFiles.h"
 #include "platform/TextReaders.h"
+#include "engine/log/RenameLogEntry.h"
 #include "usage/UsageReporter.h"
 
 #include <QFile>

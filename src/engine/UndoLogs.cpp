@@ -1,10 +1,15 @@
 #include "engine/UndoLogs.h"
 
 #include "engine/FileSystemItem.h"
+#include "engine/log/RenameLogIdentity.h"
+#include "engine/log/RenameLogNames.h"
+#include "engine/log/RenameLogReader.h"
+#include "engine/log/RenameLogWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/HeldFolder.h"
 #include "platform/SafeRename.h"
 #include "platform/SystemFiles.h"
+#include "engine/log/RenameLogEntry.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -10,8 +10,9 @@
 // that a running run still writes, or one damaged before its end, is left as
 // it is. Only regular files of the log folder are ever opened.
 #include "engine/ProgressSink.h"
-#include "engine/RenameLog.h"
+#include "engine/log/RenameLogEntry.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
+#include "engine/log/RenameLogFaults.h"
 #include "usage/UsageReporter.h"
 
 #include "test_apply_tree.h"

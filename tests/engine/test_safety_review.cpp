@@ -5,6 +5,8 @@
 #include "engine/UndoLogs.h"
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
+#include "engine/log/RenameLogEntry.h"
+#include "engine/log/RenameLogWriter.h"
 
 #include "test_apply_tree.h"
 #include "TestNames.h"

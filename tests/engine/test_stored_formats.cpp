@@ -8,7 +8,9 @@
 #include "engine/FileSystemItem.h"
 #include "engine/ListExport.h"
 #include "engine/RenameListFile.h"
-#include "engine/RenameLog.h"
+#include "engine/log/RenameLogReader.h"
+#include "engine/log/RenameLogWriter.h"
+#include "engine/log/RenameLogEntry.h"
 
 #include "common/TestEnv.h"
 

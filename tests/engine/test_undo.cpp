@@ -1,6 +1,11 @@
 #include "engine/RenameSession.h"
 #include "engine/UndoLogs.h"
 #include "platform/SafeRename.h"
+#include "engine/log/RenameLogEntry.h"
+#include "engine/log/RenameLogFaults.h"
+#include "engine/log/RenameLogIdentity.h"
+#include "engine/log/RenameLogReader.h"
+#include "engine/log/RenameLogWriter.h"
 
 #include "common/TestEnv.h"
 #include "common/Watchdog.h"
