@@ -9,9 +9,9 @@
 // ends every step where it began; every figure is the best of the cycles.
 #include "BenchSupport.h"
 
-#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
+#include "engine/methods/RenameMethods.h"
+#include "engine/undo/UndoLogs.h"
 
 #include <QCoreApplication>
 #include <QFile>

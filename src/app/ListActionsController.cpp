@@ -10,9 +10,9 @@
 #include "app/table/FileTableModel.h"
 #include "app/table/FileTableView.h"
 #include "engine/Constants.h"
-#include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 

@@ -3,9 +3,9 @@
 #include "app/AppProgressSink.h"
 #include "app/shell/MainWindow.h"
 #include "app/table/FileTableView.h"
-#include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "engine/RenameSession.h"
 
-#include "engine/FileCollection.h"
-#include "engine/ListPathIndex.h"
+#include "engine/apply/ListPathIndex.h"
+#include "engine/collect/FileCollection.h"
 
 namespace {
 

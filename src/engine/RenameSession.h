@@ -7,12 +7,12 @@
 // worker thread with a copy of the options, after setting its own busy flag
 // on the main thread; while a run works it is the only one that touches
 // `files` and `filesDic`. `isCancelProcess` may be set from any thread.
-#include "engine/ApplyRun.h"
 #include "engine/FileSystemItem.h"
-#include "engine/MetadataCache.h"
-#include "engine/PreviewPass.h"
 #include "engine/ProgressSink.h"
-#include "engine/RenameOptions.h"
+#include "engine/apply/ApplyRun.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/PreviewPass.h"
 
 #include <QList>
 #include <QSet>

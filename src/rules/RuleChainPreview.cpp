@@ -1,11 +1,11 @@
 #include "rules/RuleChainPreview.h"
 
-#include "engine/FolderNameIndex.h"
-#include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
-#include "engine/StatusRule.h"
-#include "engine/TabTransform.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/preview/FolderNameIndex.h"
+#include "engine/preview/PerFolderOrder.h"
+#include "engine/preview/StatusRule.h"
+#include "engine/preview/TabTransform.h"
 #include "platform/TextReaders.h"
 #include "rules/RuleLoader.h"
 

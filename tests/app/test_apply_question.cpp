@@ -5,7 +5,7 @@
 
 #include "app/sheets/LivePreviewSheet.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/ApplyRun.h"
+#include "engine/apply/ApplyRun.h"
 #include "engine/methods/RenameMethods.h"
 #include "platform/Strings.h"
 #include "usage/UsageStore.h"

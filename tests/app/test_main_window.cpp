@@ -3,6 +3,7 @@
 // groups, the column menu, and start-up and quit.
 #include "AppTestFixture.h"
 
+#include "TestNames.h"
 #include "app/ViewTags.h"
 #include "app/shell/HelpViewer.h"
 #include "app/table/FileTableModel.h"
@@ -11,13 +12,12 @@
 #include "app/tabs/OptionStore.h"
 #include "app/tabs/OptionTabPages.h"
 #include "engine/Constants.h"
-#include "engine/SettingsDictionary.h"
-#include "engine/StatusText.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/options/SettingsDictionary.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
-#include "TestNames.h"
 
 #include <QAbstractButton>
 #include <QAction>

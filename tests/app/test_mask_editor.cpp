@@ -8,8 +8,8 @@
 #include "app/sheets/CustomTagValueWindowController.h"
 #include "app/sheets/PhotoRenamingMaskEditorController.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/MetadataCatalogue.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/metadata/MetadataCatalogue.h"
 #include "engine/test_metadata_fixtures.h"
 #include "platform/Strings.h"
 

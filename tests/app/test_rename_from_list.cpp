@@ -5,7 +5,7 @@
 #include "common/Watchdog.h"
 
 #include "app/tabs/OptionStore.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "app/table/FileTableModel.h"
 #include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
-#include "engine/SettingsDictionary.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
+#include "engine/options/SettingsDictionary.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 

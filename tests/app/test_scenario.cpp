@@ -7,7 +7,7 @@
 #include "app/sheets/UndoSheetController.h"
 #include "app/table/FileTableModel.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QAbstractButton>

@@ -5,8 +5,8 @@
 
 #include "app/sheets/ExportSheetController.h"
 #include "app/sheets/UndoSheetController.h"
-#include "engine/RenameListFile.h"
-#include "engine/StatusText.h"
+#include "engine/collect/RenameListFile.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QCheckBox>

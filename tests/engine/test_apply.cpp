@@ -1,14 +1,14 @@
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
+#include "engine/log/RenameLogFaults.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
-#include "engine/log/RenameLogFaults.h"
 #include "usage/UsageReporter.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

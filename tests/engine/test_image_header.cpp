@@ -1,14 +1,14 @@
 #include "engine/Constants.h"
-#include "engine/ImageHeader.h"
-#include "engine/ImageProperties.h"
-#include "engine/NaturalSortKey.h"
 #include "engine/RenameSession.h"
+#include "engine/collect/ImageHeader.h"
+#include "engine/collect/ImageProperties.h"
+#include "engine/collect/NaturalSortKey.h"
 #include "platform/SafeRename.h"
 
-#include "test_apply_tree.h"
-#include "test_metadata_fixtures.h"
 #include "TestNames.h"
 #include "common/Watchdog.h"
+#include "test_apply_tree.h"
+#include "test_metadata_fixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

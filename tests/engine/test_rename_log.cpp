@@ -1,18 +1,18 @@
 #include "engine/log/RenameLogFaults.h"
+#include "engine/RenameSession.h"
+#include "engine/log/RenameLogEntry.h"
 #include "engine/log/RenameLogFormat.h"
 #include "engine/log/RenameLogNames.h"
 #include "engine/log/RenameLogReader.h"
 #include "engine/log/RenameLogWriter.h"
-#include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
-#include "engine/log/RenameLogEntry.h"
 
+#include "TestNames.h"
 #include "common/TestEnv.h"
 #include "test_apply_tree.h"
-#include "TestNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>

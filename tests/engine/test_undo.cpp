@@ -1,16 +1,16 @@
 #include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
-#include "platform/SafeRename.h"
 #include "engine/log/RenameLogEntry.h"
 #include "engine/log/RenameLogFaults.h"
 #include "engine/log/RenameLogIdentity.h"
 #include "engine/log/RenameLogReader.h"
 #include "engine/log/RenameLogWriter.h"
+#include "engine/undo/UndoLogs.h"
+#include "platform/SafeRename.h"
 
+#include "TestNames.h"
 #include "common/TestEnv.h"
 #include "common/Watchdog.h"
 #include "test_apply_tree.h"
-#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

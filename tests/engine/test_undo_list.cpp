@@ -3,7 +3,7 @@
 // others keep theirs.
 #include "common/TestEnv.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 
 #include <QDir>
 #include <QTemporaryDir>

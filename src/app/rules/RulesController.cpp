@@ -12,7 +12,7 @@
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
-#include "engine/ValidationFailure.h"
+#include "engine/options/ValidationFailure.h"
 #include "platform/Strings.h"
 #include "rules/Preferences.h"
 #include "rules/RuleBuilder.h"

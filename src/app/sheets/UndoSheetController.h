@@ -6,7 +6,7 @@
 // afterwards, or kept with the entries that could not be restored. The log of
 // a run that is still going is shown as in use and is neither undone nor
 // deleted; a damaged log is not undone.
-#include "engine/UndoLogs.h"
+#include "engine/undo/UndoLogs.h"
 
 #include <QDialog>
 #include <functional>

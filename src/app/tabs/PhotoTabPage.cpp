@@ -3,7 +3,7 @@
 #include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/MetaDataField.h"
+#include "engine/metadata/MetaDataField.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 // reports to usage. Each method lives in its own folder next to this file;
 // RenameMethods finds them by tab and by rule kind.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TabTransform.h"
-#include "engine/ValidationFailure.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/options/ValidationFailure.h"
+#include "engine/preview/TabTransform.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "engine/methods/photo/PhotoMethod.h"
 
-#include "engine/MaskText.h"
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/MetadataCatalogue.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/metadata/MetadataCatalogue.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 #include "platform/TextReaders.h"
