@@ -142,7 +142,9 @@ void ZorvaneAppController::createParts()
         auto* scroll = new OptionPageScroll(w.actionTabs);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(createTabPage(tab, *m_store, *m_handlers, scroll));
+        MethodHandlers* handlers = nullptr;
+        scroll->setWidget(createTabPage(tab, m_handlers->context(), scroll, &handlers));
+        m_handlers->add(tab, handlers);
         w.actionTabs->addTab(scroll, tabTitle(tab));
     }
 }
@@ -225,8 +227,7 @@ void ZorvaneAppController::connectWindow()
     m_list->updateListControls();
     m_list->tableViewSelectionDidChange();
     m_list->updateApplyEnabled();
-    m_handlers->validatePaddingMask();
-    m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
 }
 
 void ZorvaneAppController::executingChanged(bool executing)
@@ -236,8 +237,7 @@ void ZorvaneAppController::executingChanged(bool executing)
         m_rulesController->setIsExecuting(executing);
     if (m_shell)
         m_shell->executingChanged(executing);
-    if (m_options.selectedTab == TabReplaceRemove)
-        m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
 }
 
 void ZorvaneAppController::setupVersion()
@@ -416,8 +416,7 @@ void ZorvaneAppController::actionChanged(int tab)
         m_list->updatePreviewEnabledForTab();
         m_list->updateApplyEnabled();
     }
-    if (tab == TabReplaceRemove)
-        m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
 }
 
 void ZorvaneAppController::optionsReplaced(bool modeChanged)
@@ -434,9 +433,7 @@ void ZorvaneAppController::optionsReplaced(bool modeChanged)
             m_list->updateApplyEnabled();
             m_list->updatePreviewEnabledForTab();
         });
-        if (m_options.selectedTab == TabReplaceRemove)
-            m_handlers->replaceRemoveRemoveTypeChanged();
-        m_handlers->validatePaddingMask();
+        m_handlers->refreshStates();
         updateWindowTitle();
         // A profile may bring its own chain: the drawer reads it again, nothing selected.
         if (m_rulesController) {
@@ -464,8 +461,7 @@ void ZorvaneAppController::quietly(const std::function<void()>& changes)
 
 void ZorvaneAppController::pulseSettingsChanged()
 {
-    if (m_options.selectedTab == TabReplaceRemove)
-        m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
     // Busy first: during a run the list is the worker's.
     if (!m_runs->isExecuting() && !m_session.files.isEmpty() && !isProfileLoading() && m_livePreview->isEnabled())
         m_livePreview->schedule();

@@ -190,8 +190,8 @@ TEST_F(AppTest, ReturnInTheExtensionEditorApplies)
     w()->show();
     ctl->store().setValue(QStringLiteral("photoExtensions"),
                           QStringList{QStringLiteral(".JPG"), QStringLiteral(".GIF")});
-    ctl->handlers().photoExtensionEditor();
-    ExtensionsEditorController* editor = ctl->handlers().extensionsEditor();
+    photoHandlers().extensionEditor();
+    ExtensionsEditorController* editor = photoHandlers().extensionsEditor();
     ASSERT_NE(editor, nullptr);
     editor->selectRow(1);
     editor->removeButton()->click();

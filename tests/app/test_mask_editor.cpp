@@ -357,7 +357,7 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<Trip>"));
 
     w()->findChild<QPushButton*>(QStringLiteral("photoMaskEditorButton"))->click();
-    PhotoRenamingMaskEditorController* editor = ctl->handlers().photoMaskEditor();
+    PhotoRenamingMaskEditorController* editor = photoHandlers().photoMaskEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     editor->selectRow(0);
@@ -368,8 +368,8 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     EXPECT_EQ(ctl->options().photoMetaDataList.first().metadataCode, QStringLiteral("Trip"));
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<Trip>"));
 
-    ctl->handlers().photoRenamingMaskEditor();
-    editor = ctl->handlers().photoMaskEditor();
+    photoHandlers().maskEditor();
+    editor = photoHandlers().photoMaskEditor();
     const auto [g, f] = whereIs(kDate);
     editor->outlineView()->setCurrentIndex(editor->catalogueIndex(g, f));
     editor->outlineDoubleAction();
@@ -444,7 +444,7 @@ TEST_F(AppTest, PhotoRenamedThroughAMaskBuiltInTheEditor)
     s.setValue(QStringLiteral("photoRenamingSeperator"), QStringLiteral("_"));
 
     w()->findChild<QPushButton*>(QStringLiteral("photoMaskEditorButton"))->click();
-    PhotoRenamingMaskEditorController* editor = ctl->handlers().photoMaskEditor();
+    PhotoRenamingMaskEditorController* editor = photoHandlers().photoMaskEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor->searchFieldView(), QStringLiteral("date"));
     QTest::keyClick(editor->searchFieldView(), Qt::Key_Return);

@@ -30,10 +30,10 @@ TEST_F(AppTest, ALoadedListIsAppliedAsItStands)
                                       .toUtf8()));
     w()->actionTabs->setCurrentIndex(9);
     openFileAnswer = list;
-    ctl->handlers().browseRenameFile();
+    listHandlers().browseRenameFile();
     EXPECT_EQ(ctl->options().renameFile, list);
     prompter->clear();
-    ctl->handlers().loadRenameFile();
+    listHandlers().loadRenameFile();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(listedNames(), (QStringList{"one.txt", "two.txt", "gone.txt"}));
     EXPECT_EQ(newNames(), (QStringList{"uno.txt", StatusText::NoChanges, StatusText::FileNotFound}));
@@ -78,7 +78,7 @@ TEST_P(UnreadableList, AListThatCannotBeReadIsRefused)
     prompter->clear();
     {
         const zvtest::FifoWatchdog watchdog({list, tmp.path() + QStringLiteral("/pipe")});
-        ctl->handlers().loadRenameFile();
+        listHandlers().loadRenameFile();
     }
     EXPECT_FALSE(ctl->runs().isExecuting());
     ASSERT_EQ(prompter->shown().size(), 1);
