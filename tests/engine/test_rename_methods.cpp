@@ -175,8 +175,8 @@ QStringList namesOf(const ReadRow& row, bool preparedForThePass)
     RenameOptions o;
     row.set(o);
     TransformPassState state;
-    state.resetCounters(o);
     const RenameMethod& method = RenameMethods::of(o);
+    method.startPass(state, o);
     const std::shared_ptr<const PreparedTransform> prepared = method.prepare(o);
     QStringList got;
     for (const QString& path : row.paths) {

@@ -54,6 +54,10 @@ public:
     virtual std::shared_ptr<const PreparedTransform> prepare(const RenameOptions&) const { return nullptr; }
     // Whether a pass goes through the list folder by folder.
     virtual bool isPerFolder(const RenameOptions&) const { return false; }
+    // Sets what a pass of this method keeps from item to item (its counters) to
+    // its start: at the start of a pass, and at each new folder of a
+    // per-folder pass.
+    virtual void startPass(TransformPassState&, const RenameOptions&) const { }
 
     // The checks, in order; the first failing one. Pure.
     virtual std::optional<ValidationFailure> check(const RenameOptions&) const { return std::nullopt; }

@@ -15,7 +15,7 @@ namespace {
 TransformPassState startState(const RenameOptions& options, MetadataCache* cache)
 {
     TransformPassState state;
-    state.resetCounters(options);
+    RenameMethods::of(options).startPass(state, options);
     state.currentFolder = QString();
     state.now = QDateTime::currentDateTime();
     state.metadataCache = cache;
@@ -29,7 +29,7 @@ void enterFolder(TransformPassState& state, const RenameOptions& options, const 
     const QString folder = item.fileLocation();
     if (folder != state.currentFolder) {
         state.currentFolder = folder;
-        state.resetCounters(options);
+        RenameMethods::of(options).startPass(state, options);
     }
 }
 

@@ -18,9 +18,6 @@ struct TransformPassState {
     QString currentFolder;
     QDateTime now; // "now" of the whole pass
     MetadataCache* metadataCache = nullptr; // may be null: metadata is then read uncached
-
-    // Counters back to their start values (start of a pass, a new folder in per-folder mode).
-    void resetCounters(const RenameOptions& options);
 };
 
 // A method's transform with its options read once, called for every item of a pass.

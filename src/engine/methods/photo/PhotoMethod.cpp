@@ -44,6 +44,7 @@ public:
                                        });
     }
     bool isPerFolder(const RenameOptions& o) const override { return o.isPhotoResetSequenceOnEachFolder; }
+    void startPass(TransformPassState& s, const RenameOptions&) const override { s.photoSequence = 1; }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {

@@ -68,6 +68,11 @@ public:
         return nullptr;
     }
     bool isPerFolder(const RenameOptions& o) const override { return o.isAlphaNumericResetSequenceOnEachFolder; }
+    void startPass(TransformPassState& s, const RenameOptions& o) const override
+    {
+        s.numericCounter = leadingInteger64(o.alphaNumericNumericStartWith);
+        s.alphabeticCounter = o.alphaNumericAlphabeticStartWith;
+    }
 
     void correctEarly(RenameOptions& o) const override
     {
