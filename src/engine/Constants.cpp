@@ -333,19 +333,9 @@ FileSortKey fileSortKey(const QString& text)
     return key;
 }
 
-int compareFileKeys(const FileSortKey& a, const FileSortKey& b)
-{
-    return compareFolded(a.folded, b.folded);
-}
-
 QString toFileSystemForm(const QString& text)
 {
     return replaceString(text, QStringLiteral("/"), QStringLiteral(":"), 1, -1, true);
-}
-
-QString toDisplayForm(const QString& text)
-{
-    return replaceString(text, QStringLiteral(":"), QStringLiteral("/"), 1, -1, true);
 }
 
 // ---- application folder, title and version --------------------------------

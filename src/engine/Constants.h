@@ -48,11 +48,9 @@ struct FileSortKey {
     std::u32string folded;
 };
 FileSortKey fileSortKey(const QString& text);
-int compareFileKeys(const FileSortKey& a, const FileSortKey& b); // == compareFiles of the texts
 
-// File-system form of user text ("/" -> ":") and display form (":" -> "/").
+// File-system form of user text ("/" -> ":").
 QString toFileSystemForm(const QString& text);
-QString toDisplayForm(const QString& text);
 
 QString getAppPath(); // "" on failure
 bool createApplicationUsersFolder(const QString& folderName, QString* error);

@@ -3,6 +3,7 @@
 #include "common/TestEnv.h"
 #include "TestNames.h"
 #include "common/Watchdog.h"
+#include "engine/collect/NaturalSortKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -442,8 +443,11 @@ TEST_P(ConstantsCompareFiles, CompareFilesOrdersNaturally)
     EXPECT_EQ((r > 0) - (r < 0), c.sign);
     const int back = compareFiles(b, a);
     EXPECT_EQ((back > 0) - (back < 0), -c.sign);
-    // Keys made once per text order the same way.
-    const int keyed = compareFileKeys(fileSortKey(a), fileSortKey(b));
+    // The byte keys a listing sorts by order the same way.
+    std::string ka, kb;
+    NaturalSortKey::append(ka, a);
+    NaturalSortKey::append(kb, b);
+    const int keyed = ka.compare(kb);
     EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign);
 }
 
@@ -473,7 +477,6 @@ INSTANTIATE_TEST_SUITE_P(, ConstantsCompareFiles,
 TEST(Constants, FileSystemAndDisplayForms)
 {
     EXPECT_EQ(toFileSystemForm(u"a/b/c"_qs), u"a:b:c"_qs);
-    EXPECT_EQ(toDisplayForm(u"a:b:c"_qs), u"a/b/c"_qs);
     EXPECT_EQ(toFileSystemForm(u""_qs), u""_qs);
 }
 

@@ -54,7 +54,7 @@ RenameLogEntry entry(const QString& from, const QString& to, const QString& erro
 TEST(RenameLogName, PlaceholderAndFinalName)
 {
     EXPECT_EQ(s(RenameLog::getNewLogFileName(start)), "Log 07-03-2026 09-05-04-#.xml");
-    EXPECT_EQ(s(RenameLog::finalLogFileName("Log 07-03-2026 09-05-04-#.xml", 12)), "Log 07-03-2026 09-05-04-12.xml");
+    EXPECT_EQ(s(RenameLog::logFileName(RenameLog::logStem(start), 1, "12")), "Log 07-03-2026 09-05-04-12.xml");
     EXPECT_EQ(s(RenameLog::logFileName(RenameLog::logStem(start), 2, "12")), "Log 07-03-2026 09-05-04 (2)-12.xml");
 }
 

@@ -615,7 +615,12 @@ TEST_P(UndoChangedBirthTime, AChangedBirthTimeIsTheSameObjectOnlyOnAnOverlayMoun
     const BirthTimeCase& c = GetParam();
     build(root, {"new"});
     RenameLogEntry e = entry("old", "new");
-    RenameLog::stampIdentity(e, p("new"));
+    {
+        const int dirFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dirFd, 0);
+        RenameLog::stampIdentityAt(e, dirFd, "new");
+        ::close(dirFd);
+    }
     ASSERT_TRUE(e.identity.valid);
     e.birth = e.birth.value_or(0) + 1000000000;
     RenameLog::Faults faults;

@@ -41,11 +41,6 @@ Stamp stampAt(int dirFd, const char* name)
     return stamp;
 }
 
-Stamp stampOf(const QString& path)
-{
-    return stampAt(AT_FDCWD, QFile::encodeName(path).constData());
-}
-
 int stamp(RenameLogEntry& entry, const Stamp& stamp, unsigned* type)
 {
     entry.identity = stamp.identity;
@@ -56,11 +51,6 @@ int stamp(RenameLogEntry& entry, const Stamp& stamp, unsigned* type)
 }
 
 } // namespace
-
-int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type)
-{
-    return stamp(entry, stampOf(path), type);
-}
 
 int stampIdentityAt(RenameLogEntry& entry, int dirFd, const QByteArray& name, unsigned* type)
 {
@@ -99,12 +89,6 @@ ObjectCheck checkStamp(const RenameLogEntry& entry, const Stamp& stamp, int dirF
 }
 
 } // namespace
-
-ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path)
-{
-    const QString folder = splitPath(path).folder;
-    return checkStamp(entry, stampOf(path), AT_FDCWD, folder.isEmpty() ? QStringLiteral(".") : folder);
-}
 
 ObjectCheck checkRecordedObjectAt(const RenameLogEntry& entry, int dirFd, const QByteArray& name, const QString& folder)
 {

@@ -8,19 +8,16 @@
 
 namespace RenameLog {
 
-// Fills the entry's identity (and birth time) from the object at `path` (a
-// link itself); *type, when given, receives its S_IFMT bits. 0, or the errno
-// when nothing can be read there.
-int stampIdentity(RenameLogEntry& entry, const QString& path, unsigned* type = nullptr);
-// What is at `path`: nothing, the object the entry recorded (or, for an entry
+// Fills the entry's identity (and birth time) from the object named `name` in
+// the open folder (a link itself); *type, when given, receives its S_IFMT
+// bits. 0, or the errno when nothing can be read there.
+int stampIdentityAt(RenameLogEntry& entry, int dirFd, const QByteArray& name, unsigned* type = nullptr);
+// What is there: nothing, the object the entry recorded (or, for an entry
 // without identity, any object), or another object. One statx. On an overlay
 // mount a rename copies a lower file up, which gives it a new birth time while
-// device and inode stay: there the birth time is not compared.
+// device and inode stay: there the birth time is not compared (`folder` is the
+// folder's path, for the overlay test's seam).
 enum class ObjectCheck { Missing, Recorded, Other };
-ObjectCheck checkRecordedObject(const RenameLogEntry& entry, const QString& path);
-// The same two for a name inside an open folder (`folder` is its path, for
-// the overlay test's seam).
-int stampIdentityAt(RenameLogEntry& entry, int dirFd, const QByteArray& name, unsigned* type = nullptr);
 ObjectCheck checkRecordedObjectAt(const RenameLogEntry& entry, int dirFd, const QByteArray& name,
                                   const QString& folder);
 

@@ -24,15 +24,6 @@ QString getNewLogFileName(const QDateTime& start)
     return logFileName(logStem(start), 1, QStringLiteral("#"));
 }
 
-QString finalLogFileName(const QString& placeholderName, int count)
-{
-    const qsizetype dash = placeholderName.lastIndexOf(QLatin1Char('-'));
-    const qsizetype dot = placeholderName.lastIndexOf(QLatin1Char('.'));
-    if (dash < 0 || dot < dash)
-        return placeholderName;
-    return placeholderName.left(dash + 1) + QString::number(count) + placeholderName.mid(dot);
-}
-
 bool isLogFileName(const QString& fileName, int* count, bool* unfinished)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));

@@ -13,8 +13,6 @@ QString logStem(const QDateTime& start);
 QString logFileName(const QString& stem, int variant, const QString& last);
 // "Log dd-MM-yyyy HH-mm-ss-#.xml" for the local time `start`.
 QString getNewLogFileName(const QDateTime& start);
-// The name with its "#" (the last "-" part) replaced by the count.
-QString finalLogFileName(const QString& placeholderName, int count);
 // Whether the file name has the shape of a log: extension "xml" in any case,
 // six "-" separated parts; *count receives the last part as a number and
 // *unfinished whether it is the "#" placeholder.

@@ -75,14 +75,6 @@ bool isFileExistsOnDisk(const QString& path)
     return SafeRename::existsNoFollow(path);
 }
 
-QString targetPathOf(const FileSystemItem& item)
-{
-    const QString name = Constants::toFileSystemForm(item.newFilename());
-    if (name.isEmpty())
-        return QString();
-    return SystemFiles::joinPath(item.fileLocation(), name);
-}
-
 ItemStatus notFoundStatus(const FileSystemItem& item)
 {
     return item.kind() == ItemKind::File ? ItemStatus::FileNotFound : ItemStatus::FolderNotFound;

@@ -12,10 +12,6 @@ namespace StatusRule {
 // Something exists at the path (lstat: a dangling link is something).
 bool isFileExistsOnDisk(const QString& path);
 
-// The item's folder joined with its new name in file-system form ("" when the
-// new name is empty).
-QString targetPathOf(const FileSystemItem& item);
-
 // How a new name differs from the item's current name.
 enum class NameChange { Unchanged, CaseOnly, Other };
 NameChange changeOf(const QString& current, const QString& newName);
