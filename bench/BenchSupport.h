@@ -42,6 +42,28 @@ template <typename F> double bestOf(int n, F&& run)
     return best;
 }
 
+// The times of interleaved runs: their median and range, never the best alone.
+class Samples {
+public:
+    void add(double v) { m_values.push_back(v); }
+    double median() const
+    {
+        const std::vector<double> v = sorted();
+        return v.empty() ? 0.0 : v[(v.size() - 1) / 2];
+    }
+    double low() const { return m_values.empty() ? 0.0 : *std::min_element(m_values.begin(), m_values.end()); }
+    double high() const { return m_values.empty() ? 0.0 : *std::max_element(m_values.begin(), m_values.end()); }
+
+private:
+    std::vector<double> sorted() const
+    {
+        std::vector<double> v = m_values;
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::vector<double> m_values;
+};
+
 // A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
 inline long statusKiB(const char* key)
 {
@@ -259,28 +281,26 @@ inline long renameLoop(const std::vector<std::string>& from, const std::vector<s
     return n;
 }
 
-// The whole job done bare: walk, lstat each entry, rename the ones the job changes.
-inline long bareJob(const std::string& folder, bool back = false)
+// The whole job done bare, as floor_rename.c does it: each folder held open,
+// its entries read to the end, looked at and renamed by its descriptor.
+inline long bareJobAt(int fd, bool back)
 {
-    long n = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
         return 0;
+    }
     std::vector<std::string> names;
     std::vector<std::string> folders;
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.')
             continue;
-        const std::string path = folder + "/" + e->d_name;
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0)
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISDIR(st.st_mode))
-            folders.push_back(path);
-        else
-            names.emplace_back(e->d_name);
+        (S_ISDIR(st.st_mode) ? folders : names).emplace_back(e->d_name);
     }
-    ::closedir(dir);
+    long n = 0;
     for (const std::string& name : names) {
         std::string to = name;
         if (back) {
@@ -291,15 +311,21 @@ inline long bareJob(const std::string& folder, bool back = false)
             to = replacedName(name);
         }
         if (to != name)
-            n += ::renameat2(AT_FDCWD, (folder + "/" + name).c_str(), AT_FDCWD, (folder + "/" + to).c_str(),
-                             RENAME_NOREPLACE)
-                    == 0
-                ? 1
-                : 0;
+            n += ::renameat2(::dirfd(dir), name.c_str(), ::dirfd(dir), to.c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
     }
-    for (const std::string& f : folders)
-        n += bareJob(f, back);
+    for (const std::string& f : folders) {
+        const int child = ::openat(::dirfd(dir), f.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            n += bareJobAt(child, back);
+    }
+    ::closedir(dir);
     return n;
+}
+
+inline long bareJob(const std::string& folder, bool back = false)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? 0 : bareJobAt(fd, back);
 }
 
 } // namespace Bench

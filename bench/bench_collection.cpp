@@ -1,17 +1,15 @@
 // Loading files into the list against the bare walks a C programmer would
 // write: 100,000 empty photo-named files in folders of 1000 and all in one
-// folder (goal: within 2x a readdir walk), and real photos with EXIF (goal:
-// within 1.2x of Exiv2 alone reading the same files on all cores).
+// folder (goal: within 2x a readdir walk), and camera photos (BenchMedia.h;
+// goal: within 1.2x of Exiv2 alone reading the same files on all cores).
 //
 //   bench_collection [files] [photos]      (defaults 100000 and 2000)
-#include "BenchPhotos.h"
+#include "BenchMedia.h"
 #include "BenchSupport.h"
 
 #include "engine/ImageProperties.h"
 #include "engine/NaturalSortKey.h"
 #include "engine/RenameSession.h"
-
-#include "../tests/engine/test_metadata_fixtures.h"
 
 #include <QCoreApplication>
 
@@ -209,8 +207,7 @@ void realPhotos(const std::string& place, int photos)
     std::vector<std::string> paths;
     for (int i = 0; i < photos; ++i) {
         const std::string path = scratch.path() + "/" + Bench::photoName(i * 6); // all .jpg
-        if (!metadatatest::writeJpeg(QString::fromStdString(path),
-                                     [i](Exiv2::Image& im) { Bench::fillPhoto(im, i); })) {
+        if (!Bench::writeCameraPhoto(path, i)) {
             std::printf("  cannot write the photos\n");
             return;
         }
@@ -221,7 +218,7 @@ void realPhotos(const std::string& place, int photos)
     exiv2Pool(paths);
 
     const auto [ours, floor] = interleaved(5, scratch.path(), [&] { exiv2Pool(paths); });
-    std::printf(" %d photos with EXIF (%lld listed, %d with a maker)\n", photos, static_cast<long long>(ours.items),
+    std::printf(" %d camera photos (%lld listed, %d with a maker)\n", photos, static_cast<long long>(ours.items),
                 ours.withMake);
     Bench::ratioRow("load", ours.seconds, "Exiv2 on all cores", floor, 1.2);
 }
