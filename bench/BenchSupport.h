@@ -30,16 +30,12 @@ inline double secondsSince(Clock::time_point t)
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The fastest of n runs, so that one slow pass flatters no ratio.
-template <typename F> double bestOf(int n, F&& run)
+// The time of one run of `run`, in seconds.
+template <typename F> double timeOf(F&& run)
 {
-    double best = 1e18;
-    for (int i = 0; i < n; ++i) {
-        const auto t = Clock::now();
-        run();
-        best = std::min(best, secondsSince(t));
-    }
-    return best;
+    const auto t = Clock::now();
+    run();
+    return secondsSince(t);
 }
 
 // The times of interleaved runs: their median and range, never the best alone.
@@ -100,11 +96,21 @@ inline void ratioRow(const char* step, double ours, const char* floorName, doubl
                 ratio, goal, ratio > goal ? "  MISSED" : "");
 }
 
-// The same without a goal: a second floor shown for comparison.
-inline void compareRow(const char* step, double ours, const char* floorName, double floor)
+// The same of interleaved runs: each median with its range, the ratio of the medians.
+inline void ratioRow(const char* step, const Samples& ours, const char* floorName, const Samples& floor, double goal)
 {
-    std::printf("  %-22s %8.3f s   %-30s %8.3f s   ratio %5.2f\n", step, ours, floorName, floor,
-                floor > 0 ? ours / floor : 0.0);
+    const double ratio = floor.median() > 0 ? ours.median() / floor.median() : 0.0;
+    std::printf("  %-22s %8.3f s [%.3f-%.3f]   %-30s %8.3f s [%.3f-%.3f]   ratio %5.2f  (goal <= %.1f)%s\n", step,
+                ours.median(), ours.low(), ours.high(), floorName, floor.median(), floor.low(), floor.high(), ratio,
+                goal, ratio > goal ? "  MISSED" : "");
+}
+
+// A second floor shown for comparison, without a goal.
+inline void compareRow(const char* step, const Samples& ours, const char* floorName, const Samples& floor)
+{
+    std::printf("  %-22s %8.3f s [%.3f-%.3f]   %-30s %8.3f s [%.3f-%.3f]   ratio %5.2f\n", step, ours.median(),
+                ours.low(), ours.high(), floorName, floor.median(), floor.low(), floor.high(),
+                floor.median() > 0 ? ours.median() / floor.median() : 0.0);
 }
 
 // Where the benchmarks run: label and folder.
