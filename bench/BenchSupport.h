@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -279,11 +280,31 @@ inline long twoLookupLoop(const std::vector<std::string>& paths, const std::vect
     return n;
 }
 
+// Each rename by its folder's descriptor, the folder opened once for the run of
+// paths in it, as apply holds its folders; a move to another folder goes by path.
 inline long renameLoop(const std::vector<std::string>& from, const std::vector<std::string>& to)
 {
     long n = 0;
-    for (size_t i = 0; i < from.size(); ++i)
-        n += ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
+    std::string_view openFolder;
+    int fd = -1;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const size_t slash = from[i].rfind('/');
+        const std::string_view folder(from[i].data(), slash);
+        if (to[i].size() <= slash || to[i].compare(0, slash + 1, from[i], 0, slash + 1) != 0
+            || to[i].find('/', slash + 1) != std::string::npos) {
+            n += ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
+            continue;
+        }
+        if (fd < 0 || folder != openFolder) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = ::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            openFolder = folder;
+        }
+        n += ::renameat2(fd, from[i].c_str() + slash + 1, fd, to[i].c_str() + slash + 1, RENAME_NOREPLACE) == 0 ? 1 : 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
     return n;
 }
 

@@ -161,8 +161,8 @@ void runFiles(const std::string& label, const std::string& place, int count)
     Bench::ratioRow("collection", collect, "readdir walk", walk, 2.0);
     Bench::compareRow("", collect, "readdir + lstat", lstatWalk);
     Bench::ratioRow("preview", preview, "two lookups per item", lookups, 1.3);
-    Bench::ratioRow("apply with log", apply, "renameat2 loop", renames, 1.2);
-    Bench::ratioRow("undo", undo, "renameat2 loop back", renamesBack, 1.3);
+    Bench::ratioRow("apply with log", apply, "renameat2 by folder fd", renames, 1.2);
+    Bench::ratioRow("undo", undo, "renameat2 by fd, back", renamesBack, 1.3);
     Bench::ratioRow("whole job", job, "bare job", bare, 1.5);
     printMemory(before, first);
 }
@@ -198,15 +198,6 @@ FolderTree makeFolderTree(const std::string& root, int tops)
     return tree;
 }
 
-// Renaming back: the inner folders first, under their renamed parent, then the parent.
-long renameBackLoop(const FolderTree& tree)
-{
-    long n = 0;
-    for (size_t i = tree.from.size(); i-- > 0;)
-        n += ::renameat2(AT_FDCWD, tree.to[i].c_str(), AT_FDCWD, tree.from[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
-    return n;
-}
-
 void runFolders(const std::string& label, const std::string& place, int count)
 {
     Bench::ScratchFolder scratch(place);
@@ -217,6 +208,9 @@ void runFolders(const std::string& label, const std::string& place, int count)
     ::mkdir(root.c_str(), 0755);
     ::mkdir(logs.c_str(), 0755);
     const FolderTree tree = makeFolderTree(root, count / 100);
+    // Renaming back: the inner folders first, under their renamed parent, then the parent.
+    const std::vector<std::string> backFrom(tree.to.rbegin(), tree.to.rend());
+    const std::vector<std::string> backTo(tree.from.rbegin(), tree.from.rend());
     const long folders = long(tree.from.size());
     RenameOptions job = Bench::replaceJob();
     job.isFiles = false;
@@ -229,7 +223,7 @@ void runFolders(const std::string& label, const std::string& place, int count)
     for (int cycle = 0; cycle < cycles; ++cycle) {
         long moved = 0, back = 0;
         renames.add(Bench::timeOf([&] { moved = Bench::renameLoop(tree.from, tree.to); }));
-        renamesBack.add(Bench::timeOf([&] { back = renameBackLoop(tree); }));
+        renamesBack.add(Bench::timeOf([&] { back = Bench::renameLoop(backFrom, backTo); }));
         const Steps s = runOurs(QFile::decodeName(root.c_str()), QFile::decodeName(logs.c_str()), options);
         collect.add(s.collect);
         apply.add(s.apply);
@@ -239,8 +233,8 @@ void runFolders(const std::string& label, const std::string& place, int count)
                         s.restored, moved, back, folders);
     }
     std::printf("  %-22s %8.3f s [%.3f-%.3f]\n", "collection", collect.median(), collect.low(), collect.high());
-    Bench::ratioRow("apply with log", apply, "renameat2 loop, parents first", renames, 1.2);
-    Bench::ratioRow("undo", undo, "renameat2 loop back", renamesBack, 1.3);
+    Bench::ratioRow("apply with log", apply, "renameat2 by fd, parents first", renames, 1.2);
+    Bench::ratioRow("undo", undo, "renameat2 by fd, back", renamesBack, 1.3);
 }
 
 } // namespace
