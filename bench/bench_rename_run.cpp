@@ -101,10 +101,11 @@ void printMemory(long before, const Steps& s)
     // What the list holds before apply starts, for comparison.
     std::printf("  %-22s %8.2f KiB per listed item\n", "peak memory after preview",
                 double(s.peakAfterPreviewKiB - before) / n);
-    std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after apply",
-                double(s.peakAfterApplyKiB - before) / n);
-    std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after undo",
-                double(s.peakAfterUndoKiB - before) / n);
+    const auto withGoal = [](const char* step, double kib) {
+        std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)%s\n", step, kib, kib > 0.6 ? "  MISSED" : "");
+    };
+    withGoal("peak memory after apply", double(s.peakAfterApplyKiB - before) / n);
+    withGoal("peak memory after undo", double(s.peakAfterUndoKiB - before) / n);
 }
 
 void runFiles(const std::string& label, const std::string& place, int count)
