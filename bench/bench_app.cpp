@@ -45,7 +45,7 @@ QList<FileSystemItemPtr> syntheticItems(int n)
         const int folder = int(rng.bounded(200));
         item->setFullPath(
             QStringLiteral("/home/user/Pictures/Trip %1/IMG_%2 copy.JPG").arg(folder).arg(rng.bounded(100000)));
-        item->setIsFile(true);
+        item->setKind(ItemKind::File);
         item->setNewFilename(QStringLiteral("Holiday %1.JPG").arg(i));
         items.append(item);
     }

@@ -11,6 +11,7 @@
 #include "engine/MetadataCache.h"
 #include "engine/MetadataCatalogue.h"
 #include "engine/TabTransform.h"
+#include "engine/methods/RenameMethods.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,11 +91,11 @@ int main(int argc, char** argv)
         }
         auto p = std::make_shared<FileSystemItem>();
         p->setFullPath(photo);
-        p->setIsFile(true);
+        p->setKind(ItemKind::File);
         photos.push_back(p);
         auto s = std::make_shared<FileSystemItem>();
         s->setFullPath(song);
-        s->setIsFile(true);
+        s->setKind(ItemKind::File);
         songs.push_back(s);
     }
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
               for (const FileSystemItemPtr& item : items) {
                   item->setNewFilename(QString());
                   QString error;
-                  applyTabTransform(*item, o, state, error);
+                  RenameMethods::of(o).apply(*item, o, state, error);
               }
           };
 
@@ -185,10 +186,10 @@ int main(int argc, char** argv)
         TransformPassState state;
         QString error;
         photos[0]->setNewFilename(QString());
-        applyTabTransform(*photos[0], photoOptions, state, error);
+        RenameMethods::of(photoOptions).apply(*photos[0], photoOptions, state, error);
         sample = photos[0]->newFilename();
         songs[0]->setNewFilename(QString());
-        applyTabTransform(*songs[0], audioOptions, state, error);
+        RenameMethods::of(audioOptions).apply(*songs[0], audioOptions, state, error);
         sample += QStringLiteral("  |  ") + songs[0]->newFilename();
     }
 

@@ -10,7 +10,7 @@
 // with their range.
 #include "BenchSupport.h"
 
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
 #include "engine/UndoLogs.h"
 
@@ -51,7 +51,7 @@ long readdirLstatWalk(const std::string& folder)
 
 RenameOptions validated(RenameOptions options)
 {
-    if (OptionValidation::validate(options, options.selectedTab))
+    if (RenameMethods::of(options).validate(options))
         std::printf("  !! the job's options do not validate\n");
     return options;
 }

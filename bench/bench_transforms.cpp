@@ -68,8 +68,7 @@ std::vector<FileSystemItem> makeItems(const QString& folder, bool onDisk)
         FileSystemItem item;
         const int n = onDisk ? i % kRealFiles : i;
         item.setFullPath(folder + u'/' + QStringLiteral("Album %1/").arg(n % 40) + realisticName(n));
-        item.setItemType(0);
-        item.setIsFile(true);
+        item.setKind(ItemKind::File);
         items.push_back(std::move(item));
     }
     return items;

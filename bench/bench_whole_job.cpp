@@ -15,7 +15,7 @@
 // all it should.
 #include "BenchSupport.h"
 
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
 #include "engine/UndoLogs.h"
 
@@ -54,7 +54,7 @@ int wholeJob(const QString& folder, const QString& keptLogs, bool verbose)
     const double collect = Bench::secondsSince(t);
 
     t = Bench::Clock::now();
-    if (const auto failure = OptionValidation::validate(options, options.selectedTab)) {
+    if (const auto failure = RenameMethods::of(options).validate(options)) {
         std::fprintf(stderr, "the job's options were refused: %s\n", qPrintable(failure->messageKey));
         return 1;
     }

@@ -4,13 +4,13 @@
 #include "app/FilePanels.h"
 #include "app/ListActionsController.h"
 #include "app/RunController.h"
-#include "app/ViewTags.h"
 #include "app/sheets/ExportSheetController.h"
 #include "app/sheets/UndoSheetController.h"
 #include "app/shell/MainWindow.h"
 #include "app/table/FileTableView.h"
+#include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
 #include "engine/StatusText.h"
 #include "platform/Prompter.h"
@@ -18,6 +18,7 @@
 #include "rules/AppFolder.h"
 #include "rules/Preferences.h"
 #include "rules/RuleChainPreview.h"
+#include "rules/RuleLoader.h"
 #include "usage/UsageStore.h"
 
 #include <QAction>
@@ -57,25 +58,23 @@ void RenameActionsController::actionPreview()
         return;
     RenameSession& session = m_ctx.session;
     if (m_ctx.isRulesDrawerOpen() && !m_ctx.rules.isEmpty()) {
-        session.previewType = 1;
+        session.previewType = PreviewType::RuleChain;
         QTimer::singleShot(500, this, &RenameActionsController::actionPreviewRule);
         return;
     }
     if (m_ctx.list.answerEmptyList(QStringLiteral("NOITEMSTOPREVIEW")))
         return;
     m_ctx.window.endEditing();
-    session.previewType = 0;
+    session.previewType = PreviewType::Tab;
     RenameOptions& options = m_ctx.store.options();
     const RenameOptions before = options;
-    const int tab = options.selectedTab;
-    if (std::optional<ValidationFailure> failure = OptionValidation::validate(options, tab)) {
+    if (std::optional<ValidationFailure> failure = RenameMethods::of(options).validate(options)) {
         m_ctx.quietly([&] { m_ctx.store.notifyChangedSince(before); });
         m_ctx.prompter.alert(zvText(failure->titleKey.toLatin1().constData()),
                              zvText(failure->messageKey.toLatin1().constData()));
-        ViewTags::focusField(&m_ctx.window, failure->focusOutlet, failure->focusViewTag);
+        OptionBinder::focusField(&m_ctx.window, failure->focusKey);
         return;
     }
-    session.isRulePreview = false;
     const RenameOptions copy = options;
     auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     AppProgressSink* sink = &m_ctx.sink;
@@ -84,7 +83,7 @@ void RenameActionsController::actionPreview()
     run.timeTakenKey = QStringLiteral("PREVIEWTIME");
     run.work = [&session, sink, copy, result] { result->first = session.preview(copy, result->second, *sink); };
     run.ending = [this, copy, result] {
-        if (isPerFolderMode(copy))
+        if (RenameMethods::of(copy).isPerFolder(copy))
             m_ctx.list.clearTableColumnSortIndicator();
         if (result->first && result->second.isEmpty())
             m_ctx.window.filesList->setFocus();
@@ -102,9 +101,12 @@ void RenameActionsController::actionPreviewRule()
     if (m_ctx.list.answerEmptyList(QStringLiteral("NOITEMSTOPREVIEW")))
         return;
     m_ctx.window.endEditing();
+    if (const auto unreadable = RuleChainPreview::unreadableRule(m_ctx.rules)) {
+        RuleLoader::reportUnreadableRule(m_ctx.prompter, unreadable->index, unreadable->kind, unreadable->keys);
+        return;
+    }
     RenameSession& session = m_ctx.session;
     RuleChainPreview::resetSequences(m_ctx.rules);
-    session.isRulePreview = true;
     // The worker gets its own copy of the chain; the counters come back at the end.
     const RuleChain chain = m_ctx.rules;
     const QList<FileSystemItemPtr> orderBefore = session.files;

@@ -1,7 +1,5 @@
 #include "app/ViewTags.h"
 
-#include <QLineEdit>
-
 namespace {
 const char* const kTagProperty = "zvTag";
 }
@@ -30,21 +28,6 @@ QWidget* viewWithTag(QWidget* root, int tag)
             return w;
     }
     return nullptr;
-}
-
-bool focusField(QWidget* root, const QString& outlet, int tag)
-{
-    QWidget* field = nullptr;
-    if (!outlet.isEmpty())
-        field = root->findChild<QWidget*>(outlet);
-    if (!field && tag != 0)
-        field = viewWithTag(root, tag);
-    if (!field)
-        return false;
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-    return true;
 }
 
 } // namespace ViewTags

@@ -26,6 +26,7 @@
 #include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
 #include "engine/UndoLogs.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
 #include "rules/ProfileSession.h"
@@ -121,7 +122,7 @@ void ZorvaneAppController::createParts()
                                        [this] { return m_rulesController && m_rulesController->isDrawerOpen(); },
                                        [this](const std::function<void()>& changes) { quietly(changes); }},
                                       this);
-    for (int tab = 0; tab < 10; ++tab)
+    for (int tab = 0; tab < tabPageCount(); ++tab)
         w.actionTabs->addTab(createTabPage(tab, *m_store, *m_handlers, w.actionTabs), tabTitle(tab));
 }
 
@@ -308,7 +309,7 @@ bool ZorvaneAppController::awakeFromNib()
     m_usage->open();
     m_usage->setReviewFileCountLimit(2000);
     m_usage->setIsReviewEnabled(true);
-    m_usage->seedFeatureNamesIfEmpty();
+    m_usage->seedFeatureNamesIfEmpty(RenameMethods::usageNames());
     m_shell->setupUsageReporting();
     m_defaults = std::make_unique<UserDefaults>();
     m_profiles = std::make_unique<ProfileSession>(m_options, m_rules, m_prefs, *m_defaults, *m_prompter);
@@ -461,7 +462,7 @@ void ZorvaneAppController::quickPreviewTimerMethod()
         ok = m_session.quickPreview(m_options, m_livePreview->filesLimit(), m_livePreview->isAllFiles(), error);
         m_store->notifyChangedSince(before);
         if (ok && error.isEmpty()) {
-            if (isPerFolderMode(m_options))
+            if (RenameMethods::of(m_options).isPerFolder(m_options))
                 m_list->reloadTable();
             else
                 m_model->refreshRows();

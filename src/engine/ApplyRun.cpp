@@ -5,6 +5,7 @@
 #include "engine/RenameLog.h"
 #include "engine/StatusRule.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/methods/RuleKinds.h"
 #include "platform/HeldFolder.h"
 #include "platform/Prompter.h"
 #include "platform/SafeRename.h"
@@ -111,32 +112,21 @@ QString replacedSinceListed(const FileSystemItem& item, const SafeRename::FileId
 
 namespace ApplyRun {
 
-QString featureNameForTab(int tab, int generalOptionIndex)
-{
-    const RenameMethod* method = RenameMethods::forTab(tab);
-    return method ? method->usageName(generalOptionIndex) : QString();
-}
-
-QString featureNameForRule(const QString& kind, int generalOptionIndex)
-{
-    const RenameMethod* method = RenameMethods::forRuleKind(kind);
-    return method ? method->usageName(generalOptionIndex) : QString();
-}
-
-QStringList reportedFeatures(const RenameOptions& o, int previewType, const QList<QVariantMap>& rules)
+QStringList reportedFeatures(const RenameOptions& o, PreviewType previewType, const QList<QVariantMap>& rules)
 {
     QStringList names;
-    if (previewType == 0) {
-        const QString name = featureNameForTab(o.selectedTab, o.generalOptionIndex);
+    if (previewType == PreviewType::Tab) {
+        const QString name = RenameMethods::of(o).usageName(o.generalOptionIndex);
         if (!name.isEmpty())
             names.append(name);
-    } else if (previewType == 1) {
+    } else if (previewType == PreviewType::RuleChain) {
         for (const QVariantMap& rule : rules) {
-            if (!TextReaders::readFlag(rule.value(QStringLiteral("isActive"))))
+            if (!TextReaders::readFlag(rule.value(RuleKey::IsActive)))
                 continue;
-            const QString name
-                = featureNameForRule(rule.value(QStringLiteral("rule")).toString(),
-                                     TextReaders::readInteger(rule.value(OptionKey::generalOptionIndex)));
+            const RenameMethod* method = RenameMethods::forRuleKind(rule.value(RuleKey::Rule).toString());
+            const QString name = method
+                ? method->usageName(TextReaders::readInteger(rule.value(OptionKey::generalOptionIndex)))
+                : QString();
             if (!name.isEmpty())
                 names.append(name);
         }
@@ -207,8 +197,8 @@ ApplyResult run(ApplyInput in, const RenameOptions& o, const ApplyContext& ctx)
                 // Only a folder in the way stops a folder item, and the move to another
                 // name refuses that folder anyway: it is looked for only when the move
                 // was not made.
-                const bool lookAfter = check == StatusRule::Check::Apply && item.kind() == ItemKind::Folder
-                    && change == StatusRule::NameChange::Other;
+                const bool lookAfter
+                    = check == StatusRule::Check::Apply && item.isFolder() && change == StatusRule::NameChange::Other;
                 if (!lookAfter) {
                     const ItemStatus blocked = StatusRule::blockedStatus(item, change, target, check);
                     if (blocked != ItemStatus::None) {

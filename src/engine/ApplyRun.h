@@ -13,6 +13,10 @@
 #include <atomic>
 #include <functional>
 
+// What the last Preview action previewed: the current tab or the rule chain.
+// The apply run reports its usage names by it.
+enum class PreviewType { Tab = 0, RuleChain = 1 };
+
 class Prompter;
 class UsageReporter;
 
@@ -21,8 +25,8 @@ struct ApplyContext {
     Prompter* prompter = nullptr; // the log-creation question; without one the run goes on
     ProgressSink* sink = nullptr; // null: no progress shown
     UsageReporter* usage = nullptr; // null: nothing reported
-    int previewType = 0; // 0 the tab was previewed, 1 the rule chain
-    QList<QVariantMap> rules; // a copy of the rule chain (for previewType 1)
+    PreviewType previewType = PreviewType::Tab;
+    QList<QVariantMap> rules; // a copy of the rule chain (for PreviewType::RuleChain)
     // Seam for crash tests: called right after each successful move with the
     // number of items renamed so far.
     std::function<void(int)> afterEachMove;
@@ -44,11 +48,7 @@ namespace ApplyRun {
 
 ApplyResult run(ApplyInput in, const RenameOptions& options, const ApplyContext& context);
 
-// The usage-feature name of a tab ("" when the tab reports none); tab 5 by its operation.
-QString featureNameForTab(int tab, int generalOptionIndex);
-// The usage-feature name of a rule kind ("rule" value of a rule dictionary).
-QString featureNameForRule(const QString& ruleKind, int generalOptionIndex);
 // The names a run reports, in order.
-QStringList reportedFeatures(const RenameOptions& options, int previewType, const QList<QVariantMap>& rules);
+QStringList reportedFeatures(const RenameOptions& options, PreviewType previewType, const QList<QVariantMap>& rules);
 
 } // namespace ApplyRun

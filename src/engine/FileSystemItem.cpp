@@ -69,7 +69,7 @@ FileSystemItemPtr FileSystemItem::initListed(const QString& path, KnownKind kind
     item->m_newFilename = QString();
     item->m_fullPath = path;
     bool folder = kind == KnownKind::Directory;
-    item->m_isAlias = false;
+    bool link = false;
     if (identity.valid && kind != KnownKind::Unknown) {
         item->m_identity = identity;
     } else {
@@ -82,8 +82,8 @@ FileSystemItemPtr FileSystemItem::initListed(const QString& path, KnownKind kind
         if (present)
             item->m_identity = {st.st_dev, st.st_ino, true};
         if (kind == KnownKind::Unknown) {
-            item->m_isAlias = present && S_ISLNK(st.st_mode);
-            if (item->m_isAlias) {
+            link = present && S_ISLNK(st.st_mode);
+            if (link) {
                 struct stat target;
                 folder = statPath(path, &target, true) && S_ISDIR(target.st_mode);
             } else {
@@ -91,10 +91,8 @@ FileSystemItemPtr FileSystemItem::initListed(const QString& path, KnownKind kind
             }
         }
     }
-    item->m_isFolder = folder;
-    item->m_isFile = !item->m_isAlias && !item->m_isFolder;
-    item->m_kind = item->m_isFile ? ItemKind::File : (item->m_isFolder ? ItemKind::Folder : ItemKind::Alias);
-    item->m_isHidden = false;
+    item->m_kind = link ? (folder ? ItemKind::LinkToFolder : ItemKind::LinkToFile)
+                        : (folder ? ItemKind::Folder : ItemKind::File);
     return item;
 }
 
@@ -196,8 +194,9 @@ QString FileSystemItem::fileType() const
     case ItemKind::File:
         return QStringLiteral("FILE");
     case ItemKind::Folder:
+    case ItemKind::LinkToFolder:
         return QStringLiteral("FOLDER");
-    case ItemKind::Alias:
+    case ItemKind::LinkToFile:
         break;
     }
     return QString();
@@ -261,19 +260,7 @@ bool FileSystemItem::isPathExists() const
     struct stat st;
     if (!statPath(m_fullPath, &st, true))
         return false;
-    return m_isFile || S_ISDIR(st.st_mode);
-}
-
-bool FileSystemItem::isPathAlias(const QString& path, bool* isFolder)
-{
-    struct stat st;
-    const bool folder = statPath(path, &st, true) && S_ISDIR(st.st_mode);
-    if (isFolder)
-        *isFolder = folder;
-    // Only the last component counts: lstat of the path itself. A trailing slash
-    // would make lstat follow a link, so it is taken off first.
-    const QString own = trimmedPath(path).toString();
-    return statPath(own, &st, false) && S_ISLNK(st.st_mode);
+    return isFile() || S_ISDIR(st.st_mode);
 }
 
 qsizetype FileSystemItem::extensionDot(QStringView name)

@@ -15,8 +15,10 @@ class FileSystemItem;
 struct ImageProperties;
 using FileSystemItemPtr = std::shared_ptr<FileSystemItem>;
 
-// What an item is; the values are those of itemType() (0 file, 1 folder, 2 alias).
-enum class ItemKind { File = 0, Folder = 1, Alias = 2 };
+// What an item is. A link is told apart only where it matters (the icon, the
+// check before a move); elsewhere a link to a folder counts as a folder and a
+// link to anything else as neither file nor folder.
+enum class ItemKind { File, Folder, LinkToFile, LinkToFolder };
 
 class FileSystemItem {
 public:
@@ -43,19 +45,17 @@ public:
     // A status: its text stands in the new name. Clears errorMessage unless it is RenameFailed.
     void setNewFilename(ItemStatus status);
     ItemStatus status() const { return m_status; }
-    bool isFile() const { return m_isFile; }
-    void setIsFile(bool v) { m_isFile = v; }
-    bool isFolder() const { return m_isFolder; }
-    void setIsFolder(bool v) { m_isFolder = v; }
-    bool isAlias() const { return m_isAlias; }
-    void setIsAlias(bool v) { m_isAlias = v; }
-    bool isPackageAtpath() const { return false; } // Linux has no bundles
-    bool isHidden() const { return m_isHidden; }
-    void setIsHidden(bool v) { m_isHidden = v; }
     ItemKind kind() const { return m_kind; }
     void setKind(ItemKind k) { m_kind = k; }
-    int itemType() const { return int(m_kind); } // 0 file, 1 folder, 2 alias
-    void setItemType(int t) { m_kind = t == 0 ? ItemKind::File : t == 1 ? ItemKind::Folder : ItemKind::Alias; }
+    bool isFile() const { return m_kind == ItemKind::File; }
+    // A folder, or a link to one.
+    bool isFolder() const { return m_kind == ItemKind::Folder || m_kind == ItemKind::LinkToFolder; }
+    // The last path component is a symbolic link.
+    bool isAlias() const { return m_kind == ItemKind::LinkToFile || m_kind == ItemKind::LinkToFolder; }
+    bool isPackageAtpath() const { return false; } // Linux has no bundles
+    bool isHidden() const { return false; } // dot-names are never listed
+    // 0 file, 1 folder (or a link to one), 2 alias (a link to anything else).
+    int itemType() const { return isFile() ? 0 : isFolder() ? 1 : 2; }
     const QString& make() const { return m_make; }
     void setMake(const QString& v) { m_make = v; }
     const QString& model() const { return m_model; }
@@ -101,10 +101,6 @@ public:
     // Files: anything exists at the path (links followed); others: a folder exists there.
     bool isPathExists() const;
 
-    // The last path component is a symbolic link (a link in a parent folder does
-    // not count); *isFolder receives whether the object (links followed) is a folder.
-    static bool isPathAlias(const QString& path, bool* isFolder);
-
     // Splits a name into base and extension by the rule shared with the transforms:
     // the extension is the text behind the last "."; a name whose only "." is its
     // first character has none.
@@ -133,8 +129,4 @@ private:
     ItemKind m_kind = ItemKind::File;
     ItemStatus m_status = ItemStatus::None;
     int m_dimensionValue = 0;
-    bool m_isFile = false;
-    bool m_isFolder = false;
-    bool m_isAlias = false;
-    bool m_isHidden = false;
 };

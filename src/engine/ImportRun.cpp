@@ -27,18 +27,8 @@ bool importFiles(RenameSession& session, const FileRenameItem& batch, ProgressSi
 
             if (!StatusRule::isFileExistsOnDisk(path)) {
                 // A row naming nothing is listed as a missing item of the import's kind.
-                item->setIsAlias(false);
-                if (foldersImport) {
-                    item->setNewFilename(ItemStatus::FolderNotFound);
-                    item->setIsFolder(true);
-                    item->setIsFile(false);
-                    item->setKind(ItemKind::Folder);
-                } else {
-                    item->setNewFilename(ItemStatus::FileNotFound);
-                    item->setIsFile(true);
-                    item->setIsFolder(false);
-                    item->setKind(ItemKind::File);
-                }
+                item->setKind(foldersImport ? ItemKind::Folder : ItemKind::File);
+                item->setNewFilename(foldersImport ? ItemStatus::FolderNotFound : ItemStatus::FileNotFound);
             } else if (StatusRule::apply(*item)) {
                 session.isHasFilesForRenaming = true;
             }

@@ -1,5 +1,7 @@
 #include "engine/OptionDerivedState.h"
 
+#include "engine/methods/RenameMethods.h"
+
 #include <QHash>
 #include <array>
 
@@ -160,7 +162,7 @@ void syncDerivedFlags(RenameOptions& o)
 std::optional<IndexRange> indexRange(QStringView key)
 {
     static const QHash<QString, IndexRange> ranges = {
-        {OptionKey::selectedTab, {0, 9}},
+        {OptionKey::selectedTab, {0, int(RenameMethods::all().size()) - 1}},
         {OptionKey::insertDeleteInsertOptionIndex, {0, 4}},
         {OptionKey::dateTimeOptionsIndex, {0, 4}},
         {OptionKey::pathComponentsOptionsIndex, {0, 4}},

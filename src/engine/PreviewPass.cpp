@@ -1,10 +1,10 @@
 #include "engine/PreviewPass.h"
 
 #include "engine/FolderNameIndex.h"
-#include "engine/OptionValidation.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
 #include "engine/StatusRule.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/Strings.h"
 #include "platform/TextReaders.h"
 
@@ -33,12 +33,27 @@ void enterFolder(TransformPassState& state, const RenameOptions& options, const 
     }
 }
 
+// The pass's call of the transform: the test's own, else the method's
+// transform with the options read once.
+TransformDispatch passDispatch(const RenameOptions& options, const TransformDispatch& dispatch)
+{
+    if (dispatch)
+        return dispatch;
+    std::shared_ptr<const PreparedTransform> transform = RenameMethods::of(options).prepare(options);
+    return [transform](FileSystemItem& item, const RenameOptions&, TransformPassState& state,
+                       QString& error) -> std::optional<bool> {
+        if (!transform)
+            return std::nullopt;
+        return transform->apply(item, state, error);
+    };
+}
+
 } // namespace
 
 namespace PreviewPass {
 
 bool run(PreviewInput in, const RenameOptions& options, QString& error, ProgressSink& sink,
-         const TransformDispatch& dispatch)
+         const TransformDispatch& injected)
 {
     const int tab = options.selectedTab;
     const bool keepsImportedNames = tab == TabRenameFromList;
@@ -46,10 +61,10 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
     in.isCancelProcess = false;
     in.isHasFilesForRenaming = false;
     TransformPassState state = startState(options, in.metadataCache);
-    prepareTabTransform(state, options);
+    const TransformDispatch dispatch = passDispatch(options, injected);
     bool result = keepsImportedNames;
 
-    const bool perFolder = isPerFolderMode(options);
+    const bool perFolder = RenameMethods::of(options).isPerFolder(options);
     if (perFolder)
         PerFolderOrder::sort(in.files);
     FolderNameIndex names(in.files);
@@ -84,7 +99,7 @@ bool run(PreviewInput in, const RenameOptions& options, QString& error, Progress
 
 bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameOptions& options,
            const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles, QString& error,
-           const TransformDispatch& dispatch, MetadataCache* metadataCache)
+           const TransformDispatch& injected, MetadataCache* metadataCache)
 {
     const int tab = options.selectedTab;
     // The names on this tab come from the imported list; computing would wipe them.
@@ -94,15 +109,16 @@ bool quick(QList<FileSystemItemPtr>& files, bool& isHasFilesForRenaming, RenameO
     for (const FileSystemItemPtr& item : std::as_const(files))
         item->setNewFilename(ItemStatus::NoNewName);
 
-    if (OptionValidation::prepareQuietly(options, tab))
+    const RenameMethod& method = RenameMethods::of(options);
+    if (method.prepareQuietly(options))
         return true;
 
     isHasFilesForRenaming = false;
     TransformPassState state = startState(options, metadataCache);
-    prepareTabTransform(state, options);
+    const TransformDispatch dispatch = passDispatch(options, injected);
     bool result = false;
 
-    const bool perFolder = isPerFolderMode(options);
+    const bool perFolder = method.isPerFolder(options);
     if (perFolder)
         PerFolderOrder::sort(files);
 

@@ -14,8 +14,8 @@
 
 class ProgressSink;
 
-// How a pass computes one item's new name; applyTabTransform unless a test
-// injects its own.
+// How a pass computes one item's new name, when a test injects its own; empty:
+// the transform of the selected tab, prepared once for the pass.
 using TransformDispatch
     = std::function<std::optional<bool>(FileSystemItem&, const RenameOptions&, TransformPassState&, QString&)>;
 

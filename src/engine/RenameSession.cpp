@@ -24,12 +24,6 @@ bool RenameSession::addFiles(const QStringList& paths, const RenameOptions& opti
     return added;
 }
 
-bool RenameSession::addFilesToList(const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
-{
-    return FileCollection::addFilesToList({files, filesDic, isCancelProcess, searchFilesCount, &skippedNamesCount},
-                                          paths, options, sink);
-}
-
 void RenameSession::resetFilesDic()
 {
     FileCollection::resetFilesDic(filesDic, files);
@@ -38,7 +32,6 @@ void RenameSession::resetFilesDic()
 bool RenameSession::preview(const RenameOptions& options, QString& error, ProgressSink& sink,
                             const TransformDispatch& dispatch)
 {
-    isRulePreview = false;
     return PreviewPass::run({files, isCancelProcess, isHasFilesForRenaming, metadataCache.get()}, options, error, sink,
                             dispatch);
 }

@@ -27,8 +27,7 @@ public:
     QSet<QString> filesDic; // fullPath of every item of `files`
     std::atomic<bool> isCancelProcess{false};
     bool isHasFilesForRenaming = false;
-    int previewType = 0; // 0 the tab was previewed, 1 the rule chain
-    bool isRulePreview = false;
+    PreviewType previewType = PreviewType::Tab;
     double startTime = 0; // seconds since 1970, set by the run frame
     double endTime = 0;
     QString currLogFile; // the current or last run's log
@@ -43,19 +42,16 @@ public:
     // handed in by what was found inside it. True when the run added an item.
     bool addFiles(const QStringList& paths, const RenameOptions& options,
                   ProgressSink& sink = NullProgressSink::instance());
-    // The walk alone.
-    bool addFilesToList(const QStringList& paths, const RenameOptions& options,
-                        ProgressSink& sink = NullProgressSink::instance());
     // `filesDic` rebuilt from the items' current paths; call after every removal.
     void resetFilesDic();
 
     // One preview pass over the list (see PreviewPass.h). The options must
-    // have been validated (OptionValidation::validate) on the main thread.
+    // have been validated (the method's validate) on the main thread.
     bool preview(const RenameOptions& options, QString& error, ProgressSink& sink = NullProgressSink::instance(),
-                 const TransformDispatch& dispatch = applyTabTransform);
+                 const TransformDispatch& dispatch = {});
     // The live-preview pass, on the main thread (see PreviewPass.h).
     bool quickPreview(RenameOptions& options, const QString& livePreviewFilesLimit, bool isLivePreviewAllFiles,
-                      QString& error, const TransformDispatch& dispatch = applyTabTransform);
+                      QString& error, const TransformDispatch& dispatch = {});
 
     // The apply run (see ApplyRun.h).
     ApplyResult applyRenames(const RenameOptions& options, const ApplyContext& context);

@@ -5,70 +5,12 @@
 #include "engine/MaskText.h"
 #include "engine/OptionDerivedState.h"
 #include "platform/KeyedArchive.h"
-#include "platform/SafeRename.h"
 #include "platform/TextReaders.h"
 
 #include <QDebug>
 #include <exception>
 
 namespace SettingsDictionary {
-
-namespace {
-
-// Texts searched for in existing names, and the path of the rename list.
-bool isMatchedText(QStringView key)
-{
-    static const QStringList keys = {
-        OptionKey::replaceRemoveThis,
-        OptionKey::insertDeleteInsertAtBeforeText,
-        OptionKey::insertDeleteInsertAtAfterText,
-        OptionKey::dateTimeAtBeforeText,
-        OptionKey::dateTimeAtAfterText,
-        OptionKey::pathComponentsAtBeforeText,
-        OptionKey::pathComponentsAtAfterText,
-        OptionKey::generalRemoveAfterString,
-        OptionKey::generalRemoveFromString,
-        OptionKey::generalSwapSeperator,
-        OptionKey::renameFile,
-    };
-    return keys.contains(key);
-}
-
-bool hasControl(QStringView text, bool asInNames)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\t')
-            continue;
-        if (u < 0x20 || (asInNames && SafeRename::isControlInName(u)))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool isLoadableText(QStringView key, QStringView text)
-{
-    return !hasControl(text, !isMatchedText(key));
-}
-
-bool isLoadableTexts(QStringView key, const QStringList& texts)
-{
-    for (const QString& t : texts)
-        if (!isLoadableText(key, t))
-            return false;
-    return true;
-}
-
-bool isLoadableFields(const QList<MetaDataField>& fields)
-{
-    for (const MetaDataField& f : fields)
-        if (hasControl(f.prefix, true) || hasControl(f.label, true) || hasControl(f.tagCode, true)
-            || hasControl(f.metadataCode, true))
-            return false;
-    return true;
-}
 
 bool isNumberOrText(const QVariant& v)
 {
@@ -138,7 +80,10 @@ bool setOptionFromValue(RenameOptions& o, const OptionInfo& info, const QVariant
         return o.setValue(info.key, n);
     }
     case OptionKind::Text:
-        if (value.typeId() != QMetaType::QString || !isLoadableText(info.key, value.toString()))
+        // Texts are taken as stored, control characters and all: apply refuses
+        // a new name that holds one, and dropping the text would lose it at the
+        // next save.
+        if (value.typeId() != QMetaType::QString)
             return false;
         return o.setValue(info.key, value.toString());
     case OptionKind::Date: {
@@ -154,7 +99,7 @@ bool setOptionFromValue(RenameOptions& o, const OptionInfo& info, const QVariant
             return false;
         QStringList list;
         QString error;
-        if (!KeyedArchive::unarchiveStrings(value.toByteArray(), &list, &error) || !isLoadableTexts(info.key, list))
+        if (!KeyedArchive::unarchiveStrings(value.toByteArray(), &list, &error))
             return false;
         return o.setValue(info.key, list);
     }
@@ -163,7 +108,7 @@ bool setOptionFromValue(RenameOptions& o, const OptionInfo& info, const QVariant
             return false;
         QList<MetaDataField> fields;
         QString error;
-        if (!MetaDataFieldArchive::unarchive(value.toByteArray(), &fields, &error) || !isLoadableFields(fields))
+        if (!MetaDataFieldArchive::unarchive(value.toByteArray(), &fields, &error))
             return false;
         return o.setValue(info.key, QVariant::fromValue(fields));
     }

@@ -42,17 +42,6 @@ bool setSettings(RenameOptions& options, const RenameSettings& settings, ApplyRe
 // of the wrong kind or an index out of its range. Shared with the rule loader.
 bool setOptionFromValue(RenameOptions& options, const OptionInfo& info, const QVariant& value);
 
-// Whether a text read from a document may become the value of the option
-// `key`. NUL and the C0 controls other than tab are refused in every text.
-// Texts that end up in new names also refuse DEL and the C1 controls, as apply
-// refuses them in a name; texts matched against existing names (which may hold
-// them) and the rename-list path do not. Tab is kept everywhere: the program's
-// own profiles may hold one, and apply itself refuses a name made with it.
-bool isLoadableText(QStringView key, QStringView text);
-bool isLoadableTexts(QStringView key, const QStringList& texts);
-// The four stored texts of every field, as texts of new names.
-bool isLoadableFields(const QList<MetaDataField>& fields);
-
 // Whether a stored value can be read as a flag or an integer (a boolean, a
 // number or a text); anything else keeps the option's value.
 bool isNumberOrText(const QVariant& value);

@@ -51,7 +51,7 @@ ItemStatus blockedBy(const FileSystemItem& item, StatusRule::NameChange change, 
 
     // What at the target stops the rename.
     bool inTheWay;
-    if (check == Check::Apply && item.kind() == ItemKind::Folder)
+    if (check == Check::Apply && item.isFolder())
         inTheWay = isDirectoryNoFollow(target());
     else if (check == Check::Apply && change != NameChange::Unchanged)
         inTheWay = false; // the never-replace move refuses whatever is there
@@ -118,6 +118,17 @@ bool apply(FileSystemItem& item, FolderNameIndex* names)
     const NameChange change = changeOfName(current, newName);
     if (change != NameChange::Unchanged && item.status() != ItemStatus::None)
         return false;
+    // A name that apply would refuse for what it holds is shown as refused now,
+    // with apply's reason. ("." and ".." are taken already: they are stopped below.)
+    if (change != NameChange::Unchanged) {
+        using SafeRename::NameProblem;
+        if (const NameProblem problem = SafeRename::checkNewName(newName);
+            problem == NameProblem::HasNul || problem == NameProblem::HasControl || problem == NameProblem::TooLong) {
+            item.setNewFilename(ItemStatus::RenameFailed);
+            item.setErrorMessage(SafeRename::describe(problem));
+            return false;
+        }
+    }
     QString target;
     const auto targetPath = [&]() -> const QString& {
         if (target.isNull())

@@ -43,9 +43,10 @@ ItemStatus blockedStatus(const FileSystemItem& item, NameChange change, const QS
 
 // Applies the status rule to the item. Returns true when a rename is pending:
 // the new name stays. Otherwise the item's status becomes "No Changes",
-// "File Already Exists" or "Folder Already Exists" (or stays the status it
-// already holds). A pass hands in its index of folder names, which answers
-// what is at the target in place of a lookup where it can.
+// "File Already Exists" or "Folder Already Exists", or "Rename Failed" with the
+// reason as its error text for a name that apply refuses (a control
+// character, more than 255 bytes), or stays the status it already holds. A pass hands in its index of folder names,
+// which answers what is at the target in place of a lookup where it can.
 bool apply(FileSystemItem& item, FolderNameIndex* names = nullptr);
 
 // The "not found" status for the item's kind.

@@ -83,9 +83,10 @@ QString applyMask(const QString& text, const QString& mask)
 {
     if (mask.isEmpty())
         return text;
+    // A cut never halves a two-unit character: it moves past it.
     if (text.size() > mask.size())
-        return text.left(mask.size());
-    return mask.left(mask.size() - text.size()) + text;
+        return text.left(pastSplitCharacter(text, mask.size()));
+    return mask.left(pastSplitCharacter(mask, mask.size() - text.size())) + text;
 }
 
 bool hasLoneSurrogate(QStringView text)

@@ -75,8 +75,9 @@ QString errorText(const QString& reason);
 // A counter padded with a mask: shorter texts are prefixed by the first
 // (mask length - text length) characters of the mask (7 with 000 gives 007,
 // with ab9 gives ab7); longer texts keep their first characters, as many as the
-// mask has. An empty mask changes nothing. (The general tab pads names its own
-// way: they keep their last characters, and whole ones.)
+// mask has. Either cut keeps a two-unit character whole (the cut moves past
+// it). An empty mask changes nothing. (The general tab pads names its own way:
+// they keep their last characters, and whole ones.)
 QString applyMask(const QString& text, const QString& mask);
 
 // True when the text holds a high surrogate without its low half or the reverse.

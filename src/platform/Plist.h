@@ -26,6 +26,10 @@ namespace Plist {
 
 // Deepest nesting of arrays and dicts that the readers accept and the writer writes.
 inline constexpr int maxDepth = 512;
+// The most that the values of one binary document may take once spelled out
+// (every shared part counted at each place it is referred to from); a larger
+// one is refused as damaged. The program's own documents need a few hundred KB.
+inline constexpr quint64 maxDecodedBytes = 64 * 1024 * 1024;
 
 // A keyed-archive object reference. The binary form has a type of its own for it;
 // the XML form writes it as <dict><key>CF$UID</key><integer>N</integer></dict>

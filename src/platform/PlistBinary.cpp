@@ -1,7 +1,11 @@
 // Reader of the binary property-list form ("bplist00"). The input is untrusted:
 // every offset, count and reference is checked against the file, a reference
 // back to an object that is being read is a cycle, nesting is limited, and the
-// number of values made is bounded so that shared sub-trees cannot blow up.
+// number of values made is bounded. An object referred to many times is decoded
+// once and shared (Qt's values are implicitly shared), and a document whose
+// values would take more than maxDecodedBytes once spelled out is refused:
+// whoever walks the tree later (the writer, the option readers) would pay for
+// every reference.
 #include "platform/Plist.h"
 
 #include <QDateTime>
@@ -71,6 +75,7 @@ private:
             || m_count > (t - m_tableOffset) / quint64(m_offsetSize))
             return fail(QStringLiteral("offset table out of bounds"));
         m_onPath.fill(false, qsizetype(m_count));
+        m_decoded.resize(qsizetype(m_count));
         m_budget = 16 * m_size + 1024;
         return true;
     }
@@ -191,11 +196,60 @@ private:
         return true;
     }
 
-    bool readObject(quint64 index, int depth, QVariant* out)
+    // What one decoded object costs: its spelled-out size in bytes (every shared
+    // part counted at each of its places) and the depth of arrays and dicts in it.
+    struct Decoded {
+        bool done = false;
+        QVariant value;
+        quint64 bytes = 0;
+        int height = 0;
+    };
+
+    static quint64 addSaturating(quint64 a, quint64 b)
+    {
+        return a > std::numeric_limits<quint64>::max() - b ? std::numeric_limits<quint64>::max() : a + b;
+    }
+
+    // Reads the object once and hands out the shared value after that; *bytes
+    // and *height tell what it costs at this place.
+    bool readObject(quint64 index, int depth, QVariant* out, quint64* bytes = nullptr, int* height = nullptr)
     {
         if (m_budget == 0)
             return fail(QStringLiteral("too many values"));
         --m_budget;
+        Decoded& done = m_decoded[qsizetype(index)];
+        if (!done.done) {
+            if (!decodeObject(index, depth, &done.value, &done.bytes, &done.height))
+                return false;
+            done.done = true;
+        }
+        // A shared container met deeper than where it was first read.
+        if (depth + done.height > maxDepth)
+            return fail(QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
+        *out = done.value;
+        if (bytes)
+            *bytes = done.bytes;
+        if (height)
+            *height = done.height;
+        return true;
+    }
+
+    // A value's own cost besides what it holds: the variant itself.
+    static constexpr quint64 kValueBytes = 16;
+
+    bool decodeObject(quint64 index, int depth, QVariant* out, quint64* bytes, int* height)
+    {
+        *height = 0;
+        *bytes = kValueBytes;
+        if (!decodeValue(index, depth, out, bytes, height))
+            return false;
+        if (*bytes > maxDecodedBytes)
+            return fail(QStringLiteral("more than %1 bytes of values").arg(maxDecodedBytes));
+        return true;
+    }
+
+    bool decodeValue(quint64 index, int depth, QVariant* out, quint64* bytes, int* height)
+    {
         quint64 pos = 0;
         if (!objectOffset(index, &pos))
             return false;
@@ -232,6 +286,7 @@ private:
                 return false;
             if (!have(pos, count))
                 return fail(QStringLiteral("data out of bounds"));
+            *bytes += count;
             *out = QByteArray(reinterpret_cast<const char*>(m_data + pos), qsizetype(count));
             return true;
         }
@@ -245,6 +300,7 @@ private:
                 if (m_data[pos + i] > 0x7F)
                     return fail(QStringLiteral("non-ASCII byte in an ASCII string"));
             }
+            *bytes += 2 * count;
             *out = QString::fromLatin1(reinterpret_cast<const char*>(m_data + pos), qsizetype(count));
             return true;
         }
@@ -254,6 +310,7 @@ private:
                 return false;
             if (count > m_tableOffset || !have(pos, count * 2))
                 return fail(QStringLiteral("string out of bounds"));
+            *bytes += 2 * count;
             QString s(qsizetype(count), Qt::Uninitialized);
             for (quint64 i = 0; i < count; ++i)
                 s[qsizetype(i)] = QChar(char16_t(be(pos + 2 * i, 2)));
@@ -271,13 +328,14 @@ private:
         }
         case 0xA:
         case 0xD:
-            return readContainer(index, pos, type, info, depth, out);
+            return readContainer(index, pos, type, info, depth, out, bytes, height);
         default:
             return fail(QStringLiteral("unknown marker 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
         }
     }
 
-    bool readContainer(quint64 index, quint64 pos, int type, int info, int depth, QVariant* out)
+    bool readContainer(quint64 index, quint64 pos, int type, int info, int depth, QVariant* out, quint64* bytes,
+                       int* height)
     {
         if (depth >= maxDepth)
             return fail(QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
@@ -287,12 +345,29 @@ private:
         if (!readCount(&pos, info, &count))
             return false;
         m_onPath[qsizetype(index)] = true;
-        const bool ok = type == 0xA ? readArray(pos, count, depth, out) : readDict(pos, count, depth, out);
+        *height = 1;
+        Cost cost{bytes, height};
+        const bool ok = type == 0xA ? readArray(pos, count, depth, out, cost) : readDict(pos, count, depth, out, cost);
         m_onPath[qsizetype(index)] = false;
         return ok;
     }
 
-    bool readArray(quint64 pos, quint64 count, int depth, QVariant* out)
+    // The running cost of a container as its elements are read.
+    struct Cost {
+        quint64* bytes;
+        int* height;
+    };
+
+    bool addElement(const Cost& cost, quint64 bytes, int height)
+    {
+        *cost.bytes = addSaturating(*cost.bytes, bytes);
+        *cost.height = std::max(*cost.height, height + 1);
+        if (*cost.bytes > maxDecodedBytes)
+            return fail(QStringLiteral("more than %1 bytes of values").arg(maxDecodedBytes));
+        return true;
+    }
+
+    bool readArray(quint64 pos, quint64 count, int depth, QVariant* out, const Cost& cost)
     {
         QVector<quint64> refs;
         if (!readRefs(pos, count, &refs))
@@ -301,7 +376,9 @@ private:
         list.reserve(refs.size());
         for (quint64 r : refs) {
             QVariant v;
-            if (!readObject(r, depth + 1, &v))
+            quint64 bytes = 0;
+            int height = 0;
+            if (!readObject(r, depth + 1, &v, &bytes, &height) || !addElement(cost, bytes, height))
                 return false;
             list.append(std::move(v));
         }
@@ -309,7 +386,7 @@ private:
         return true;
     }
 
-    bool readDict(quint64 pos, quint64 count, int depth, QVariant* out)
+    bool readDict(quint64 pos, quint64 count, int depth, QVariant* out, const Cost& cost)
     {
         QVector<quint64> keys, values;
         if (count > m_tableOffset || !readRefs(pos, count, &keys)
@@ -318,11 +395,14 @@ private:
         QVariantMap map;
         for (qsizetype i = 0; i < keys.size(); ++i) {
             QVariant key, value;
-            if (!readObject(keys[i], depth + 1, &key))
+            quint64 keyBytes = 0, valueBytes = 0;
+            int keyHeight = 0, valueHeight = 0;
+            if (!readObject(keys[i], depth + 1, &key, &keyBytes, &keyHeight) || !addElement(cost, keyBytes, keyHeight))
                 return false;
             if (key.typeId() != QMetaType::QString)
                 return fail(QStringLiteral("dict key that is not a string"));
-            if (!readObject(values[i], depth + 1, &value))
+            if (!readObject(values[i], depth + 1, &value, &valueBytes, &valueHeight)
+                || !addElement(cost, valueBytes, valueHeight))
                 return false;
             map.insert(key.toString(), std::move(value));
         }
@@ -339,6 +419,7 @@ private:
     quint64 m_tableOffset = 0;
     quint64 m_budget = 0;
     QVector<bool> m_onPath;
+    QVector<Decoded> m_decoded;
     QString m_message;
 };
 

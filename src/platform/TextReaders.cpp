@@ -120,4 +120,19 @@ int readInteger(const QVariant& value)
     }
 }
 
+std::optional<QStringList> textList(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList();
+    if (value.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList out;
+    for (const QVariant& e : value.toList()) {
+        if (e.typeId() != QMetaType::QString)
+            return std::nullopt;
+        out.append(e.toString());
+    }
+    return out;
+}
+
 } // namespace TextReaders

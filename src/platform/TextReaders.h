@@ -3,7 +3,9 @@
 // value (profiles, rules, option fields) goes through.
 #include <QString>
 #include <QVariant>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace TextReaders {
 
@@ -18,5 +20,8 @@ int leadingInteger(QStringView text); // saturated to the int range
 bool readFlag(QStringView text);
 bool readFlag(const QVariant& value);
 int readInteger(const QVariant& value); // numbers as they are (saturated), texts through leadingInteger
+// A list of texts: a text list, or an array whose every element is a text;
+// nullopt for anything else (a missing value included).
+std::optional<QStringList> textList(const QVariant& value);
 
 } // namespace TextReaders

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
 #include "platform/AtomicFile.h"
 
 namespace DocumentIO {
@@ -13,7 +14,27 @@ bool fail(QString* error, const QString& reason, const QString& fallback)
         *error = reason.isEmpty() ? fallback : reason;
     return false;
 }
+const QString tooLarge = QStringLiteral("the document is too large");
+
 } // namespace
+
+bool parse(const QByteArray& data, Plist::Document* doc, QString* error)
+{
+    if (data.size() > maxDocumentBytes)
+        return fail(error, tooLarge, tooLarge);
+    QString reason;
+    try {
+        Plist::Error e;
+        if (Plist::read(data, doc, &e))
+            return true;
+        reason = e.message;
+    } catch (const std::exception& e) {
+        reason = QStringLiteral("the document could not be read: %1").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reason = QStringLiteral("the document could not be read");
+    }
+    return fail(error, reason, u"not a property list"_qs);
+}
 
 bool read(const QString& path, Plist::Document* doc, QString* error)
 {
@@ -24,25 +45,17 @@ bool read(const QString& path, Plist::Document* doc, QString* error)
     else if (!info.isFile())
         reason = u"not a regular file"_qs;
     else if (info.size() > maxDocumentBytes)
-        reason = u"the file is too large"_qs;
+        reason = tooLarge;
     if (reason.isEmpty()) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             reason = f.errorString();
         } else {
-            const QByteArray data = f.read(maxDocumentBytes + 1);
-            Plist::Error e;
-            if (data.size() > maxDocumentBytes)
-                reason = u"the file is too large"_qs;
-            else if (!Plist::read(data, doc, &e))
-                reason = e.message.isEmpty() ? u"not a property list"_qs : e.message;
+            // Read one byte past the limit: a file that grew since it was looked at is still refused.
+            return parse(f.read(maxDocumentBytes + 1), doc, error);
         }
     }
-    if (reason.isEmpty())
-        return true;
-    if (error)
-        *error = reason;
-    return false;
+    return fail(error, reason, reason);
 }
 
 bool write(const QString& path, const Plist::Document& doc, QString* error)

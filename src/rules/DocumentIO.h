@@ -9,11 +9,19 @@
 
 namespace DocumentIO {
 
-// The largest document the program reads.
-inline constexpr qint64 maxDocumentBytes = 32 * 1024 * 1024;
+// The largest document the program reads, as a file or as a stored user
+// default. Its own profiles and rule files are a few KB to a few hundred KB;
+// a larger one is refused before it is parsed, which would hold the window
+// for seconds.
+inline constexpr qint64 maxDocumentBytes = 4 * 1024 * 1024;
+
+// Parses property-list bytes (XML or binary). False (with *error) for more
+// than maxDocumentBytes, content that is no property list, and any failure
+// while parsing (memory included): a document never stops the program.
+bool parse(const QByteArray& data, Plist::Document* doc, QString* error);
 
 // False (with *error) for a missing path, anything but a regular file (links
-// followed), a file above maxDocumentBytes or content that is no property list.
+// followed), a file above maxDocumentBytes or content that parse refuses.
 bool read(const QString& path, Plist::Document* doc, QString* error);
 
 // Atomic: a failed write (a short write included) leaves the old file as it was.

@@ -9,6 +9,7 @@
 #include "rules/UserDefaults.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 namespace ProfileFile {
 
@@ -59,6 +60,11 @@ bool ProfileSession::applySettings(const RenameSettings& settings)
     const bool ok = SettingsDictionary::setSettings(m_options, settings, &report);
     if (m_optionsReplaced)
         m_optionsReplaced(report);
+    // Said once for the whole load: the user would otherwise take the kept
+    // values for the stored ones.
+    if (!report.skippedKeys.isEmpty())
+        m_prompter.alert(zvText("LOADPROFILETITLE"), zvText("PROFILEVALUESKEPT").arg(report.skippedKeys.join(u", "_qs)),
+                         Prompter::Style::Warning);
     return ok;
 }
 
@@ -174,7 +180,9 @@ void ProfileSession::restoreAtLaunch()
     }
     const QString last = m_defaults.lastProfile().value_or(QString());
     if (!last.isEmpty()) {
-        if (setCurrentSettings(last))
+        // A profile deleted since (in the profile sheet, say) is no fault to
+        // report; one that is there and cannot be read is.
+        if (QFileInfo::exists(last) && setCurrentSettings(last))
             return;
         // The named profile is gone or unreadable: nothing is current, and the
         // option state of the last quit is the best there is.

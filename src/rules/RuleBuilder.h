@@ -1,6 +1,6 @@
 #pragma once
 // Building a rule from the current tab's options, and adding it to the chain.
-#include "engine/OptionValidation.h"
+#include "engine/ValidationFailure.h"
 #include "engine/RenameOptions.h"
 #include "rules/RuleDictionary.h"
 
@@ -15,7 +15,7 @@ struct BuildResult {
     std::optional<RuleDictionary> rule;
     // When a check failed: its alert has been shown, `error` holds the alert's
     // message text and `failure` names the field the window focuses
-    // (focusOutlet or focusViewTag; neither: the focus stays).
+    // (its focusKey; "": the focus stays).
     QString error;
     std::optional<ValidationFailure> failure;
 };

@@ -16,8 +16,6 @@ namespace RuleChainPreview {
 
 namespace {
 
-using namespace RuleKind;
-
 // A counter value: texts through the saturating 64-bit reader, as the
 // single-tab preview reads its start value.
 int64_t readCounter(const QVariant& v)
@@ -29,14 +27,18 @@ int64_t readCounter(const QVariant& v)
     return TextReaders::readInteger(v);
 }
 
-bool isNumericSequence(const RuleDictionary& rule)
+// The method of an active rule; null for an inactive rule or one of no known kind.
+const RenameMethod* methodOfActive(const RuleDictionary& rule)
 {
-    return RuleValues::type(rule) == Numeric;
+    return RuleValues::isActive(rule) ? RenameMethods::forRuleKind(RuleValues::kind(rule)) : nullptr;
 }
 
-QVariant notStarted(const RuleDictionary& rule)
+// The counter a rule stores under "sequence" before any pass counted; invalid
+// for a rule whose method keeps none.
+QVariant sequenceStart(const RuleDictionary& rule)
 {
-    return isNumericSequence(rule) ? QVariant(qint64(-1)) : QVariant(QString(u""_qs));
+    const RenameMethod* method = RenameMethods::forRuleKind(RuleValues::kind(rule));
+    return method ? method->ruleSequenceStart(RuleValues::type(rule)) : QVariant();
 }
 
 // Options in which every option reads as no value: what a transform gets for
@@ -81,56 +83,33 @@ struct PreparedRule {
     bool started = false;
     int64_t numericCounter = 0;
     QString alphabeticCounter;
+    bool perFolder = false; // its counters start again in each folder
     std::shared_ptr<const PreparedTransform> transform; // made once from `options`
+    QStringList unreadableKeys; // values the rule holds that its reader could not take
 };
-
-// The sub-kind whose keys the transform of this rule reads ("any other" type
-// of a kind goes to that kind's other transform).
-QString transformType(const QString& kind, const QString& type)
-{
-    if (kind == AlphaNumeric)
-        return type == Numeric ? Numeric : Alphabetic;
-    if (kind == InsertDelete)
-        return type == Insert ? Insert : Delete;
-    if (kind == ReplaceRemove)
-        return type == Replace ? Replace : Remove;
-    if (kind == PrefixSuffix)
-        return AsString;
-    if (kind == DateTime)
-        return DateTimeType;
-    if (kind == General)
-        return GeneralType;
-    if (kind == ID3)
-        return ID3Tag;
-    if (kind == Photo)
-        return PhotoType;
-    if (kind == PathComponents)
-        return PathComponentsType;
-    return QString();
-}
 
 std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
 {
-    const QString kind = RuleValues::kind(rule);
-    const auto tab = tabOfKind(kind);
-    if (!tab || !RuleValues::isActive(rule))
+    const RenameMethod* method = methodOfActive(rule);
+    if (!method)
         return std::nullopt;
-    const QString type = transformType(kind, RuleValues::type(rule));
+    const QString type = method->chainType(RuleValues::type(rule));
 
     PreparedRule p;
     p.index = index;
-    p.kind = kind;
+    p.kind = RuleValues::kind(rule);
     RenameOptions& o = p.options;
     o = blankOptions();
-    o.selectedTab = *tab;
-    for (const QString& key : RuleKeys::optionKeys(kind, type))
-        RuleLoader::loadKey(o, rule, key);
+    o.selectedTab = method->tab();
+    for (const QString& key : method->ruleKeys(type))
+        if (!RuleLoader::loadKey(o, rule, key))
+            p.unreadableKeys.append(key);
+    method->completeChainOptions(o, type, rule);
 
-    if (kind == AlphaNumeric) {
+    p.perFolder = method->isPerFolder(o);
+    if (method->ruleSequenceStart(type).isValid()) {
         p.isSequence = true;
-        p.isNumeric = type == Numeric;
-        o.isAlphaNumericNumeric = p.isNumeric;
-        o.isAlphaNumericAlphabetic = !p.isNumeric;
+        p.isNumeric = o.isAlphaNumericNumeric;
         p.numericStart = readCounter(rule.value(OptionKey::alphaNumericNumericStartWith));
         p.alphabeticStart = o.alphaNumericAlphabeticStartWith;
         const QVariant sequence = rule.value(RuleKey::Sequence);
@@ -141,37 +120,9 @@ std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
             p.alphabeticCounter = sequence.typeId() == QMetaType::QString ? sequence.toString() : QString();
             p.started = !p.alphabeticCounter.isEmpty();
         }
-    } else if (kind == InsertDelete) {
-        o.isInsertDeleteInsert = type == Insert;
-        o.isInsertDeleteDelete = !o.isInsertDeleteInsert;
-    } else if (kind == ReplaceRemove) {
-        // The rule stores the occurrence range itself (1 and -1 for all
-        // occurrences), so the transform gets the stored values as they are.
-        o.isReplaceRemoveAllOccurrence = false;
-        o.isReplaceRemoveReplace = type == Replace;
-        o.isReplaceRemoveRemove = type != Replace;
-        if (type == Replace)
-            o.isReplaceRemoveRemoveCharacters = false;
-    } else if (kind == Photo) {
-        // A photo rule holds the tag codes of its mask; the transform reads nothing else of a field.
-        for (const QString& code : RuleValues::textList(rule, OptionKey::photoMetaDataList).value_or(QStringList())) {
-            MetaDataField field;
-            field.tagCode = code;
-            o.photoMetaDataList.append(field);
-        }
     }
-    if (const RenameMethod* method = RenameMethods::forTab(o.selectedTab))
-        p.transform = method->prepare(o);
+    p.transform = method->prepare(o);
     return p;
-}
-
-bool restartsInEachFolder(const RuleDictionary& rule)
-{
-    if (!RuleValues::isActive(rule))
-        return false;
-    const QString kind = RuleValues::kind(rule);
-    return (kind == AlphaNumeric && RuleValues::flag(rule, OptionKey::isAlphaNumericResetSequenceOnEachFolder))
-        || (kind == Photo && RuleValues::flag(rule, OptionKey::isPhotoResetSequenceOnEachFolder));
 }
 
 std::optional<bool> applyTransform(const PreparedRule& p, FileSystemItem& item, TransformPassState& state,
@@ -201,11 +152,19 @@ std::optional<bool> applyRule(PreparedRule& p, FileSystemItem& item, TransformPa
 
 } // namespace
 
+std::optional<UnreadableRule> unreadableRule(const RuleChain& chain)
+{
+    for (int i = 0; i < chain.size(); ++i)
+        if (const auto p = prepare(chain[i], i); p && !p->unreadableKeys.isEmpty())
+            return UnreadableRule{i, p->kind, p->unreadableKeys};
+    return std::nullopt;
+}
+
 void resetSequences(RuleChain& chain)
 {
     for (RuleDictionary& rule : chain)
-        if (RuleValues::kind(rule) == AlphaNumeric)
-            rule.insert(RuleKey::Sequence, notStarted(rule));
+        if (const QVariant start = sequenceStart(rule); start.isValid())
+            rule.insert(RuleKey::Sequence, start);
 }
 
 Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSink& sink)
@@ -217,9 +176,16 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
     std::vector<PreparedRule> rules;
     bool perFolder = false;
     for (int i = 0; i < chain.size(); ++i) {
-        if (auto p = prepare(chain[i], i))
+        if (auto p = prepare(chain[i], i)) {
+            // A rule run with a blank in place of a value would make names the
+            // user never asked for: the chain does not run at all.
+            if (!p->unreadableKeys.isEmpty()) {
+                outcome.unreadable = UnreadableRule{i, p->kind, p->unreadableKeys};
+                return outcome;
+            }
+            perFolder = perFolder || p->perFolder;
             rules.push_back(std::move(*p));
-        perFolder = perFolder || restartsInEachFolder(chain[i]);
+        }
     }
     if (perFolder)
         PerFolderOrder::sort(in.files);
@@ -261,7 +227,7 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
 
     outcome.sequences.resize(chain.size());
     for (int i = 0; i < chain.size(); ++i)
-        if (RuleValues::kind(chain[i]) == AlphaNumeric)
+        if (sequenceStart(chain[i]).isValid())
             outcome.sequences[i] = chain[i].value(RuleKey::Sequence);
     for (const PreparedRule& p : rules)
         if (p.isSequence && p.started)
@@ -275,7 +241,7 @@ void writeBackSequences(RuleChain& chain, const Outcome& outcome)
     if (outcome.sequences.size() != chain.size())
         return;
     for (int i = 0; i < chain.size(); ++i)
-        if (outcome.sequences[i].isValid() && RuleValues::kind(chain[i]) == AlphaNumeric)
+        if (outcome.sequences[i].isValid() && sequenceStart(chain[i]).isValid())
             chain[i].insert(RuleKey::Sequence, outcome.sequences[i]);
 }
 

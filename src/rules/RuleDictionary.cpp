@@ -3,17 +3,6 @@
 #include "engine/methods/RenameMethods.h"
 #include "platform/TextReaders.h"
 
-namespace RuleKind {
-
-std::optional<int> tabOfKind(const QString& kind)
-{
-    if (const RenameMethod* method = RenameMethods::forRuleKind(kind))
-        return method->tab();
-    return std::nullopt;
-}
-
-} // namespace RuleKind
-
 namespace RuleValues {
 
 QString kind(const RuleDictionary& rule)
@@ -45,39 +34,20 @@ bool isActive(const RuleDictionary& rule)
 
 std::optional<QStringList> textList(const RuleDictionary& rule, const QString& key)
 {
-    const QVariant v = rule.value(key);
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList();
-    if (v.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    QStringList out;
-    for (const QVariant& e : v.toList()) {
-        if (e.typeId() != QMetaType::QString)
-            return std::nullopt;
-        out.append(e.toString());
-    }
-    return out;
+    return TextReaders::textList(rule.value(key));
 }
 
 } // namespace RuleValues
 
 namespace RuleKeys {
 
-const QStringList& optionKeys(const QString& kind, const QString& type)
-{
-    static const QStringList none;
-    const RenameMethod* method = RenameMethods::forRuleKind(kind);
-    return method ? method->ruleKeys(type) : none;
-}
-
 QStringList allKeys(const QString& kind, const QString& type)
 {
     QStringList keys = {RuleKey::Rule, RuleKey::Type, RuleKey::IsActive};
-    const QStringList& options = optionKeys(kind, type);
-    keys += options;
-    if (!options.isEmpty())
-        keys += RenameMethods::forRuleKind(kind)->ruleExtraKeys();
-    return keys;
+    const RenameMethod* method = RenameMethods::forRuleKind(kind);
+    if (!method || method->ruleKeys(type).isEmpty())
+        return keys;
+    return keys + method->ruleKeys(type) + method->ruleExtraKeys();
 }
 
 } // namespace RuleKeys

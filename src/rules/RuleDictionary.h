@@ -25,11 +25,6 @@ using RuleDictionary = QVariantMap;
 // on the chain held by the application on the main thread.
 using RuleChain = QList<RuleDictionary>;
 
-namespace RuleKind {
-// The tab of a kind; nullopt for a text that names no kind.
-std::optional<int> tabOfKind(const QString& kind);
-} // namespace RuleKind
-
 namespace RuleValues {
 // The readers every user of a rule goes through.
 QString kind(const RuleDictionary& rule); // "" when missing or not a text
@@ -42,10 +37,9 @@ std::optional<QStringList> textList(const RuleDictionary& rule, const QString& k
 } // namespace RuleValues
 
 namespace RuleKeys {
-// The option keys a rule of this kind and sub-kind carries, in the order the
-// builder writes them (besides "rule", "type", "isActive" and the special keys
-// "sequence" and "MetaDataList"). Empty for an unknown kind or sub-kind.
-const QStringList& optionKeys(const QString& kind, const QString& type);
-// Every key the builder writes for the kind and sub-kind, the three common keys included.
+// Every key the builder writes for the kind and sub-kind: the three common
+// keys, the method's option keys of the sub-kind in the order it writes them
+// and its special keys ("sequence", "MetaDataList"); only the common keys for
+// an unknown kind or sub-kind.
 QStringList allKeys(const QString& kind, const QString& type);
 } // namespace RuleKeys

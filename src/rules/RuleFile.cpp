@@ -60,12 +60,9 @@ ReadResult fromDocument(const Plist::Document& doc)
 ReadResult parse(const QByteArray& data)
 {
     Plist::Document doc;
-    Plist::Error error;
-    if (!Plist::read(data, &doc, &error)) {
-        ReadResult r;
-        r.error = error.message.isEmpty() ? u"not a property list"_qs : error.message;
+    ReadResult r;
+    if (!DocumentIO::parse(data, &doc, &r.error))
         return r;
-    }
     return fromDocument(doc);
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class Prompter;
+
 namespace RuleLoader {
 
 struct LoadResult {
@@ -30,5 +32,9 @@ LoadResult setRule(RenameOptions& options, const RuleDictionary* rule);
 // 0, no text; texts lists from arrays). False when the value was of the wrong
 // kind (the option is unchanged).
 bool loadKey(RenameOptions& options, const RuleDictionary& rule, const QString& key);
+
+// Tells the user that rule `index` (0-based) of the kind holds values that
+// cannot be read (`keys`), and that it is not used.
+void reportUnreadableRule(Prompter& prompter, int index, const QString& kind, const QStringList& keys);
 
 } // namespace RuleLoader

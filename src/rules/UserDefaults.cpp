@@ -1,6 +1,7 @@
 #include "rules/UserDefaults.h"
 
 #include "platform/Plist.h"
+#include "rules/DocumentIO.h"
 #include "rules/RuleFile.h"
 
 #include <QDebug>
@@ -24,11 +25,10 @@ std::optional<RenameSettings> UserDefaults::defaults() const
     if (!m_settings->contains(DefaultsKey))
         return std::nullopt;
     Plist::Document doc;
-    Plist::Error error;
-    if (!Plist::readXml(m_settings->value(DefaultsKey).toString().toUtf8(), &doc, &error)
+    QString error;
+    if (!DocumentIO::parse(m_settings->value(DefaultsKey).toString().toUtf8(), &doc, &error)
         || doc.root.typeId() != QMetaType::QVariantMap) {
-        qWarning().noquote() << "Error in DEFAULTS :"
-                             << (error.message.isEmpty() ? u"not a dictionary"_qs : error.message);
+        qWarning().noquote() << "Error in DEFAULTS :" << (error.isEmpty() ? u"not a dictionary"_qs : error);
         return std::nullopt;
     }
     return doc.root.toMap();

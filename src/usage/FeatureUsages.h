@@ -24,9 +24,6 @@ public:
     // "name : <name> usagesCount:<n> filesCount:<n>"
     QString description() const;
 
-    // The feature names in seed order (the apply run reports one of them).
-    static const QStringList& featureNames();
-
     bool operator==(const FeatureUsages&) const = default;
 
 private:

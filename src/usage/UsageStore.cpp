@@ -130,12 +130,12 @@ void UsageStore::open()
         save();
 }
 
-bool UsageStore::seedFeatureNamesIfEmpty()
+bool UsageStore::seedFeatureNamesIfEmpty(const QStringList& names)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_features.isEmpty())
         return false;
-    for (const QString& name : FeatureUsages::featureNames())
+    for (const QString& name : names)
         m_features.append(FeatureUsages::initWithName(name));
     saveLocked();
     return true;

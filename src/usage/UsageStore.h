@@ -38,9 +38,10 @@ public:
     // "...-<date>-<n>"), never replacing anything; when even that fails it is
     // kept and no save replaces it.
     void open();
-    // Start-up: when no feature record was read, appends the feature names with
-    // zero counts in seed order and saves. Returns whether it seeded.
-    bool seedFeatureNamesIfEmpty();
+    // Start-up: when no feature record was read, appends these feature names
+    // (the renaming methods' usage names) with zero counts and saves. Returns
+    // whether it seeded.
+    bool seedFeatureNamesIfEmpty(const QStringList& names);
 
     bool load(); // false when there is no store file or it could not be read (and was moved aside)
     bool save(); // atomic; false when it was not written

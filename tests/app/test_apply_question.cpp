@@ -4,7 +4,7 @@
 #include "AppTestFixture.h"
 
 #include "app/tabs/OptionStore.h"
-#include "engine/ApplyRun.h"
+#include "engine/methods/RenameMethods.h"
 #include "usage/UsageStore.h"
 
 #include <functional>
@@ -61,8 +61,8 @@ TEST_F(ApplyQuestionTest, TheRunTakesTheOptionsAsTheyStandOnceTheQuestionIsAnswe
 
     UsageStore* usage = ctl->usagesReport();
     ASSERT_NE(usage, nullptr);
-    const QString previewed = ApplyRun::featureNameForTab(TabGeneral, 4);
-    const QString changed = ApplyRun::featureNameForTab(TabGeneral, 5);
+    const QString previewed = RenameMethods::forTab(TabGeneral)->usageName(4);
+    const QString changed = RenameMethods::forTab(TabGeneral)->usageName(5);
     const int64_t previewedBefore = usagesOf(*usage, previewed);
     const int64_t changedBefore = usagesOf(*usage, changed);
     ASSERT_GE(previewedBefore, 0);

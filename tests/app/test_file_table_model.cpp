@@ -24,9 +24,7 @@ FileSystemItemPtr item(const QString& path, int type = 0, const QString& newName
 {
     auto i = std::make_shared<FileSystemItem>();
     i->setFullPath(path);
-    i->setItemType(type);
-    i->setIsFile(type == 0);
-    i->setIsFolder(type == 1);
+    i->setKind(type == 0 ? ItemKind::File : type == 1 ? ItemKind::Folder : ItemKind::LinkToFile);
     i->setNewFilename(newName);
     return i;
 }

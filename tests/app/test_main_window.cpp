@@ -9,9 +9,11 @@
 #include "app/table/FileTableView.h"
 #include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionStore.h"
+#include "app/tabs/OptionTabPages.h"
 #include "engine/Constants.h"
 #include "engine/SettingsDictionary.h"
 #include "engine/StatusText.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -389,6 +392,24 @@ TEST_F(AppTest, TabSwitchAndWindowTitle)
     ctl->store().setValue(QStringLiteral("selectedTab"), 2);
     EXPECT_EQ(w()->actionTabs->currentIndex(), 2);
     EXPECT_EQ(ctl->options().renameFile, QStringLiteral("/x/list.txt"));
+}
+
+// A renaming method the engine has but the window does not show is a trap:
+// every method gets its page and its title, and a help page it names exists.
+TEST_F(AppTest, EveryRenamingMethodHasItsTabPage)
+{
+    QTabWidget* tabs = w()->actionTabs;
+    ASSERT_EQ(tabs->count(), int(RenameMethods::all().size()));
+    for (const RenameMethod* method : RenameMethods::all()) {
+        SCOPED_TRACE(method->tab());
+        EXPECT_FALSE(tabs->tabText(method->tab()).isEmpty());
+        auto* page = qobject_cast<OptionTabPage*>(tabs->widget(method->tab()));
+        ASSERT_NE(page, nullptr);
+        // "" opens the help at its start (the prefix and suffix tab has no page).
+        const QString help = page->helpPage();
+        EXPECT_TRUE(help.isEmpty() || QFile::exists(QStringLiteral(":/help/") + help)) << help.toStdString();
+    }
+    EXPECT_EQ(tabTitle(tabs->count()), QString());
 }
 
 TEST_F(AppTest, ChoiceGroupsKeepTheirFlagsInStep)

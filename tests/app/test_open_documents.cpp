@@ -11,6 +11,7 @@
 #include "rules/ProfileSession.h"
 #include "rules/RuleFile.h"
 #include "TestNames.h"
+#include "rules/RulesTestSupport.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -118,6 +119,44 @@ TEST_F(OpenDocumentsTest, RuleDocumentReplacesTheChainAfterAsking)
     EXPECT_EQ(ctl->rules().size(), 2);
     EXPECT_EQ(prompter->alertCount(), 1);
 }
+
+namespace {
+
+// Documents that cannot be read: each is reported and changes nothing.
+struct UnreadableDocumentCase {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray()> content;
+};
+
+class UnreadableDocument : public OpenDocumentsTest, public ::testing::WithParamInterface<UnreadableDocumentCase> { };
+
+} // namespace
+
+TEST_P(UnreadableDocument, AnUnreadableDocumentIsReportedAndChangesNothing)
+{
+    const UnreadableDocumentCase& c = GetParam();
+    const QString path = tmp.path() + u'/' + QString::fromLatin1(c.fileName);
+    ASSERT_TRUE(zvtest::writeFile(path, c.content()));
+    ctl->rules().append({{RuleKey::Rule, RuleKind::General}, {RuleKey::Type, RuleKind::GeneralType}});
+    const RuleChain chain = ctl->rules();
+    const RenameOptions before = ctl->options();
+    prompter->script({true});
+    opener().openFile(path);
+    EXPECT_EQ(prompter->alertCount(), 1);
+    EXPECT_EQ(ctl->rules(), chain);
+    EXPECT_TRUE(ctl->options() == before);
+    EXPECT_TRUE(ctl->currProfileFile().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnreadableDocument,
+                         ::testing::ValuesIn(std::vector<UnreadableDocumentCase>{
+                             {"a profile spelled out past the budget", "big.zvprofile", rulestest::spelledOutProfile},
+                             {"a rule file spelled out past the budget", "big.zvrule", rulestest::spelledOutRuleFile},
+                             {"a profile past the size that is read", "huge.zvprofile",
+                              [] { return rulestest::oversizedXml("<dict><key>padding</key>", "</dict>"); }},
+                         }),
+                         zvtest::RowName());
 
 TEST_F(OpenDocumentsTest, SeveralPathsAreListedAndNothingIsLoaded)
 {

@@ -9,6 +9,7 @@
 #include "app/rules/RulesDrawerModel.h"
 #include "app/rules/RulesMenu.h"
 #include "app/tabs/OptionStore.h"
+#include "platform/Strings.h"
 #include "rules/RuleFile.h"
 
 #include <QAction>
@@ -182,6 +183,43 @@ TEST_F(RulesDrawerTest, SelectingARuleShowsItsOptionsAndATabClickDeselects)
     EXPECT_FALSE(rc()->clearButton->isEnabled());
 }
 
+// A rule holding a value that cannot be read is refused by the panel (which
+// would show the values it had, for Update to write over the rule's) and stops
+// the chain preview; a number where a text belongs reads as its text.
+TEST_F(RulesDrawerTest, ARuleWithAnUnreadableValueIsRefusedByThePanelAndThePreview)
+{
+    addAndWait(makeFiles({"alpha.txt"}));
+    openDrawer();
+    addReplaceRule(QStringLiteral("a"), QStringLiteral("b"));
+    addPrefixRule(QStringLiteral("x-"));
+    ctl->rules()[0].insert(QStringLiteral("replaceRemoveWith"), QVariantList{QStringLiteral("5")});
+    set(QStringLiteral("replaceRemoveWith"), QStringLiteral("typed"));
+    prompter->clear();
+    rc()->deselectAll();
+    rc()->selectRow(0);
+    ASSERT_EQ(prompter->alertCount(), 1);
+    EXPECT_EQ(prompter->shown().last().message,
+              zvText("RULEVALUESUNREADABLE").arg(u"1"_qs, RuleKind::ReplaceRemove, u"replaceRemoveWith"_qs));
+    EXPECT_EQ(ctl->options().replaceRemoveWith, u"typed"_qs);
+    EXPECT_EQ(rc()->selectedRule(), -1);
+    EXPECT_FALSE(rc()->updateRuleButton->isEnabled());
+
+    ctl->renameActions().actionPreviewRule();
+    EXPECT_FALSE(ctl->runs().isExecuting());
+    EXPECT_EQ(prompter->alertCount(), 2);
+    EXPECT_EQ(newNames(), QStringList({""}));
+    EXPECT_FALSE(ctl->session().isHasFilesForRenaming);
+
+    // The same rule with a number as its replacement: read as "5" by both.
+    ctl->rules()[0].insert(QStringLiteral("replaceRemoveWith"), qint64(5));
+    rc()->selectRow(0);
+    EXPECT_EQ(ctl->options().replaceRemoveWith, u"5"_qs);
+    ctl->renameActions().actionPreviewRule();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(newNames(), QStringList({"x-5lpha.txt"}));
+    EXPECT_EQ(prompter->alertCount(), 2);
+}
+
 TEST_F(RulesDrawerTest, RemoveSelectsThePreviousRowAndTheLastRemovalEmptiesEverything)
 {
     openDrawer();
@@ -295,7 +333,7 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     openDrawer();
     ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
-    EXPECT_EQ(ctl->session().previewType, 0);
+    EXPECT_EQ(ctl->session().previewType, PreviewType::Tab);
     rc()->actionToggleRulesDrawer();
     addReplaceRule(QStringLiteral("a"), QStringLiteral("b"));
     addPrefixRule(QStringLiteral("x-"));
@@ -304,11 +342,11 @@ TEST_F(RulesDrawerTest, PreviewWithTheDrawerOpenRunsTheChainAndWritesTheCounters
     ctl->renameActions().actionPreview();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(newNames(), QStringList({"x-apple.txt"}));
-    EXPECT_EQ(ctl->session().previewType, 0);
+    EXPECT_EQ(ctl->session().previewType, PreviewType::Tab);
 
     openDrawer();
     ctl->renameActions().actionPreview();
-    EXPECT_EQ(ctl->session().previewType, 1);
+    EXPECT_EQ(ctl->session().previewType, PreviewType::RuleChain);
     ASSERT_TRUE(QTest::qWaitFor([this] { return newNames() == QStringList({"x-bpple.txt"}); }, 20000));
     ASSERT_TRUE(waitForIdle());
     // The apply run renames by the chain's names.

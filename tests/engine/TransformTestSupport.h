@@ -12,9 +12,7 @@ inline FileSystemItem itemAt(const QString& path, int itemType = 0)
 {
     FileSystemItem item;
     item.setFullPath(path);
-    item.setItemType(itemType);
-    item.setIsFile(itemType == 0);
-    item.setIsFolder(itemType == 1);
+    item.setKind(itemType == 0 ? ItemKind::File : itemType == 1 ? ItemKind::Folder : ItemKind::LinkToFile);
     return item;
 }
 

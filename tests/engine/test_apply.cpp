@@ -383,7 +383,7 @@ struct UsageCase {
     const char* name;
     int tab;
     int generalOption;
-    int previewType;
+    PreviewType previewType;
     QList<QVariantMap> rules;
     QStringList expected;
 };
@@ -407,17 +407,17 @@ std::vector<UsageCase> usageCases()
 {
     using Case = UsageCase;
     const std::vector<Case> cases = {
-        {"prefix and suffix reports nothing", TabPrefixSuffix, 0, 0, {}, {}},
-        {"general by operation", TabGeneral, 7, 0, {}, {"General:Swap Filename by position"}},
-        {"general 8 reports nothing", TabGeneral, 8, 0, {}, {}},
-        {"list tab", TabRenameFromList, 0, 0, {}, {"Rename from list"}},
+        {"prefix and suffix reports nothing", TabPrefixSuffix, 0, PreviewType::Tab, {}, {}},
+        {"general by operation", TabGeneral, 7, PreviewType::Tab, {}, {"General:Swap Filename by position"}},
+        {"general 8 reports nothing", TabGeneral, 8, PreviewType::Tab, {}, {}},
+        {"list tab", TabRenameFromList, 0, PreviewType::Tab, {}, {"Rename from list"}},
         {"rule chain: active rules in order, prefix rule silent",
          TabSequence,
          0,
-         1,
+         PreviewType::RuleChain,
          mixedRuleChain(),
          {"Insert/Delete", "General:Filename Padding Mask"}},
-        {"unknown preview type", TabSequence, 0, 2, {}, {}},
+        {"unknown preview type", TabSequence, 0, static_cast<PreviewType>(2), {}, {}},
     };
     return cases;
 }
@@ -442,7 +442,7 @@ TEST_F(Apply, UsageIsReportedOncePerActiveRule)
     build(root, {"a"});
     rename("a", "b");
     ApplyContext ctx = context();
-    ctx.previewType = 1;
+    ctx.previewType = PreviewType::RuleChain;
     ctx.rules = mixedRuleChain();
     session.applyRenames(options, ctx);
     ASSERT_EQ(usage.calls.size(), 2);

@@ -168,7 +168,8 @@ TEST(FileSystemItem, EmptyItem)
     const FileSystemItem item;
     EXPECT_EQ(item.fullPath(), u""_qs);
     EXPECT_EQ(item.newFilename(), u""_qs);
-    EXPECT_FALSE(item.isFile() || item.isFolder() || item.isAlias());
+    EXPECT_EQ(item.kind(), ItemKind::File);
+    EXPECT_FALSE(item.isFolder() || item.isAlias());
     EXPECT_FALSE(item.isHidden() || item.isPackageAtpath());
     EXPECT_EQ(item.itemType(), 0);
     EXPECT_EQ(item.dimensionValue(), 0);
@@ -241,21 +242,19 @@ TEST_P(FileSystemItemFileType, FileTypeByKindAndKey)
 {
     const FileTypeCase& c = GetParam();
     FileSystemItem item;
-    item.setItemType(c.type);
-    EXPECT_EQ(item.kind(), c.kind);
+    item.setKind(c.kind);
+    EXPECT_EQ(item.itemType(), c.type);
     EXPECT_EQ(item.objectForKey(u"fileType"_qs), c.byKey);
     EXPECT_EQ(item.displayField(u"fileType"_qs), c.byKey);
     EXPECT_EQ(item.fileType(), c.getter);
-    FileSystemItem byKind;
-    byKind.setKind(c.kind);
-    EXPECT_EQ(byKind.itemType(), c.type);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileSystemItemFileType,
                          ::testing::ValuesIn(std::vector<FileTypeCase>{
                              {"file", 0, ItemKind::File, u"FILE"_qs, u"FILE"_qs},
                              {"folder", 1, ItemKind::Folder, u"FOLDER"_qs, u"FOLDER"_qs},
-                             {"alias", 2, ItemKind::Alias, QVariant(), u""_qs},
+                             {"link to a file", 2, ItemKind::LinkToFile, QVariant(), u""_qs},
+                             {"link to a folder", 1, ItemKind::LinkToFolder, u"FOLDER"_qs, u"FOLDER"_qs},
                          }),
                          zvtest::RowName());
 

@@ -181,6 +181,17 @@ TEST_F(PhotoTransformTest, DateCustomTextAndSequence)
     EXPECT_EQ(lastSequence, 4);
 }
 
+TEST_F(PhotoTransformTest, ThePaddingMaskKeepsATwoUnitCharacterWhole)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    ASSERT_TRUE(writeJpeg(path("b.jpg")));
+    PhotoSetup s;
+    s.fields = {field("<SEQUENCES_Number_Sequence>")};
+    s.padding = u"0"_qs + emoji; // one digit would cut the emoji in half
+    EXPECT_EQ(pass(s, {u"plain.jpg"_qs, u"b.jpg"_qs}),
+              QStringList({u"0"_qs + emoji + u"1.jpg"_qs, u"0"_qs + emoji + u"2.jpg"_qs}));
+}
+
 namespace {
 
 struct SeparatorCase {

@@ -1,8 +1,9 @@
-#include "engine/OptionValidation.h"
+#include "engine/methods/RenameMethods.h"
 #include "engine/PerFolderOrder.h"
 #include "engine/RenameSession.h"
 #include "engine/StatusRule.h"
 #include "engine/StatusText.h"
+#include "platform/SafeRename.h"
 
 #include "test_apply_tree.h"
 #include "TestNames.h"
@@ -36,9 +37,7 @@ FileSystemItemPtr memoryItem(const QString& path, int type = 0)
 {
     auto item = std::make_shared<FileSystemItem>();
     item->setFullPath(path);
-    item->setItemType(type);
-    item->setIsFile(type == 0);
-    item->setIsFolder(type == 1);
+    item->setKind(type == 0 ? ItemKind::File : type == 1 ? ItemKind::Folder : ItemKind::LinkToFile);
     return item;
 }
 
@@ -70,8 +69,7 @@ struct ValidationCase {
     std::function<void(RenameOptions&)> set;
     const char* title; // "" when the options pass
     const char* message;
-    const char* outlet;
-    int viewTag;
+    const char* focusKey; // the option whose field takes the focus; "": none
 };
 
 std::vector<ValidationCase> validationCases()
@@ -80,52 +78,52 @@ std::vector<ValidationCase> validationCases()
     const std::vector<Case> cases = {
         {"insert text empty, before-text too: only the first", TabInsertDelete,
          [](RenameOptions& o) { o.insertDeleteInsertOptionIndex = 3; }, "INSERTINVALIDINPUT", "ENTERVALIDVALUE",
-         "insertDeleteInsertField", 0},
+         "insertDeleteInsert"},
         {"insert before an empty text", TabInsertDelete,
          [](RenameOptions& o) {
              o.insertDeleteInsert = "x";
              o.insertDeleteInsertOptionIndex = 3;
          },
-         "INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001},
+         "INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "insertDeleteInsertAtBeforeText"},
         {"insert after an empty text", TabInsertDelete,
          [](RenameOptions& o) {
              o.insertDeleteInsert = "x";
              o.insertDeleteInsertOptionIndex = 4;
          },
-         "INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002},
+         "INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "insertDeleteInsertAtAfterText"},
         {"delete mode has no check", TabInsertDelete,
          [](RenameOptions& o) {
              o.isInsertDeleteInsert = false;
              o.isInsertDeleteDelete = true;
          },
-         "", "", "", 0},
+         "", "", ""},
         {"replace text missing", TabReplaceRemove, [](RenameOptions& o) { o.replaceRemoveThis = QString(); },
-         "REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThisField", 0},
+         "REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThis"},
         {"date before an empty text", TabDateTime, [](RenameOptions& o) { o.dateTimeOptionsIndex = 3; },
-         "DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840001},
+         "DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "dateTimeAtBeforeText"},
         {"date after an empty text", TabDateTime, [](RenameOptions& o) { o.dateTimeOptionsIndex = 4; },
-         "DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840002},
+         "DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "dateTimeAtAfterText"},
         {"general 8", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 8; }, "GENERALINVALIDINPUT",
-         "ENTERVALIDVALUE", "", 640001},
+         "ENTERVALIDVALUE", "generalRemoveAfterString"},
         {"general 9", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 9; }, "GENERALINVALIDINPUT",
-         "ENTERVALIDVALUE", "", 640002},
+         "ENTERVALIDVALUE", "generalRemoveFromString"},
         {"general 10", TabGeneral, [](RenameOptions& o) { o.generalOptionIndex = 10; }, "GENERALINVALIDINPUT",
-         "ENTERVALIDVALUE", "", 640003},
+         "ENTERVALIDVALUE", "generalFilenameMask"},
         {"general 10 with a mask", TabGeneral,
          [](RenameOptions& o) {
              o.generalOptionIndex = 10;
              o.generalFilenameMask = "###";
          },
-         "", "", "", 0},
-        {"audio mask", TabAudio, [](RenameOptions&) {}, "ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0},
-        {"photo mask", TabPhoto, [](RenameOptions&) {}, "PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0},
+         "", "", ""},
+        {"audio mask", TabAudio, [](RenameOptions&) {}, "ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", ""},
+        {"photo mask", TabPhoto, [](RenameOptions&) {}, "PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", ""},
         {"path before an empty text", TabPathComponents, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 3; },
-         "PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 940001},
+         "PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "pathComponentsAtBeforeText"},
         {"path after an empty text", TabPathComponents, [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; },
-         "PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 940002},
+         "PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "pathComponentsAtAfterText"},
         {"sequence has no check", TabSequence, [](RenameOptions& o) { o.alphaNumericPaddingMask = QString(); }, "", "",
-         "", 0},
-        {"list tab has no check", TabRenameFromList, [](RenameOptions&) {}, "", "", "", 0},
+         ""},
+        {"list tab has no check", TabRenameFromList, [](RenameOptions&) {}, "", "", ""},
     };
     return cases;
 }
@@ -140,7 +138,7 @@ TEST_P(OptionValidationOfTab, FirstFailingCheckOfTheTabWithItsField)
     RenameOptions o;
     o.selectedTab = c.tab;
     c.set(o);
-    const std::optional<ValidationFailure> f = OptionValidation::validate(o, c.tab);
+    const std::optional<ValidationFailure> f = RenameMethods::forTab(c.tab)->validate(o);
     if (!*c.title) {
         EXPECT_FALSE(f);
         return;
@@ -148,12 +146,11 @@ TEST_P(OptionValidationOfTab, FirstFailingCheckOfTheTabWithItsField)
     ASSERT_TRUE(f);
     EXPECT_EQ(s(f->titleKey), c.title);
     EXPECT_EQ(s(f->messageKey), c.message);
-    EXPECT_EQ(s(f->focusOutlet), c.outlet);
-    EXPECT_EQ(f->focusViewTag, c.viewTag);
+    EXPECT_EQ(s(f->focusKey), c.focusKey);
     // The pure check agrees with it.
     RenameOptions again;
     c.set(again);
-    EXPECT_EQ(s(OptionValidation::check(again, c.tab)->titleKey), c.title);
+    EXPECT_EQ(s(RenameMethods::forTab(c.tab)->check(again)->titleKey), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(, OptionValidationOfTab, ::testing::ValuesIn(validationCases()), zvtest::RowName());
@@ -167,7 +164,7 @@ TEST(OptionValidation, NormalisationIsWrittenBack)
     o.alphaNumericDecrementBy = "7";
     o.alphaNumericAlphabeticStartWith = "";
     o.alphaNumericPaddingMask = QString();
-    EXPECT_FALSE(OptionValidation::validate(o, TabSequence));
+    EXPECT_FALSE(RenameMethods::forTab(TabSequence)->validate(o));
     EXPECT_EQ(s(o.alphaNumericIncrementBy), "26");
     EXPECT_EQ(s(o.alphaNumericDecrementBy), "7");
     EXPECT_EQ(s(o.alphaNumericAlphabeticStartWith), "a");
@@ -176,7 +173,7 @@ TEST(OptionValidation, NormalisationIsWrittenBack)
     RenameOptions n;
     n.alphaNumericIncrementBy = "0";
     n.alphaNumericDecrementBy = "-4";
-    OptionValidation::validate(n, TabSequence);
+    RenameMethods::forTab(TabSequence)->validate(n);
     EXPECT_EQ(s(n.alphaNumericIncrementBy), "1");
     EXPECT_EQ(s(n.alphaNumericDecrementBy), "1");
 
@@ -185,17 +182,17 @@ TEST(OptionValidation, NormalisationIsWrittenBack)
     g.generalOptionIndex = 8;
     g.generalSwapPosition = QString();
     g.generalChangeExtension = QString();
-    EXPECT_TRUE(OptionValidation::validate(g, TabGeneral));
+    EXPECT_TRUE(RenameMethods::forTab(TabGeneral)->validate(g));
     EXPECT_EQ(s(g.generalSwapPosition), "1");
     EXPECT_FALSE(g.generalChangeExtension.isNull());
 
     // Tab 2 only after its check passed.
     RenameOptions r;
     r.replaceRemoveWith = QString();
-    EXPECT_TRUE(OptionValidation::validate(r, TabReplaceRemove));
+    EXPECT_TRUE(RenameMethods::forTab(TabReplaceRemove)->validate(r));
     EXPECT_TRUE(r.replaceRemoveWith.isNull());
     r.replaceRemoveThis = "x";
-    EXPECT_FALSE(OptionValidation::validate(r, TabReplaceRemove));
+    EXPECT_FALSE(RenameMethods::forTab(TabReplaceRemove)->validate(r));
     EXPECT_FALSE(r.replaceRemoveWith.isNull());
 }
 
@@ -203,15 +200,15 @@ TEST(OptionValidation, TheQuietVariantEmptiesTheOptionAndStops)
 {
     RenameOptions o;
     o.insertDeleteInsert = QString();
-    EXPECT_TRUE(OptionValidation::prepareQuietly(o, TabInsertDelete));
+    EXPECT_TRUE(RenameMethods::forTab(TabInsertDelete)->prepareQuietly(o));
     EXPECT_FALSE(o.insertDeleteInsert.isNull());
     EXPECT_TRUE(o.insertDeleteInsert.isEmpty());
 
     RenameOptions p;
     p.photoRenamingSeperator = QString();
-    EXPECT_TRUE(OptionValidation::prepareQuietly(p, TabPhoto));
+    EXPECT_TRUE(RenameMethods::forTab(TabPhoto)->prepareQuietly(p));
     EXPECT_FALSE(p.photoRenamingSeperator.isNull()); // corrected before the check here
-    EXPECT_FALSE(OptionValidation::prepareQuietly(p, TabSequence));
+    EXPECT_FALSE(RenameMethods::forTab(TabSequence)->prepareQuietly(p));
 }
 
 // ---- status rule -------------------------------------------------------------
@@ -289,6 +286,16 @@ INSTANTIATE_TEST_SUITE_P(
         {"own name is a status text, computed to another status", "Renaming (OK)", 0, "Rename Failed",
          StatusText::RenameFailed},
         {"own name is a status text, renamed", "Renaming (OK)", 0, "done.txt", ""},
+        // What apply would refuse is refused here already.
+        {"a C0 control", "a.txt", 0, u"c\u0001.txt"_qs, StatusText::RenameFailed},
+        {"a line feed", "a.txt", 0, u"c\n.txt"_qs, StatusText::RenameFailed},
+        {"a tab", "a.txt", 0, u"c\t.txt"_qs, StatusText::RenameFailed},
+        {"DEL", "a.txt", 0, u"c\u007f.txt"_qs, StatusText::RenameFailed},
+        {"a C1 control", "a.txt", 0, u"c\u009b.txt"_qs, StatusText::RenameFailed},
+        {"NUL", "a.txt", 0, u"c"_qs + QChar(0) + u".txt"_qs, StatusText::RenameFailed},
+        {"256 bytes", "a.txt", 0, QString(252, u'x') + u".txt"_qs, StatusText::RenameFailed},
+        {"255 bytes", "a.txt", 0, QString(251, u'x') + u".txt"_qs, ""},
+        {"128 letters of two bytes each", "a.txt", 0, QString(128, u'\u00e9'), StatusText::RenameFailed},
     }),
     zvtest::RowName());
 
@@ -410,7 +417,6 @@ TEST_F(Preview, PerFolderModeSortsAndRestartsTheSequenceInEachFolder)
     // The missing item takes no number.
     EXPECT_EQ(newNames(session.files), QStringList({"File Not Found", "n1", "n2", "n1"}));
     EXPECT_TRUE(session.isHasFilesForRenaming);
-    EXPECT_FALSE(session.isRulePreview);
 }
 
 TEST_F(Preview, WithoutPerFolderModeTheListKeepsItsOrder)
@@ -433,6 +439,24 @@ TEST_F(Preview, SameNewNameTwiceIsPendingTwiceAndAFolderGoneIsNotFound)
     QString error;
     EXPECT_TRUE(session.preview(options, error, NullProgressSink::instance(), fixedName("same.txt")));
     EXPECT_EQ(newNames(session.files), QStringList({"same.txt", "same.txt", "Folder Not Found"}));
+}
+
+TEST_F(Preview, ANameApplyWouldRefuseIsShownRefusedWithApplysReason)
+{
+    build(root, {"a.txt", "b.txt"});
+    list({"a.txt", "b.txt"});
+    options.selectedTab = TabSequence;
+    const auto refused
+        = [](FileSystemItem& item, const RenameOptions&, TransformPassState&, QString&) -> std::optional<bool> {
+        item.setNewFilename(item.filename() == u"a"_qs ? u"x\u001b[2J.txt"_qs : QString(300, u'y'));
+        return true;
+    };
+    QString error;
+    EXPECT_TRUE(session.preview(options, error, NullProgressSink::instance(), refused));
+    EXPECT_EQ(newNames(session.files), QStringList({"Rename Failed", "Rename Failed"}));
+    EXPECT_EQ(session.files[0]->errorMessage(), SafeRename::describe(SafeRename::NameProblem::HasControl));
+    EXPECT_EQ(session.files[1]->errorMessage(), SafeRename::describe(SafeRename::NameProblem::TooLong));
+    EXPECT_FALSE(session.isHasFilesForRenaming);
 }
 
 TEST_F(Preview, AFailingTransformLeavesNoChangesAndFailsThePass)

@@ -1,5 +1,6 @@
 // The registry of renaming methods: one method per tab, each rule kind found
 // from its text and back, and rule keys that are all option keys.
+#include "engine/OptionDerivedState.h"
 #include "engine/RenameOptions.h"
 #include "engine/TabTransform.h"
 #include "engine/methods/RenameMethods.h"
@@ -98,6 +99,41 @@ TEST(RenameMethods, EveryTabHasOneMethodAndNothingElseIsATab)
     EXPECT_EQ(RenameMethods::forTab(TabRenameFromList + 1), nullptr);
 }
 
+// A new usage store is seeded with these records in this order: the stored
+// file depends on it.
+TEST(RenameMethods, UsageNamesComeInSeedOrderFromTheMethodsInTabOrder)
+{
+    const QStringList expected = {
+        "Numeric And Alphabetic Sequence Renaming",
+        "Insert/Delete",
+        "Remove/Replace",
+        "Date & Time",
+        "General:Convert Filename to",
+        "General:Convert Extension to",
+        "General:Remove Extension",
+        "General:Add/Change Extension",
+        "General:Reverse Filename",
+        "General:Remove Spaces",
+        "General:Swap Filename by separator",
+        "General:Swap Filename by position",
+        "General:Filename Padding Mask",
+        "General:Convert filename to windows compatible",
+        "MP3 Renaming using ID3 Tags",
+        "Digital Photo Renaming using EXIF, IPTC",
+        "Path Components",
+        "Rename from list",
+    };
+    EXPECT_EQ(RenameMethods::usageNames(), expected);
+}
+
+TEST(RenameMethods, TheSelectedTabRangeIsTheRegistry)
+{
+    const auto range = OptionDerivedState::indexRange(OptionKey::selectedTab);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->min, 0);
+    EXPECT_EQ(range->max, int(RenameMethods::all().size()) - 1);
+}
+
 TEST(RenameMethods, TextsThatNameNoKindFindNoMethod)
 {
     for (const char* text : {"", "alphanumeric", "DateTime", "Path Components", "Rename from list"})
@@ -140,13 +176,17 @@ QStringList namesOf(const ReadRow& row, bool preparedForThePass)
     row.set(o);
     TransformPassState state;
     state.resetCounters(o);
-    if (preparedForThePass)
-        prepareTabTransform(state, o);
+    const RenameMethod& method = RenameMethods::of(o);
+    const std::shared_ptr<const PreparedTransform> prepared = method.prepare(o);
     QStringList got;
     for (const QString& path : row.paths) {
         FileSystemItem item = transformtest::itemAt(path);
         QString error;
-        const std::optional<bool> ran = applyTabTransform(item, o, state, error);
+        std::optional<bool> ran;
+        if (!preparedForThePass)
+            ran = method.apply(item, o, state, error);
+        else if (prepared)
+            ran = prepared->apply(item, state, error);
         if (!ran)
             continue;
         EXPECT_TRUE(*ran) << error.toStdString();

@@ -212,6 +212,19 @@ std::vector<NumericRunCase> numericRunCases()
         {"mask pads, suffix with separator", suffixDash("00"), 8, {"x", "x", "x"}, {"x-08", "x-09", "x-10"}, 11},
         {"mask keeps the first digits", suffixDash("00"), 123, {"x"}, {"x-12"}, 124},
         {"mask characters pad", suffixDash("ab9"), 7, {"x"}, {"x-ab7"}, 8},
+        // A cut inside a two-unit character moves past it, so that every item gets its name.
+        {"mask cut past a leading emoji",
+         suffixDash(kEmoji + "00"),
+         99,
+         {"x", "x"},
+         {"x-" + kEmoji + "99", "x-" + kEmoji + "100"},
+         101},
+        {"mask cut past a trailing emoji",
+         suffixDash("0" + kEmoji),
+         9,
+         {"x", "x"},
+         {"x-0" + kEmoji + "9", "x-010"},
+         11},
         {"never below zero", down, 2, {"a", "b", "c", "d", "e"}, {"2", "1", "0", "0", "0"}, 0},
         {"negative start counts as 0", SequenceOptions{}, -5, {"a", "b"}, {"0", "1"}, 2},
         {"counter replaces the name", SequenceOptions{}, 0, {"photo.jpg", "photo2.jpg"}, {"0.jpg", "1.jpg"}, 2},
@@ -260,12 +273,13 @@ TEST(NumericSequence, ChainedNameKeepsItsExtension)
 
 TEST(NumericSequence, FailureLeavesCounterAndName)
 {
-    // The mask's first unit is half a character: padding one digit would cut it.
+    // A separator of half a character makes a name that cannot be stored.
     FileSystemItem item = named(QStringLiteral("a.txt"));
     item.setNewFilename(QStringLiteral("kept.txt"));
     int64_t counter = 77;
     QString error;
-    EXPECT_FALSE(renameByNumeric(item, {.subffix = true, .addingMask = kEmoji + "0"}, counter, error));
+    EXPECT_FALSE(
+        renameByNumeric(item, {.subffix = true, .seperator = true, .seperatorString = kEmoji.left(1)}, counter, error));
     EXPECT_EQ(counter, 77);
     EXPECT_EQ(item.newFilename(), QStringLiteral("kept.txt"));
     EXPECT_FALSE(error.isEmpty());
@@ -348,6 +362,8 @@ std::vector<AlphabeticRunCase> alphabeticRunCases()
     mask.addingMask = QStringLiteral("00");
     SequenceOptions mask3;
     mask3.addingMask = QStringLiteral("000");
+    SequenceOptions emojiMask;
+    emojiMask.addingMask = "0" + kEmoji;
     SequenceOptions by30;
     by30.incrementBy = 30;
     SequenceOptions down26 = down;
@@ -365,6 +381,9 @@ std::vector<AlphabeticRunCase> alphabeticRunCases()
         {"a - 26 gives a", down26, "a", {"n", "n"}, {"a", "a"}, "a"},
         {"mask cuts the start value", mask, "abc", {"n", "n"}, {"ab", "ac"}, "ad"},
         {"mask pads", mask3, "b", {"n"}, {"00b"}, "c"},
+        {"mask cut past an emoji pads", emojiMask, "b", {"n", "n"}, {"0" + kEmoji + "b", "0" + kEmoji + "c"}, "d"},
+        // The next value settles on letters, as any value with a non-letter does.
+        {"start value cut past an emoji", mask, "a" + kEmoji + "b", {"n"}, {"a" + kEmoji}, "baa"},
         {"step 30 counts by 26", by30, "a", {"n", "n"}, {"a", "az"}, "bz"},
         {"prefix and suffix", around, "a", {"n.txt"}, {"a_n_a.txt"}, "b"},
         {"empty start is a", SequenceOptions{}, "", {"n"}, {"a"}, "b"},
@@ -499,11 +518,12 @@ INSTANTIATE_TEST_SUITE_P(, AlphabeticSequenceInnerNonLetters,
 
 TEST(AlphabeticSequence, FailureKeepsTheValueReached)
 {
-    // A mask of one character outside the BMP cut to one unit: the name is refused.
+    // A separator of half a character makes a name that cannot be stored.
     FileSystemItem item = named(QStringLiteral("a.txt"));
     QString counter = QStringLiteral("bc");
     QString error;
-    EXPECT_FALSE(renameByAlphabetic(item, {.addingMask = kEmoji + "0"}, counter, error));
+    EXPECT_FALSE(renameByAlphabetic(item, {.subffix = true, .seperator = true, .seperatorString = kEmoji.left(1)},
+                                    counter, error));
     EXPECT_EQ(item.newFilename(), QString());
     EXPECT_EQ(counter, QStringLiteral("bc"));
 }

@@ -781,6 +781,24 @@ std::vector<CorruptCase> corruptFiles()
         cases.push_back({"nesting bomb", b.finish(inner)});
     }
     {
+        // A few KB that would take about 100 MB spelled out.
+        B b(2, 2);
+        const int text = b.raw(B::asciiBytes(QByteArray(10000, 'x')));
+        cases.push_back(
+            {"one long text referred to many times", b.finish(b.raw(b.arrayBytes(QList<int>(5000, text))))});
+    }
+    {
+        // A deep list read once near the top, and again at the bottom of another deep list.
+        B b(2, 2);
+        int deep = b.raw(b.arrayBytes({}));
+        for (int i = 0; i < 300; ++i)
+            deep = b.raw(b.arrayBytes({deep}));
+        int other = b.raw(b.arrayBytes({deep}));
+        for (int i = 0; i < 300; ++i)
+            other = b.raw(b.arrayBytes({other}));
+        cases.push_back({"a shared list met too deep", b.finish(b.raw(b.arrayBytes({deep, other})))});
+    }
+    {
         // Every array holds the one before it twice: 2^60 values if expanded.
         B b;
         int inner = b.raw(B::asciiBytes("x"));
@@ -803,6 +821,24 @@ TEST_P(PlistBinaryCorrupt, CorruptFilesAreErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P(, PlistBinaryCorrupt, ::testing::ValuesIn(corruptFiles()), zvtest::RowName());
+
+TEST(PlistBinary, AnObjectReferredToManyTimesIsReadOnceAndShared)
+{
+    BinaryPlistBuilder b(2, 2);
+    const int text = b.raw(BinaryPlistBuilder::asciiBytes(QByteArray(1000, 'x')));
+    const int inner = b.raw(b.arrayBytes({text, text}));
+    Plist::Document doc;
+    ASSERT_TRUE(Plist::readBinary(b.finish(b.raw(b.arrayBytes(QList<int>(100, inner)))), &doc, nullptr));
+    const QVariantList list = doc.root.toList();
+    ASSERT_EQ(list.size(), 100);
+    const QString first = list.first().toList().first().toString();
+    EXPECT_EQ(first, QString(1000, u'x'));
+    for (const QVariant& v : list) {
+        ASSERT_EQ(v.toList().size(), 2);
+        for (const QVariant& t : v.toList())
+            EXPECT_EQ(t.toString().constData(), first.constData()); // the same text, not a copy
+    }
+}
 
 TEST(PlistBinary, NullAndSharedObjects)
 {

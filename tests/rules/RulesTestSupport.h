@@ -9,6 +9,7 @@
 #include "platform/KeyedArchive.h"
 #include "platform/Plist.h"
 #include "TestEnv.h"
+#include "platform/BinaryPlistBuilder.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -89,6 +90,49 @@ using zvtest::ScopedFileSizeLimit;
 inline QVariant uid(quint64 v)
 {
     return QVariant::fromValue(Plist::Uid{v});
+}
+
+// Binary documents of a few KB whose values, spelled out, pass the reader's
+// budget: many references to one long text. As a profile, a dictionary whose
+// one unknown key holds the list of references; as a rule file, a list of references to
+// one rule that holds the text.
+inline QByteArray spelledOutProfile()
+{
+    zvtest::BinaryPlistBuilder b(2, 2);
+    const int text = b.raw(zvtest::BinaryPlistBuilder::asciiBytes(QByteArray(10000, 'x')));
+    const int array = b.raw(b.arrayBytes(QList<int>(5000, text)));
+    const int key = b.raw(zvtest::BinaryPlistBuilder::asciiBytes("padding"));
+    return b.finish(b.raw(b.dictBytes({key}, {array})));
+}
+
+inline QByteArray spelledOutRuleFile()
+{
+    using B = zvtest::BinaryPlistBuilder;
+    B b(2, 2);
+    const int keys[]
+        = {b.raw(B::asciiBytes("rule")), b.raw(B::asciiBytes("type")), b.raw(B::asciiBytes("generalChangeExtension"))};
+    const int general = b.raw(B::asciiBytes("General"));
+    const int text = b.raw(B::asciiBytes(QByteArray(10000, 'x')));
+    const int rule = b.raw(b.dictBytes({keys[0], keys[1], keys[2]}, {general, general, text}));
+    return b.finish(b.raw(b.arrayBytes(QList<int>(5000, rule))));
+}
+
+// An XML document one byte past the 4 MB that a document may have: a profile
+// or rule file of the program is a few hundred KB at most.
+inline QByteArray oversizedXml(const QByteArray& open, const QByteArray& close)
+{
+    constexpr qsizetype limit = 4 * 1024 * 1024;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + open + "<string>";
+    const QByteArray tail = "</string>" + close + "</plist>\n";
+    return head + QByteArray(limit + 1 - head.size() - tail.size(), 'x') + tail;
+}
+
+// The same as a rule file of one rule that holds the long text.
+inline QByteArray oversizedRuleFile()
+{
+    return oversizedXml("<array><dict><key>rule</key><string>General</string><key>type</key><string>General</string>"
+                        "<key>padding</key>",
+                        "</dict></array>");
 }
 
 inline QByteArray xmlOf(const QVariant& root)

@@ -1,9 +1,11 @@
-// Texts with NUL or control characters in loaded profiles and rule files are
-// refused value by value, like any other wrong value.
+// Texts with NUL or control characters are loaded as they were stored, in every
+// store the program writes: apply refuses a new name that holds one, and a text
+// dropped at load would be lost at the next save.
 #include "RulesTestSupport.h"
 #include "TestNames.h"
 
 #include "engine/MetaDataFieldArchive.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/Preferences.h"
 #include "rules/ProfileSession.h"
@@ -20,61 +22,70 @@ using namespace rulestest;
 
 namespace {
 
-struct TextCase {
-    const char* name;
-    const char* kind; // of the rule that holds the key
-    const char* type;
-    QString key;
-    QVariant value; // a text, or a list of texts
-    bool loaded;
+enum class Store { ProfileFile, Defaults, RuleFile, LastRule };
+
+struct StoredCharacter {
+    const char* character;
+    char16_t unit;
 };
 
-QString withNul(const char* a, const char* b)
+const StoredCharacter storedCharacters[] = {
+    {"tab", u'\t'},   {"line feed", u'\n'}, {"carriage return", u'\r'}, {"U+0001", 0x01},   {"escape", 0x1B},
+    {"U+001F", 0x1F}, {"DEL", 0x7F},        {"next line (C1)", 0x85},   {"CSI (C1)", 0x9B}, {"NUL", 0x00},
+};
+
+struct RoundTripCase {
+    std::string name;
+    char16_t unit;
+    Store store;
+};
+
+std::vector<RoundTripCase> roundTripCases()
 {
-    return QString::fromUtf8(a) + QChar(0) + QString::fromUtf8(b);
+    const std::pair<Store, const char*> stores[] = {{Store::ProfileFile, "profile file"},
+                                                    {Store::Defaults, "DEFAULTS"},
+                                                    {Store::RuleFile, "rule file"},
+                                                    {Store::LastRule, "LASTRULE"}};
+    std::vector<RoundTripCase> cases;
+    for (const auto& [store, storeName] : stores)
+        for (const StoredCharacter& c : storedCharacters)
+            cases.push_back({std::string(c.character) + " in a " + storeName, c.unit, store});
+    return cases;
 }
 
-std::vector<TextCase> textCases()
+// A text of the option that holds the character twice, once at an end.
+QString textWith(const QString& key, char16_t unit)
 {
-    const QString insert = u"insertDeleteInsert"_qs;
-    const QString search = u"replaceRemoveThis"_qs;
-    return {
-        {"NUL in an inserted text", "InsertDelete", "Insert", insert, withNul("a", "b"), false},
-        {"line feed in a prefix", "PrefixSuffix", "As String", u"prefixSuffixPrefix"_qs, u"a\nb"_qs, false},
-
-        {"DEL in a separator", "AlphaNumeric", "Numeric", u"alphaNumericSeperator"_qs, u"a\x7f"_qs, false},
-        {"C1 control in an extension", "General", "General", u"generalChangeExtension"_qs, u"jp\u009bg"_qs, false},
-        {"NUL in a searched text", "ReplaceRemove", "Replace", search, withNul("x", ""), false},
-        {"escape in a searched text", "ReplaceRemove", "Replace", search, u"\x1b[2J"_qs, false},
-        // Existing names may hold these, so a text that looks for them keeps them;
-        // a tab stays in any text (apply refuses the name made with it).
-        {"tab in a searched text", "ReplaceRemove", "Replace", search, u"a\tb"_qs, true},
-        {"tab in a replacement", "ReplaceRemove", "Replace", u"replaceRemoveWith"_qs, u"a\tb"_qs, true},
-        {"C1 control in a searched text", "ReplaceRemove", "Replace", search, u"a\u0085b"_qs, true},
-        {"ordinary text", "InsertDelete", "Insert", insert, u"é – 🎉 & <x> \"q\""_qs, true},
-        {"line feed in a list entry", "ID3", "ID3Tag", u"id3Extensions"_qs, QStringList{u".mp3"_qs, u".og\ng"_qs},
-         false},
-        {"a list of plain entries", "ID3", "ID3Tag", u"id3Extensions"_qs, QStringList{u".mp3"_qs, u".ogg"_qs}, true},
-    };
+    return u"a"_qs + QChar(unit) + key + QChar(unit);
 }
 
-const QString keptText = u"kept"_qs;
-const QStringList keptList = {u".kept"_qs};
-
-void setKept(RenameOptions& o, const TextCase& c)
+// Texts a rule holds that a load does not take as they stand: the mask texts
+// (made again from the lists) and the occurrence range of a replace rule (the
+// rule holds the range, not the fields).
+bool isTakenAsStored(const QString& key)
 {
-    if (c.value.typeId() == QMetaType::QStringList)
-        o.setValue(c.key, keptList);
-    else
-        o.setValue(c.key, keptText);
+    static const QStringList made = {OptionKey::photoRenamingMask, OptionKey::id3RenamingMask,
+                                     OptionKey::replaceRemoveOccuranceCount, OptionKey::replaceRemoveStartOnOccurrence};
+    return !made.contains(key);
 }
 
-void expectOutcome(const RenameOptions& o, const TextCase& c, const QStringList& skippedKeys)
-{
-    const QVariant kept = c.value.typeId() == QMetaType::QStringList ? QVariant(keptList) : QVariant(keptText);
-    EXPECT_EQ(o.value(c.key), c.loaded ? c.value : kept);
-    EXPECT_EQ(skippedKeys.contains(c.key), !c.loaded) << skippedKeys.join(u',').toStdString();
-}
+// Every sub-kind of every rule kind: together they hold every text option a rule carries.
+const std::pair<QString, QString> ruleTypes[] = {
+    {RuleKind::AlphaNumeric, RuleKind::Numeric},
+    {RuleKind::AlphaNumeric, RuleKind::Alphabetic},
+    {RuleKind::InsertDelete, RuleKind::Insert},
+    {RuleKind::InsertDelete, RuleKind::Delete},
+    {RuleKind::ReplaceRemove, RuleKind::Replace},
+    {RuleKind::ReplaceRemove, RuleKind::Remove},
+    {RuleKind::ReplaceRemove, RuleKind::RemoveCharacters},
+    {RuleKind::PrefixSuffix, RuleKind::AsString},
+    {RuleKind::PrefixSuffix, RuleKind::AsDate},
+    {RuleKind::DateTime, RuleKind::DateTimeType},
+    {RuleKind::General, RuleKind::GeneralType},
+    {RuleKind::ID3, RuleKind::ID3Tag},
+    {RuleKind::Photo, RuleKind::PhotoType},
+    {RuleKind::PathComponents, RuleKind::PathComponentsType},
+};
 
 struct LoadedTexts : ::testing::Test {
     QTemporaryDir dir;
@@ -83,70 +94,118 @@ struct LoadedTexts : ::testing::Test {
     void TearDown() override { defaults.settings().clear(); }
 };
 
-struct LoadedTextsValue : LoadedTexts, ::testing::WithParamInterface<TextCase> { };
+struct LoadedTextsRoundTrip : LoadedTexts, ::testing::WithParamInterface<RoundTripCase> {
+    // The whole option state through a profile file or DEFAULTS.
+    void roundTripSettings(const RoundTripCase& c)
+    {
+        RenameOptions written = variedOptions();
+        for (const OptionInfo& info : RenameOptions::allOptions()) {
+            if (info.kind == OptionKind::Text)
+                written.setValue(info.key, textWith(info.key, c.unit));
+            else if (info.kind == OptionKind::StringList)
+                written.setValue(info.key, QStringList{textWith(info.key, c.unit), u".ok"_qs});
+        }
+        written.photoMetaDataList = {MetaDataField::custom(textWith(u"field"_qs, c.unit))};
+        // The mask texts are made from the lists, as a load makes them.
+        MaskText::resetPhotoMask(written);
+        MaskText::resetID3Mask(written);
+        const RenameSettings settings = SettingsDictionary::getCurrentSettings(written);
+        const QString file = dir.filePath(u"p.zvprofile"_qs);
+        if (c.store == Store::ProfileFile) {
+            ASSERT_TRUE(ProfileFile::write(file, settings, nullptr));
+        } else {
+            defaults.setDefaults(settings);
+        }
+        defaults.sync();
+
+        RenameOptions loaded;
+        loaded.resetToDefaults();
+        RuleChain rules;
+        Preferences prefs;
+        ScriptedPrompter prompter;
+        UserDefaults reread;
+        ProfileSession session(loaded, rules, prefs, reread, prompter);
+        SettingsDictionary::ApplyReport report;
+        session.setOptionsReplacedHandler([&](const SettingsDictionary::ApplyReport& r) { report = r; });
+        if (c.store == Store::ProfileFile) {
+            ASSERT_TRUE(session.setCurrentSettings(file));
+        } else {
+            session.restoreAtLaunch();
+        }
+        EXPECT_EQ(report.skippedKeys, QStringList());
+        EXPECT_EQ(differingKeys(loaded, written), QStringList());
+        EXPECT_EQ(prompter.alertCount(), 0);
+        // What is saved again is what was stored.
+        EXPECT_EQ(SettingsDictionary::getCurrentSettings(loaded), settings);
+    }
+
+    // One rule of every sub-kind through a rule file or LASTRULE.
+    void roundTripRules(const RoundTripCase& c)
+    {
+        RuleChain chain;
+        for (const auto& [kind, type] : ruleTypes) {
+            RuleDictionary rule = {{RuleKey::Rule, kind}, {RuleKey::Type, type}, {RuleKey::IsActive, u"1"_qs}};
+            for (const QString& key : RenameMethods::forRuleKind(kind)->ruleKeys(type)) {
+                const OptionInfo* info = RenameOptions::info(key);
+                if (info && info->kind == OptionKind::Text && isTakenAsStored(key))
+                    rule.insert(key, textWith(key, c.unit));
+                else if (info && info->kind == OptionKind::StringList && key != OptionKey::photoMetaDataList)
+                    rule.insert(key, QVariantList{textWith(key, c.unit)});
+            }
+            chain.append(rule);
+        }
+        RuleChain read;
+        if (c.store == Store::RuleFile) {
+            const QString file = dir.filePath(u"r.zvrule"_qs);
+            ASSERT_TRUE(RuleFile::write(file, chain, nullptr));
+            const RuleFile::ReadResult r = RuleFile::read(file);
+            ASSERT_TRUE(r.chain.has_value()) << r.error.toStdString();
+            read = *r.chain;
+        } else {
+            defaults.setLastRule(chain);
+            defaults.sync();
+            UserDefaults reread;
+            ASSERT_EQ(reread.lastRule(&read), UserDefaults::ChainState::Read);
+        }
+        ASSERT_EQ(read, chain);
+        for (const RuleDictionary& rule : std::as_const(read)) {
+            RenameOptions o;
+            o.resetToDefaults();
+            const RuleLoader::LoadResult r = RuleLoader::setRule(o, &rule);
+            EXPECT_EQ(r.skippedKeys, QStringList()) << RuleValues::type(rule).toStdString();
+            for (auto it = rule.constBegin(); it != rule.constEnd(); ++it) {
+                const OptionInfo* info = RenameOptions::info(it.key());
+                if (info && info->kind == OptionKind::Text && isTakenAsStored(it.key())) {
+                    EXPECT_EQ(o.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+                }
+            }
+        }
+    }
+};
 
 } // namespace
 
-TEST_P(LoadedTextsValue, AProfileRefusesTextsWithControlCharactersValueByValue)
+TEST_P(LoadedTextsRoundTrip, EveryTextOptionRoundTripsByteForByte)
 {
-    const TextCase& c = GetParam();
-    RenameOptions written;
-    written.resetToDefaults();
-    written.prefixSuffixSuffix = u"applied"_qs;
-    RenameSettings s = SettingsDictionary::getCurrentSettings(written);
-    s.insert(c.key,
-             c.value.typeId() == QMetaType::QStringList ? QVariant(KeyedArchive::archiveStrings(c.value.toStringList()))
-                                                        : c.value);
-    const QString file = dir.filePath(u"p.zvprofile"_qs);
-    ASSERT_TRUE(ProfileFile::write(file, s, nullptr));
-
-    RenameOptions options;
-    options.resetToDefaults();
-    setKept(options, c);
-    RuleChain rules;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    ProfileSession session(options, rules, prefs, defaults, prompter);
-    SettingsDictionary::ApplyReport report;
-    session.setOptionsReplacedHandler([&](const SettingsDictionary::ApplyReport& r) { report = r; });
-    ASSERT_TRUE(session.setCurrentSettings(file));
-    expectOutcome(options, c, report.skippedKeys);
-    EXPECT_EQ(options.prefixSuffixSuffix, u"applied"_qs); // the other values are loaded
-    EXPECT_EQ(prompter.alertCount(), 0);
+    const RoundTripCase& c = GetParam();
+    if (c.store == Store::ProfileFile || c.store == Store::Defaults)
+        roundTripSettings(c);
+    else
+        roundTripRules(c);
 }
 
-TEST_F(LoadedTexts, AProfileRefusesAMaskFieldWithAControlCharacter)
+INSTANTIATE_TEST_SUITE_P(, LoadedTextsRoundTrip, ::testing::ValuesIn(roundTripCases()), zvtest::RowName());
+
+TEST_F(LoadedTexts, AProfileLoadsAMaskFieldWithAControlCharacterAsStored)
 {
     RenameOptions written;
     written.resetToDefaults();
     RenameSettings s = SettingsDictionary::getCurrentSettings(written);
-    s.insert(u"photoMetaDataList"_qs, MetaDataFieldArchive::archive({MetaDataField::custom(u"a\nb"_qs)}));
+    const QList<MetaDataField> fields = {MetaDataField::custom(u"a\nb"_qs)};
+    s.insert(u"photoMetaDataList"_qs, MetaDataFieldArchive::archive(fields));
     RenameOptions o = variedOptions();
     SettingsDictionary::ApplyReport report;
     SettingsDictionary::setSettings(o, s, &report);
-    EXPECT_EQ(o.photoMetaDataList, variedOptions().photoMetaDataList);
-    EXPECT_TRUE(report.skippedKeys.contains(u"photoMetaDataList"_qs));
+    EXPECT_EQ(o.photoMetaDataList, fields);
+    EXPECT_FALSE(report.skippedKeys.contains(u"photoMetaDataList"_qs));
 }
-
-TEST_P(LoadedTextsValue, ARuleFileRefusesTextsWithControlCharactersValueByValue)
-{
-    const TextCase& c = GetParam();
-    RuleDictionary rule = {{RuleKey::Rule, QString::fromUtf8(c.kind)},
-                           {RuleKey::Type, QString::fromUtf8(c.type)},
-                           {RuleKey::IsActive, u"1"_qs},
-                           {c.key, c.value}};
-    const QString file = dir.filePath(u"r.zvrule"_qs);
-    ASSERT_TRUE(RuleFile::write(file, RuleChain{rule}, nullptr));
-    const RuleFile::ReadResult read = RuleFile::read(file);
-    ASSERT_TRUE(read.chain.has_value()) << read.error.toStdString();
-    ASSERT_EQ(read.chain->size(), 1);
-
-    RenameOptions o;
-    o.resetToDefaults();
-    setKept(o, c);
-    const RuleLoader::LoadResult r = RuleLoader::setRule(o, &read.chain->first());
-    EXPECT_TRUE(r.known);
-    expectOutcome(o, c, r.skippedKeys);
-}
-
-INSTANTIATE_TEST_SUITE_P(, LoadedTextsValue, ::testing::ValuesIn(textCases()), zvtest::RowName());

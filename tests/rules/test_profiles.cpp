@@ -128,6 +128,10 @@ const std::vector<UnreadableCase> unreadableProfiles = {
     {"deleted", [](const QString&, const QByteArray&) {}},
     {"pipe", [](const QString& p, const QByteArray&) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
     {"folder", [](const QString& p, const QByteArray&) { ASSERT_TRUE(QDir().mkpath(p)); }},
+    {"shared values spelled out past the budget",
+     [](const QString& p, const QByteArray&) { writeBytes(p, spelledOutProfile()); }},
+    {"past the size that is read",
+     [](const QString& p, const QByteArray&) { writeBytes(p, oversizedXml("<dict><key>padding</key>", "</dict>")); }},
 };
 
 struct UnreadableProfile : ProfileFixture, ::testing::WithParamInterface<UnreadableCase> { };
@@ -185,6 +189,37 @@ TEST_F(ProfileFixture, ProfileWithBadValuesLoadsItsGoodOnes)
     EXPECT_EQ(options.selectedTab, 3);
     EXPECT_EQ(lastReport.skippedKeys, (QStringList{u"photoMetaDataList"_qs, u"selectedTab"_qs}));
 }
+
+namespace {
+// Where a load of the whole option state comes from.
+enum class StateSource { ProfileFile, Defaults };
+struct KeptValues : ProfileFixture, ::testing::WithParamInterface<StateSource> { };
+} // namespace
+
+// Values refused at a load are told once, by name: the user would otherwise take
+// the kept values for the stored ones.
+TEST_P(KeptValues, ValuesKeptAtALoadAreReportedOnceByName)
+{
+    RenameSettings s = SettingsDictionary::getCurrentSettings(stateWithPrefix(u"good"_qs));
+    s.insert(u"selectedTab"_qs, u"99"_qs);
+    s.insert(u"prefixSuffixSuffix"_qs, QVariantList{u"not a text"_qs});
+    if (GetParam() == StateSource::ProfileFile) {
+        const QString file = path(u"kept.zvprofile"_qs);
+        ASSERT_TRUE(ProfileFile::write(file, s, nullptr));
+        ASSERT_TRUE(session.setCurrentSettings(file));
+    } else {
+        defaults.setDefaults(s);
+        session.restoreAtLaunch();
+    }
+    EXPECT_EQ(options.prefixSuffixPrefix, u"good"_qs);
+    ASSERT_EQ(prompter.alertCount(), 1);
+    EXPECT_EQ(prompter.shown()[0].message, zvText("PROFILEVALUESKEPT").arg(u"prefixSuffixSuffix, selectedTab"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeptValues, ::testing::Values(StateSource::ProfileFile, StateSource::Defaults),
+                         [](const auto& info) {
+                             return info.param == StateSource::ProfileFile ? "ProfileFile" : "Defaults";
+                         });
 
 TEST_F(ProfileFixture, SavingWritesAtomicallyAndReportsFailures)
 {
@@ -286,8 +321,9 @@ TEST_F(ProfileFixture, EmptyProfileResetsEverything)
 
 namespace {
 
-// A "LASTPROFILE" value: none, a readable profile, "" or a deleted file.
-enum class Stored { None, Profile, Empty, Deleted };
+// A "LASTPROFILE" value: none, a readable profile, "", a deleted file or one
+// that is there and cannot be read.
+enum class Stored { None, Profile, Empty, Deleted, Damaged };
 
 struct RestoreCase {
     const char* name;
@@ -314,6 +350,8 @@ struct LaunchRestore : ProfileFixture, ::testing::WithParamInterface<RestoreCase
             return u""_qs;
         case Stored::Deleted:
             return path(u"deleted.zvprofile"_qs);
+        case Stored::Damaged:
+            return path(u"damaged.zvprofile"_qs);
         }
         return std::nullopt;
     }
@@ -326,6 +364,7 @@ TEST_P(LaunchRestore, LaunchRestoreOrder)
 {
     const RestoreCase& c = GetParam();
     profile = writeProfile(u"last.zvprofile"_qs, stateWithPrefix(u"from profile"_qs));
+    ASSERT_TRUE(zvtest::writeFile(*value(Stored::Damaged), spelledOutProfile()));
     defaults.settings().clear();
     if (const auto last = value(c.lastProfile))
         defaults.setLastProfile(*last);
@@ -342,18 +381,20 @@ TEST_P(LaunchRestore, LaunchRestoreOrder)
     EXPECT_EQ(prompter.alertCount(), c.alerts);
 }
 
-INSTANTIATE_TEST_SUITE_P(, LaunchRestore,
-                         ::testing::ValuesIn(std::vector<RestoreCase>{
-                             {"nothing stored", Stored::None, false, u""_qs, Stored::None, Stored::None, 0},
-                             {"only DEFAULTS", Stored::None, true, defaultsState, Stored::None, Stored::None, 0},
-                             {"a last profile wins over DEFAULTS", Stored::Profile, true, u"from profile"_qs,
-                              Stored::Profile, Stored::Profile, 0},
-                             {"an empty last profile: DEFAULTS", Stored::Empty, true, defaultsState, Stored::None,
-                              Stored::Empty, 0},
-                             {"a deleted last profile: reported, DEFAULTS", Stored::Deleted, true, defaultsState,
-                              Stored::None, Stored::Empty, 1},
-                         }),
-                         zvtest::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    , LaunchRestore,
+    ::testing::ValuesIn(std::vector<RestoreCase>{
+        {"nothing stored", Stored::None, false, u""_qs, Stored::None, Stored::None, 0},
+        {"only DEFAULTS", Stored::None, true, defaultsState, Stored::None, Stored::None, 0},
+        {"a last profile wins over DEFAULTS", Stored::Profile, true, u"from profile"_qs, Stored::Profile,
+         Stored::Profile, 0},
+        {"an empty last profile: DEFAULTS", Stored::Empty, true, defaultsState, Stored::None, Stored::Empty, 0},
+        // Deleted in the profile sheet, say: nothing to tell.
+        {"a deleted last profile: DEFAULTS", Stored::Deleted, true, defaultsState, Stored::None, Stored::Empty, 0},
+        {"a damaged last profile: reported, DEFAULTS", Stored::Damaged, true, defaultsState, Stored::None,
+         Stored::Empty, 1},
+    }),
+    zvtest::RowName());
 
 namespace {
 
@@ -402,17 +443,29 @@ INSTANTIATE_TEST_SUITE_P(
          [] { return RuleChain(); }, false},
         {"garbage: empty, and the key goes", [] { return std::optional<QString>(u"\u0001\u0002garbage"_qs); },
          [] { return RuleChain(); }, false},
+        {"past the size that is read: empty, and the key goes",
+         [] { return std::optional<QString>(QString::fromUtf8(oversizedRuleFile())); }, [] { return RuleChain(); },
+         false},
     }),
     zvtest::RowName());
 
-TEST_F(ProfileFixture, UnreadableDefaultsLeaveTheOptions)
+namespace {
+struct UnreadableDefaults : ProfileFixture, ::testing::WithParamInterface<QString> { };
+} // namespace
+
+TEST_P(UnreadableDefaults, UnreadableDefaultsLeaveTheOptions)
 {
-    defaults.settings().setValue(UserDefaults::DefaultsKey, u"<plist><array/></plist>"_qs);
+    defaults.settings().setValue(UserDefaults::DefaultsKey, GetParam());
     const RenameOptions before = options;
     session.restoreAtLaunch();
     EXPECT_TRUE(options == before);
     EXPECT_EQ(replacedCount, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnreadableDefaults,
+                         ::testing::Values(u"<plist><array/></plist>"_qs,
+                                           QString::fromUtf8(oversizedXml("<dict><key>padding</key>", "</dict>"))),
+                         [](const auto& info) { return info.index == 0 ? "NotADictionary" : "PastTheSizeThatIsRead"; });
 
 TEST_F(ProfileFixture, QuitStoresTheState)
 {

@@ -240,8 +240,7 @@ struct FailedCheckCase {
     int tab;
     std::function<void(RenameOptions&)> set;
     const char* title;
-    int viewTag;
-    QString outlet;
+    QString focusKey; // the option whose field takes the focus; "": none
 };
 
 class RuleBuilderFailedCheck : public ::testing::TestWithParam<FailedCheckCase> { };
@@ -258,8 +257,7 @@ TEST_P(RuleBuilderFailedCheck, FailedCheckShowsOneAlertAndAddsNothing)
     const RuleBuilder::AddResult added = RuleBuilder::addToRule(chain, o, prompter);
     EXPECT_EQ(added.outcome, RuleBuilder::AddOutcome::CheckFailed);
     ASSERT_TRUE(added.failure.has_value());
-    EXPECT_EQ(added.failure->focusViewTag, c.viewTag);
-    EXPECT_EQ(added.failure->focusOutlet, c.outlet);
+    EXPECT_EQ(added.failure->focusKey, c.focusKey);
     EXPECT_EQ(chain.size(), 1);
     ASSERT_EQ(prompter.shown().size(), 1); // no second "UNABLETOADDRULE" alert
     EXPECT_EQ(prompter.shown()[0].title, Strings::text(QString::fromLatin1(c.title)));
@@ -272,24 +270,24 @@ INSTANTIATE_TEST_SUITE_P(, RuleBuilderFailedCheck,
                                   o.insertDeleteInsertOptionIndex = 3;
                                   o.insertDeleteInsertAtBeforeText = u""_qs;
                               },
-                              "INSERTTEXTATBEFORETEXT", 740001, QString()},
+                              "INSERTTEXTATBEFORETEXT", OptionKey::insertDeleteInsertAtBeforeText},
                              {"nothing to insert", 1, [](RenameOptions& o) { o.insertDeleteInsert = QString(); },
-                              "INSERTINVALIDINPUT", 0, u"insertDeleteInsertField"_qs},
+                              "INSERTINVALIDINPUT", OptionKey::insertDeleteInsert},
                              {"general padding mask empty", 5,
                               [](RenameOptions& o) {
                                   OptionDerivedState::chooseGeneralOperation(o, 10);
                                   o.generalFilenameMask = QString();
                               },
-                              "GENERALINVALIDINPUT", 640003, QString()},
+                              "GENERALINVALIDINPUT", OptionKey::generalFilenameMask},
                              {"photo mask empty", 7,
                               [](RenameOptions& o) {
                                   o.photoMetaDataList.clear();
                                   MaskText::resetPhotoMask(o);
                               },
-                              "PHOTOINVALIDINPUT", 0, QString()},
+                              "PHOTOINVALIDINPUT", QString()},
                              {"path components after an empty text", 8,
-                              [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; }, "PATHTEXTATAFTERTEXT", 940002,
-                              QString()},
+                              [](RenameOptions& o) { o.pathComponentsOptionsIndex = 4; }, "PATHTEXTATAFTERTEXT",
+                              OptionKey::pathComponentsAtAfterText},
                          }),
                          zvtest::RowName());
 

@@ -7,6 +7,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "rules/RuleBuilder.h"
 #include "rules/RuleChainPreview.h"
+#include "rules/RuleLoader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -276,3 +277,78 @@ TEST(RuleChainPreview, CancelStopsAfterTheCurrentItem)
     f.run({replaceRule(u"a"_qs, u"b"_qs)}, nullptr, sink);
     EXPECT_EQ(f.newNames(), (QStringList{u"b1.txt"_qs, u"b2.txt"_qs, u"from before"_qs}));
 }
+
+namespace {
+
+// A value stored in a rule as another property-list type than the builder writes.
+struct StoredValueCase {
+    const char* name;
+    QString key;
+    QVariant stored;
+    QVariant asText; // what the rule means by it; invalid when it cannot be read
+};
+
+const std::vector<StoredValueCase> storedValueCases = {
+    {"an integer replacement", u"replaceRemoveWith"_qs, qint64(5), u"5"_qs},
+    {"a flag as replacement", u"replaceRemoveWith"_qs, true, u"1"_qs},
+    {"a real replacement", u"replaceRemoveWith"_qs, 2.5, u"2.5"_qs},
+    {"an integer searched text", u"replaceRemoveThis"_qs, qint64(0), u"0"_qs},
+    {"a list as replacement", u"replaceRemoveWith"_qs, QVariantList{u"5"_qs}, QVariant()},
+    {"a date as replacement", u"replaceRemoveWith"_qs, sampleDate().toUTC(), QVariant()},
+    {"a dictionary as the searched text", u"replaceRemoveThis"_qs, QVariantMap{{u"a"_qs, u"b"_qs}}, QVariant()},
+};
+
+struct RuleChainPreviewStoredValue : ::testing::TestWithParam<StoredValueCase> { };
+
+} // namespace
+
+// A number or a flag where a text belongs reads as its text; a value that
+// cannot be read stops the chain before any name is made.
+TEST_P(RuleChainPreviewStoredValue, AStoredValueIsReadOrTheChainDoesNotRun)
+{
+    const StoredValueCase& c = GetParam();
+    const RuleDictionary plain = replaceRule(u"a"_qs, u"b"_qs);
+    RuleDictionary stored = plain;
+    stored.insert(c.key, c.stored);
+    const RuleChain chain = {numericRule(u"1"_qs, u"1"_qs, true), stored};
+
+    Fixture f;
+    f.add(u"alpha.txt"_qs);
+    f.add(u"0.txt"_qs);
+    const auto outcome = f.run(chain);
+    if (c.asText.isValid()) {
+        RuleDictionary meant = plain;
+        meant.insert(c.key, c.asText);
+        Fixture expected;
+        expected.add(u"alpha.txt"_qs);
+        expected.add(u"0.txt"_qs);
+        expected.run({numericRule(u"1"_qs, u"1"_qs, true), meant});
+        EXPECT_FALSE(RuleChainPreview::unreadableRule(chain).has_value());
+        EXPECT_FALSE(outcome.unreadable.has_value());
+        EXPECT_EQ(f.newNames(), expected.newNames());
+        EXPECT_EQ(f.hasFilesForRenaming, expected.hasFilesForRenaming);
+        // The panel reads the rule the same way.
+        RenameOptions o;
+        o.resetToDefaults();
+        o.replaceRemoveWith = u"kept"_qs;
+        EXPECT_EQ(RuleLoader::setRule(o, &stored).skippedKeys, QStringList());
+        EXPECT_EQ(o.value(c.key), c.asText);
+        return;
+    }
+    const auto unreadable = RuleChainPreview::unreadableRule(chain);
+    ASSERT_TRUE(unreadable.has_value());
+    EXPECT_EQ(unreadable->index, 1);
+    EXPECT_EQ(unreadable->kind, u"ReplaceRemove"_qs);
+    EXPECT_EQ(unreadable->keys, QStringList{c.key});
+    ASSERT_TRUE(outcome.unreadable.has_value());
+    EXPECT_EQ(outcome.unreadable->index, 1);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(f.newNames(), (QStringList{QString(), QString()})); // no name was made
+    EXPECT_FALSE(f.hasFilesForRenaming);
+    // The panel refuses the same rule.
+    RenameOptions o;
+    o.resetToDefaults();
+    EXPECT_EQ(RuleLoader::setRule(o, &stored).skippedKeys, QStringList{c.key});
+}
+
+INSTANTIATE_TEST_SUITE_P(, RuleChainPreviewStoredValue, ::testing::ValuesIn(storedValueCases), zvtest::RowName());

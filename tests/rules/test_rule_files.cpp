@@ -163,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
          }},
         {"nesting too deep",
          [] { return plist(QByteArray("<array>").repeated(2000) + QByteArray("</array>").repeated(2000)); }},
+        {"shared values spelled out past the budget", [] { return spelledOutRuleFile(); }},
+        {"past the size that is read", [] { return oversizedRuleFile(); }},
     }),
     zvtest::RowName());
 

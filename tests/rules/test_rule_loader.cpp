@@ -3,8 +3,10 @@
 
 #include "engine/MetaDataFieldArchive.h"
 #include "engine/MetadataCatalogue.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/RuleBuilder.h"
+#include "rules/RuleChainPreview.h"
 #include "rules/RuleLoader.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +101,7 @@ TEST_P(RuleLoaderKind, EveryKindComesBackIntoTheOptions)
     EXPECT_EQ(loaded.selectedTab, c.tab);
     EXPECT_TRUE(loaded.renameFile.isNull());
     QStringList differing;
-    for (const QString& key : RuleKeys::optionKeys(kind, type))
+    for (const QString& key : RenameMethods::forRuleKind(kind)->ruleKeys(type))
         if (!(type == RuleKind::RemoveCharacters && key == u"replaceRemoveOccuranceCount") // never loaded
             && SettingsDictionary::getCurrentSettings(loaded).value(key)
                 != SettingsDictionary::getCurrentSettings(source).value(key))
@@ -114,6 +116,36 @@ TEST_P(RuleLoaderKind, EveryKindComesBackIntoTheOptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(, RuleLoaderKind, ::testing::ValuesIn(everyKind()), zvtest::RowName());
+
+// Loading a rule and the chain preview go through the rule's method: a rule
+// of every sub-kind of every method comes back on the method's tab, and the
+// chain reads it by keys its method names.
+TEST(RuleLoader, EveryMethodLoadsAndChainsEachOfItsSubKinds)
+{
+    int kinds = 0;
+    for (const RenameMethod* method : RenameMethods::all()) {
+        if (method->ruleKind().isEmpty())
+            continue;
+        ++kinds;
+        ASSERT_FALSE(method->ruleTypes().isEmpty()) << method->tab();
+        for (const RuleTypeKeys& t : method->ruleTypes()) {
+            SCOPED_TRACE(t.type.toStdString());
+            EXPECT_FALSE(method->ruleKeys(method->chainType(t.type)).isEmpty());
+            const RuleDictionary rule{{RuleKey::Rule, method->ruleKind()},
+                                      {RuleKey::Type, t.type},
+                                      {RuleKey::IsActive, u"1"_qs}};
+            RenameOptions o;
+            o.resetToDefaults();
+            o.selectedTab = method->tab() == TabSequence ? TabGeneral : TabSequence;
+            const RuleLoader::LoadResult loaded = RuleLoader::setRule(o, &rule);
+            EXPECT_TRUE(loaded.known);
+            EXPECT_TRUE(loaded.skippedKeys.isEmpty()) << loaded.skippedKeys.join(u", "_qs).toStdString();
+            EXPECT_EQ(o.selectedTab, method->tab());
+            EXPECT_FALSE(RuleChainPreview::unreadableRule(RuleChain{rule}).has_value());
+        }
+    }
+    EXPECT_EQ(kinds, 9);
+}
 
 TEST(RuleLoader, DerivedFlagsFollowTheLoadedIndexes)
 {

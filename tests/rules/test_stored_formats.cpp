@@ -12,6 +12,7 @@
 #include "TestEnv.h"
 #include "engine/Constants.h"
 #include "engine/MetaDataFieldArchive.h"
+#include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/DocumentIO.h"
 #include "rules/Preferences.h"
@@ -394,7 +395,7 @@ TEST(RuleFileGolden, TheChainHoldsEveryKindWithNonDefaultValues)
         SCOPED_TRACE(rowName(ruleRows()[i]));
         EXPECT_EQ(kind, QLatin1String(ruleRows()[i].kind));
         EXPECT_EQ(type, QLatin1String(ruleRows()[i].type));
-        for (const QString& key : RuleKeys::optionKeys(kind, type)) {
+        for (const QString& key : RenameMethods::forRuleKind(kind)->ruleKeys(type)) {
             const QVariant stored = rule.value(key);
             ASSERT_TRUE(stored.isValid()) << key.toStdString();
             if (key == OptionKey::photoMetaDataList) { // the tag codes; the loader reads the archived fields

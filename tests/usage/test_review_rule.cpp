@@ -2,6 +2,7 @@
 #include "usage/UsageStore.h"
 
 #include "common/TestNames.h"
+#include "engine/methods/RenameMethods.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ std::unique_ptr<UsageStore> storeWithTotal(const QString& folder, int64_t total)
     store->open();
     store->setReviewFileCountLimit(2000);
     store->setIsReviewEnabled(true);
-    store->seedFeatureNamesIfEmpty();
+    store->seedFeatureNamesIfEmpty(RenameMethods::usageNames());
     QList<FeatureUsages> features = store->features();
     features[0].setFilesCount(total);
     store->setFeatures(features);

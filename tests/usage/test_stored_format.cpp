@@ -4,6 +4,7 @@
 #include "usage/UsageStore.h"
 
 #include "common/TestEnv.h"
+#include "engine/methods/RenameMethods.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -106,7 +107,7 @@ TEST(UsageStoreGolden, AStoreOfAnEarlierVersionIsWrittenAgainUnchanged)
     UsageStore store(dir.path(), {QStringLiteral("Zorvane"), QStringLiteral("4.0.0"), QDateTime()});
     store.open();
     store.setReviewFileCountLimit(2000); // what start-up does; the target read stays
-    EXPECT_FALSE(store.seedFeatureNamesIfEmpty());
+    EXPECT_FALSE(store.seedFeatureNamesIfEmpty(RenameMethods::usageNames()));
     ASSERT_TRUE(store.save());
     EXPECT_EQ(storeBytes(dir.path()), goldenStore);
 }

@@ -1,6 +1,7 @@
 #include "usage/UsageStore.h"
 
 #include "common/TestEnv.h"
+#include "engine/methods/RenameMethods.h"
 #include "common/TestNames.h"
 #include "platform/SafeRename.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<UsageStore> startUp(const QString& folder, const QString& versio
     store->open();
     store->setReviewFileCountLimit(2000);
     store->setIsReviewEnabled(true);
-    store->seedFeatureNamesIfEmpty();
+    store->seedFeatureNamesIfEmpty(RenameMethods::usageNames());
     return store;
 }
 
@@ -49,7 +50,7 @@ TEST(UsageStore, FirstStartWritesTheExactDocumentWithEighteenZeroRecords)
     auto store = startUp(folder);
 
     QString features;
-    for (const QString& name : FeatureUsages::featureNames()) {
+    for (const QString& name : RenameMethods::usageNames()) {
         features += QStringLiteral("<featureusages><name>%1</name><usagescount>0</usagescount>"
                                    "<filescount>0</filescount></featureusages>")
                         .arg(QString(name).replace(QLatin1Char('&'), QLatin1String("&amp;")));
@@ -67,7 +68,7 @@ TEST(UsageStore, FirstStartWritesTheExactDocumentWithEighteenZeroRecords)
               .arg(UsageStore::formatStoreDate(store->lastReportSentOn()),
                    UsageStore::formatStoreDate(store->lastReviewAskDate()), features);
     EXPECT_EQ(storeText(folder), expected);
-    EXPECT_EQ(FeatureUsages::featureNames().size(), 18);
+    EXPECT_EQ(RenameMethods::usageNames().size(), 18);
     ASSERT_EQ(store->features().size(), 18);
 
     // A later start reads the records back and appends nothing.

@@ -4,14 +4,15 @@
 
 #include "app/FilePanels.h"
 #include "app/RunController.h"
-#include "app/ViewTags.h"
 #include "app/rules/RuleSaveWindowController.h"
 #include "app/rules/RulesDrawerModel.h"
 #include "app/rules/RulesMenu.h"
 #include "app/shell/MainWindow.h"
+#include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
+#include "engine/ValidationFailure.h"
 #include "platform/Strings.h"
 #include "rules/Preferences.h"
 #include "rules/RuleBuilder.h"
@@ -344,7 +345,15 @@ void RulesController::setRule()
         OptionStore& store = m_ctx.store;
         RenameOptions next = store.options();
         const RuleDictionary rule = m_ctx.rules.at(m_selectedRule);
-        RuleLoader::setRule(next, &rule);
+        const RuleLoader::LoadResult loaded = RuleLoader::setRule(next, &rule);
+        if (!loaded.skippedKeys.isEmpty()) {
+            // The panel would show the values it had, and Update would write
+            // them over the rule's: the rule is refused and left unselected.
+            const int index = m_selectedRule;
+            deselectAll();
+            RuleLoader::reportUnreadableRule(m_ctx.prompter, index, RuleValues::kind(rule), loaded.skippedKeys);
+            return;
+        }
         const RenameOptions before = store.options();
         for (const OptionInfo& info : RenameOptions::allOptions()) {
             if (info.key != OptionKey::selectedTab && before.value(info.key) != next.value(info.key))
@@ -358,9 +367,9 @@ void RulesController::setRule()
     });
 }
 
-void RulesController::focusFailure(const QString& outlet, int viewTag)
+void RulesController::focusFailure(const ValidationFailure& failure)
 {
-    ViewTags::focusField(&m_ctx.window, outlet, viewTag);
+    OptionBinder::focusField(&m_ctx.window, failure.focusKey);
 }
 
 void RulesController::addToRule()
@@ -376,7 +385,7 @@ void RulesController::addToRule()
     if (added.outcome == RuleBuilder::AddOutcome::Added)
         resetData(false);
     else if (added.failure)
-        focusFailure(added.failure->focusOutlet, added.failure->focusViewTag);
+        focusFailure(*added.failure);
 }
 
 void RulesController::updateRule()
@@ -392,7 +401,7 @@ void RulesController::updateRule()
     if (changed)
         m_model->rowChanged(m_selectedRule);
     else if (built.failure)
-        focusFailure(built.failure->focusOutlet, built.failure->focusViewTag);
+        focusFailure(*built.failure);
 }
 
 void RulesController::clearSelected()

@@ -26,6 +26,7 @@ class QTableView;
 class QWidget;
 class RulesDrawerModel;
 class RulesMenu;
+struct ValidationFailure;
 class MainWindow;
 class OptionHandlers;
 class OptionStore;
@@ -126,7 +127,7 @@ private:
     QList<QPair<QString, QWidget*>> controls() const;
     void reloadTable();
     void setRule();
-    void focusFailure(const QString& outlet, int viewTag);
+    void focusFailure(const ValidationFailure& failure);
     void setWindowGeometry(const QRect& geometry);
     int drawerWidth() const;
     QString rulesFolder() const;

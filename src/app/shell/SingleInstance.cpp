@@ -123,11 +123,6 @@ bool SingleInstance::listen(const QString& name)
     return m_server->listen(name);
 }
 
-QString SingleInstance::listeningName() const
-{
-    return m_server->fullServerName();
-}
-
 void SingleInstance::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {

@@ -35,7 +35,6 @@ public:
     ~SingleInstance() override;
     // Starts receiving; a socket left behind by an instance that died is replaced.
     bool listen(const QString& name = serverName());
-    QString listeningName() const;
 
 signals:
     // The paths of one request, in the order given (not yet checked).

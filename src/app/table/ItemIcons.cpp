@@ -59,14 +59,14 @@ QPixmap ItemIcons::badgePixmap(Badge badge, int size)
 QIcon ItemIcons::baseIcon(const QString& key, const FileSystemItem& item)
 {
     QStyle* style = QApplication::style();
-    const bool folder = item.kind() == ItemKind::Folder || (item.kind() == ItemKind::Alias && item.isFolder());
-    if (item.kind() == ItemKind::Alias) {
-        QIcon icon = QIcon::fromTheme(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+    // A link to a folder shows as the folder it leads to.
+    if (item.kind() == ItemKind::LinkToFile) {
+        QIcon icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
         if (icon.isNull())
-            icon = style->standardIcon(folder ? QStyle::SP_DirLinkIcon : QStyle::SP_FileLinkIcon);
+            icon = style->standardIcon(QStyle::SP_FileLinkIcon);
         return icon;
     }
-    if (folder) {
+    if (item.isFolder()) {
         QIcon icon = QIcon::fromTheme(QStringLiteral("folder"));
         return icon.isNull() ? style->standardIcon(QStyle::SP_DirIcon) : icon;
     }
@@ -107,9 +107,9 @@ QIcon ItemIcons::iconFor(const FileSystemItem& item)
     // "Error" shows the generic folder icon for everything that is not a file item.
     const bool folderLike = item.kind() != ItemKind::File && badge == Badge::Error;
     QString kindKey;
-    if (item.kind() == ItemKind::Alias && !folderLike)
-        kindKey = item.isFolder() ? QStringLiteral("link-dir") : QStringLiteral("link-file");
-    else if (item.kind() == ItemKind::Folder || folderLike)
+    if (item.kind() == ItemKind::LinkToFile && !folderLike)
+        kindKey = QStringLiteral("link-file");
+    else if (item.isFolder() || folderLike)
         kindKey = QStringLiteral("dir");
     else
         kindKey = QStringLiteral("file.") + item.fileExtension().toLower();

@@ -1,6 +1,5 @@
 #include "app/tabs/OptionTabPages.h"
 
-#include "app/ViewTags.h"
 #include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
@@ -40,8 +39,7 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
                     {OptionKey::dateTimeOptionsIndex, OptionKey::dateTimeAtPositionNo,
                      OptionKey::dateTimeAtPositionDirection, OptionKey::dateTimeAtBeforeText,
                      OptionKey::dateTimeAtBeforeTextOccurrence, OptionKey::dateTimeAtAfterText,
-                     OptionKey::dateTimeAtAfterTextOccurrence, ViewTags::DateTimeBeforeText,
-                     ViewTags::DateTimeAfterText},
+                     OptionKey::dateTimeAtAfterTextOccurrence},
                     &OptionHandlers::dateTimeOptionsChanged);
 
     QHBoxLayout* dateRow = patternRow(OptionKey::dateTimeFormatDatePart1, OptionKey::dateTimeFormatDateSeperator1,

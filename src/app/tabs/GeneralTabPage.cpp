@@ -1,6 +1,5 @@
 #include "app/tabs/OptionTabPages.h"
 
-#include "app/ViewTags.h"
 #include "app/tabs/OptionFieldFilter.h"
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
@@ -49,11 +48,11 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
     place(5);
     place(6, textField(OptionKey::generalSwapSeperator));
     place(7, numberField(OptionKey::generalSwapPosition));
-    place(8, textField(OptionKey::generalRemoveAfterString, ViewTags::GeneralRemoveAfterString),
-          label(tr("occurrence:")), numberField(OptionKey::generalRemoveAfterStringOccurrence));
-    place(9, textField(OptionKey::generalRemoveFromString, ViewTags::GeneralRemoveFromString), label(tr("occurrence:")),
+    place(8, textField(OptionKey::generalRemoveAfterString), label(tr("occurrence:")),
+          numberField(OptionKey::generalRemoveAfterStringOccurrence));
+    place(9, textField(OptionKey::generalRemoveFromString), label(tr("occurrence:")),
           numberField(OptionKey::generalRemoveFromStringOccurrence));
-    place(10, textField(OptionKey::generalFilenameMask, ViewTags::GeneralFilenameMask));
+    place(10, textField(OptionKey::generalFilenameMask));
     place(11, textField(OptionKey::generalConvertWindowsCompatibleString, OptionFieldFilter::WindowsReplacementTag));
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(12, 1);

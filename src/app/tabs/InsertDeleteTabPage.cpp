@@ -1,6 +1,5 @@
 #include "app/tabs/OptionTabPages.h"
 
-#include "app/ViewTags.h"
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
 
@@ -28,7 +27,7 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
               {OptionKey::insertDeleteInsertOptionIndex, OptionKey::insertDeleteAtCharacterPositions,
                OptionKey::insertDeleteInsertAtPostionDirection, OptionKey::insertDeleteInsertAtBeforeText,
                OptionKey::insertDeleteInsertAtBeforeOccurrence, OptionKey::insertDeleteInsertAtAfterText,
-               OptionKey::insertDeleteInsertAtAfterOccurrence, ViewTags::InsertBeforeText, ViewTags::InsertAfterText},
+               OptionKey::insertDeleteInsertAtAfterOccurrence},
               &OptionHandlers::insertOptionsChanged);
     grid->addWidget(insertBox, row++, 0, 1, 4);
     enableWhen(insertText, OptionKey::isInsertDeleteInsert);

@@ -52,6 +52,21 @@ QString keyOf(const QWidget* widget)
     return widget ? widget->property(kKeyProperty).toString() : QString();
 }
 
+bool focusField(QWidget* root, const QString& key)
+{
+    if (!root || key.isEmpty())
+        return false;
+    const QList<QLineEdit*> fields = root->findChildren<QLineEdit*>();
+    for (QLineEdit* field : fields) {
+        if (keyOf(field) == key) {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            return true;
+        }
+    }
+    return false;
+}
+
 void bindText(OptionStore& store, QLineEdit* field, const QString& key)
 {
     follow(store, field, key, [&store, field, key] {

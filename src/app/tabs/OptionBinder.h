@@ -49,5 +49,8 @@ void bindListText(OptionStore& store, QLineEdit* view, const QString& key);
 void bindEnabled(OptionStore& store, QWidget* widget, std::function<bool()> when);
 
 QString keyOf(const QWidget* widget);
+// Puts the focus on the field under root bound to the option `key`, its text
+// selected; false when there is none ("" names none).
+bool focusField(QWidget* root, const QString& key);
 
 } // namespace OptionBinder

@@ -32,11 +32,6 @@ bool isFilteredTag(int tag)
     return tag >= AlphabeticStartTag && tag <= PaddingMaskTag;
 }
 
-bool checksPaddingMask(int tag)
-{
-    return tag == AlphabeticStartTag || tag == NumericStartTag || tag == PaddingMaskTag;
-}
-
 QString whileTyping(int tag, const QString& text)
 {
     switch (tag) {

@@ -28,7 +28,5 @@ bool isFilteredTag(int tag);
 QString whileTyping(int tag, const QString& text);
 // The value the option receives, and the text the field shows after editing.
 QString finalValue(int tag, const QString& text);
-// Tags after whose edits the padding mask warning is re-checked.
-bool checksPaddingMask(int tag);
 
 } // namespace OptionFieldFilter

@@ -2,12 +2,6 @@
 
 OptionStore::OptionStore(RenameOptions* options, QObject* parent) : QObject(parent), m_options(options) { }
 
-void OptionStore::setOptionsObject(RenameOptions* options)
-{
-    m_options = options;
-    reloadAll();
-}
-
 bool OptionStore::setValue(const QString& key, const QVariant& v)
 {
     const QVariant old = m_options->value(key);

@@ -16,7 +16,6 @@ public:
 
     RenameOptions& options() { return *m_options; }
     const RenameOptions& options() const { return *m_options; }
-    void setOptionsObject(RenameOptions* options);
 
     QVariant value(const QString& key) const { return m_options->value(key); }
     QString text(const QString& key) const { return value(key).toString(); }

@@ -163,7 +163,7 @@ int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k, voi
     const std::pair<QString, QString> texts[] = {{k.beforeText, k.beforeOccurrence}, {k.afterText, k.afterOccurrence}};
     for (int i = 0; i < 2; ++i) {
         grid->addWidget(where->button(3 + i), row, 0);
-        grid->addWidget(textField(texts[i].first, i == 0 ? k.beforeTag : k.afterTag), row, 1);
+        grid->addWidget(textField(texts[i].first), row, 1);
         grid->addWidget(label(tr("occurrence:")), row, 2);
         grid->addWidget(numberField(texts[i].second), row++, 3);
     }

@@ -55,8 +55,6 @@ protected:
         QString beforeOccurrence;
         QString afterText;
         QString afterOccurrence;
-        int beforeTag;
-        int afterTag;
     };
     int placeRows(QGridLayout* grid, int row, const PlaceKeys& keys, void (OptionHandlers::*handler)());
     // Enables w exactly while the flag option is set.

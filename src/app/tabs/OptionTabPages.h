@@ -22,6 +22,8 @@ ZV_DECLARE_TAB_PAGE(RenameFromListTabPage)
 
 #undef ZV_DECLARE_TAB_PAGE
 
-// Creates the page of a tab (0-9) and its title.
+// Creates the page of a tab and its title; null and "" for a number that names no tab.
 OptionTabPage* createTabPage(int tab, OptionStore& store, OptionHandlers& handlers, QWidget* parent);
 QString tabTitle(int tab);
+// The number of tabs: one per renaming method of the engine.
+int tabPageCount();

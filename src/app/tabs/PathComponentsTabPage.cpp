@@ -1,6 +1,5 @@
 #include "app/tabs/OptionTabPages.h"
 
-#include "app/ViewTags.h"
 #include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
@@ -26,7 +25,7 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
                     {OptionKey::pathComponentsOptionsIndex, OptionKey::pathComponentsAtPositionNo,
                      OptionKey::pathComponentsAtPositionDirection, OptionKey::pathComponentsAtBeforeText,
                      OptionKey::pathComponentsAtBeforeOccurrence, OptionKey::pathComponentsAtAfterText,
-                     OptionKey::pathComponentsAtAfterOccurrence, ViewTags::PathBeforeText, ViewTags::PathAfterText},
+                     OptionKey::pathComponentsAtAfterOccurrence},
                     &OptionHandlers::pathComponentsOptionsChanged);
 
     grid->addWidget(label(tr("Between folder names:")), row, 0);

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <iterator>
-
 RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
     : OptionTabPage(store, handlers, parent)
 {
@@ -55,38 +53,4 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
 QString RenameFromListTabPage::helpPage() const
 {
     return QStringLiteral("Rename-from-list.html");
-}
-
-namespace {
-
-template <class Page> OptionTabPage* makePage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-{
-    return new Page(store, handlers, parent);
-}
-
-using PageMaker = OptionTabPage* (*)(OptionStore&, OptionHandlers&, QWidget*);
-
-// In tab order: the index is the tab's number in selectedTab.
-constexpr PageMaker kPageMakers[] = {
-    &makePage<SequenceTabPage>,       &makePage<InsertDeleteTabPage>, &makePage<ReplaceRemoveTabPage>,
-    &makePage<PrefixSuffixTabPage>,   &makePage<DateTimeTabPage>,     &makePage<GeneralTabPage>,
-    &makePage<AudioTabPage>,          &makePage<PhotoTabPage>,        &makePage<PathComponentsTabPage>,
-    &makePage<RenameFromListTabPage>,
-};
-
-} // namespace
-
-OptionTabPage* createTabPage(int tab, OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-{
-    if (tab < 0 || tab >= int(std::size(kPageMakers)))
-        return nullptr;
-    return kPageMakers[tab](store, handlers, parent);
-}
-
-QString tabTitle(int tab)
-{
-    static const char* const titles[]
-        = {"Sequence",   "Insert / Delete", "Replace / Remove", "Prefix / Suffix", "Date && Time", "General",
-           "Audio Tags", "Photo",           "Path Components",  "From a List"};
-    return tab >= 0 && tab < 10 ? QObject::tr(titles[tab]) : QString();
 }

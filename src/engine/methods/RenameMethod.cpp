@@ -9,6 +9,30 @@ std::optional<bool> RenameMethod::apply(FileSystemItem& item, const RenameOption
     return transform->apply(item, state, error);
 }
 
+void RuleValueReader::keys(const QStringList& keys, const QStringList& except)
+{
+    for (const QString& k : keys)
+        if (!except.contains(k))
+            key(k);
+}
+
+void RenameMethod::loadRule(RenameOptions&, const QString& type, RuleValueReader& read) const
+{
+    read.keys(ruleKeys(type));
+}
+
+QString RenameMethod::chainType(const QString&) const
+{
+    const QList<RuleTypeKeys>& types = ruleTypes();
+    return types.isEmpty() ? QString() : types.front().type;
+}
+
+QStringList RenameMethod::usageNames() const
+{
+    const QString name = usageName(0);
+    return name.isEmpty() ? QStringList() : QStringList{name};
+}
+
 std::optional<ValidationFailure> RenameMethod::validate(RenameOptions& options) const
 {
     correctEarly(options);
@@ -57,11 +81,10 @@ void fillMissing(std::initializer_list<QString*> texts, const QString& value)
     }
 }
 
-ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
-                          const QString& optionKey)
+ValidationFailure failure(const char* title, const char* message, const QString& optionKey, bool focusField)
 {
-    return ValidationFailure{QString::fromLatin1(title), QString::fromLatin1(message), QString::fromLatin1(outlet),
-                             viewTag, optionKey};
+    return ValidationFailure{QString::fromLatin1(title), QString::fromLatin1(message), optionKey,
+                             focusField ? optionKey : QString()};
 }
 
 } // namespace MethodSupport

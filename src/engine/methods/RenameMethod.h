@@ -24,6 +24,17 @@ struct RuleTypeKeys {
     QStringList keys;
 };
 
+// What loading a rule into the options reads the rule's values with: a key
+// the rule lacks reads as no value, and a value that cannot be taken leaves
+// the option as it was and is noted for the user.
+class RuleValueReader {
+public:
+    virtual ~RuleValueReader() = default;
+    virtual const QVariantMap& rule() const = 0;
+    virtual void key(const QString& key) = 0;
+    void keys(const QStringList& keys, const QStringList& except = {});
+};
+
 class RenameMethod {
 public:
     virtual ~RenameMethod() = default;
@@ -31,6 +42,8 @@ public:
     virtual int tab() const = 0;
     // The usage-feature name ("" when the method reports none); general names its operation.
     virtual QString usageName(int generalOptionIndex) const = 0;
+    // Every usage name the method can report, in the order the usage store is seeded.
+    virtual QStringList usageNames() const;
 
     // Calls the transform for the item: nullopt when there is nothing to call
     // (no mode chosen, or no transform at all).
@@ -71,6 +84,22 @@ public:
     virtual QStringList ruleExtraKeys() const { return {}; }
     // Writes those keys, and anything a rule stores otherwise than as the options hold it.
     virtual void addRuleExtras(const RenameOptions&, const QString& /*type*/, QVariantMap& /*rule*/) const { }
+    // The running counter a rule of this sub-kind stores under "sequence" before
+    // any pass counted; invalid for a method whose rules keep none.
+    virtual QVariant ruleSequenceStart(const QString& /*type*/) const { return QVariant(); }
+
+    // Loads a rule of this method into the options, for the window to show on
+    // the tab: the values of the sub-kind, and the mode it stands for. By
+    // default every key of the sub-kind.
+    virtual void loadRule(RenameOptions& options, const QString& type, RuleValueReader& read) const;
+    // The sub-kind whose keys the rule-chain preview reads for a rule of
+    // `type`; by default the method's first.
+    virtual QString chainType(const QString& type) const;
+    // Completes the options the chain preview calls the transform with, beyond
+    // the keys of the chain sub-kind (the mode flags, a photo rule's tag codes).
+    virtual void completeChainOptions(RenameOptions&, const QString& /*chainType*/, const QVariantMap& /*rule*/) const
+    {
+    }
 };
 
 namespace MethodSupport {
@@ -97,7 +126,7 @@ template <typename Options, typename Call> std::shared_ptr<const PreparedTransfo
 // Unset texts become `value` (an empty but set text by default).
 void fillMissing(std::initializer_list<QString*> texts, const QString& value = zvEmptyText());
 
-ValidationFailure failure(const char* title, const char* message, const char* outlet, int viewTag,
-                          const QString& optionKey);
+// A failed check of `optionKey`; its field takes the focus unless `focusField` is false.
+ValidationFailure failure(const char* title, const char* message, const QString& optionKey, bool focusField = true);
 
 } // namespace MethodSupport

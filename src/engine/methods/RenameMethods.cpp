@@ -23,12 +23,35 @@ const std::vector<const RenameMethod*>& all()
     return methods;
 }
 
+const QStringList& usageNames()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const RenameMethod* m : RenameMethods::all())
+            all += m->usageNames();
+        return all;
+    }();
+    return names;
+}
+
 const RenameMethod* forTab(int tab)
 {
     const std::vector<const RenameMethod*>& methods = all();
     if (tab < 0 || tab >= int(methods.size()))
         return nullptr;
     return methods[size_t(tab)];
+}
+
+const RenameMethod& of(const RenameOptions& options)
+{
+    class NoMethod final : public RenameMethod {
+    public:
+        int tab() const override { return -1; }
+        QString usageName(int) const override { return QString(); }
+    };
+    static const NoMethod none;
+    const RenameMethod* method = forTab(options.selectedTab);
+    return method ? *method : none;
 }
 
 const RenameMethod* forRuleKind(const QString& kind)

@@ -1,5 +1,6 @@
 #include "engine/methods/audio/AudioMethod.h"
 
+#include "engine/MaskText.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 
@@ -35,8 +36,8 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.id3RenamingMask.isEmpty())
-            return MethodSupport::failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", "", 0,
-                                          OptionKey::id3RenamingMask);
+            return MethodSupport::failure("ID3INVALIDINPUT", "INVALIDID3RENAMINGMASK", OptionKey::id3RenamingMask,
+                                          false);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override
@@ -54,6 +55,11 @@ public:
                  OptionKey::id3RenamingSeperator, OptionKey::id3RenamingColonReplace, OptionKey::id3RenamingMask,
                  OptionKey::id3Extensions, OptionKey::id3RenamingTagsList}}};
         return types;
+    }
+    void loadRule(RenameOptions& o, const QString& type, RuleValueReader& read) const override
+    {
+        RenameMethod::loadRule(o, type, read);
+        MaskText::resetID3Mask(o);
     }
 };
 

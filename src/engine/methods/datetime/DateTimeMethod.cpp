@@ -52,11 +52,9 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.dateTimeOptionsIndex == InsertBeforeText && o.dateTimeAtBeforeText.isEmpty())
-            return failure("DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840001,
-                           OptionKey::dateTimeAtBeforeText);
+            return failure("DATETIMEATBEFORETEXTINVALIDINPUT", "ENTERSOMETEXT", OptionKey::dateTimeAtBeforeText);
         if (o.dateTimeOptionsIndex == InsertAfterText && o.dateTimeAtAfterText.isEmpty())
-            return failure("DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", "", 840002,
-                           OptionKey::dateTimeAtAfterText);
+            return failure("DATETIMEATAFTERTEXTINVALIDINPUT", "ENTERSOMETEXT", OptionKey::dateTimeAtAfterText);
         return std::nullopt;
     }
     void correctAfterCheck(RenameOptions& o) const override

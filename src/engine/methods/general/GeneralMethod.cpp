@@ -1,5 +1,6 @@
 #include "engine/methods/general/GeneralMethod.h"
 
+#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 
@@ -56,6 +57,17 @@ public:
         }
     }
 
+    QStringList usageNames() const override
+    {
+        QStringList names;
+        const OptionDerivedState::IndexRange operations
+            = *OptionDerivedState::indexRange(OptionKey::generalOptionIndex);
+        for (int operation = operations.min; operation <= operations.max; ++operation)
+            if (const QString name = usageName(operation); !name.isEmpty())
+                names.append(name);
+        return names;
+    }
+
     std::shared_ptr<const PreparedTransform> prepare(const RenameOptions& o) const override
     {
         return MethodSupport::prepared(GeneralOptions::from(o),
@@ -66,11 +78,11 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.generalOptionIndex == 8 && o.generalRemoveAfterString.isEmpty())
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640001, OptionKey::generalRemoveAfterString);
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::generalRemoveAfterString);
         if (o.generalOptionIndex == 9 && o.generalRemoveFromString.isEmpty())
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640002, OptionKey::generalRemoveFromString);
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::generalRemoveFromString);
         if (o.generalOptionIndex == 10 && o.generalFilenameMask.isEmpty())
-            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", "", 640003, OptionKey::generalFilenameMask);
+            return failure("GENERALINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::generalFilenameMask);
         return std::nullopt;
     }
     void correctEarly(RenameOptions& o) const override

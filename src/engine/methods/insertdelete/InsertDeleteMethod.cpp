@@ -1,5 +1,6 @@
 #include "engine/methods/insertdelete/InsertDeleteMethod.h"
 
+#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 #include "platform/TextReaders.h"
@@ -50,14 +51,11 @@ public:
         if (!o.isInsertDeleteInsert)
             return std::nullopt;
         if (o.insertDeleteInsert.isEmpty())
-            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", "insertDeleteInsertField", 0,
-                           OptionKey::insertDeleteInsert);
+            return failure("INSERTINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::insertDeleteInsert);
         if (o.insertDeleteInsertOptionIndex == InsertBeforeText && o.insertDeleteInsertAtBeforeText.isEmpty())
-            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 740001,
-                           OptionKey::insertDeleteInsertAtBeforeText);
+            return failure("INSERTTEXTATBEFORETEXT", "ENTERSOMETEXT", OptionKey::insertDeleteInsertAtBeforeText);
         if (o.insertDeleteInsertOptionIndex == InsertAfterText && o.insertDeleteInsertAtAfterText.isEmpty())
-            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 740002,
-                           OptionKey::insertDeleteInsertAtAfterText);
+            return failure("INSERTTEXTATAFTERTEXT", "ENTERSOMETEXT", OptionKey::insertDeleteInsertAtAfterText);
         return std::nullopt;
     }
 
@@ -83,6 +81,24 @@ public:
               OptionKey::insertDeleteNumberOfCharacters}},
         };
         return types;
+    }
+
+    void loadRule(RenameOptions& o, const QString& type, RuleValueReader& read) const override
+    {
+        if (type == RuleKind::Insert)
+            OptionDerivedState::chooseInsertDelete(o, 0);
+        else if (type == RuleKind::Delete)
+            OptionDerivedState::chooseInsertDelete(o, 1);
+        read.keys(ruleKeys(type));
+    }
+    QString chainType(const QString& type) const override
+    {
+        return type == RuleKind::Insert ? RuleKind::Insert : RuleKind::Delete;
+    }
+    void completeChainOptions(RenameOptions& o, const QString& type, const QVariantMap&) const override
+    {
+        o.isInsertDeleteInsert = type == RuleKind::Insert;
+        o.isInsertDeleteDelete = !o.isInsertDeleteInsert;
     }
 };
 

@@ -44,9 +44,9 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.pathComponentsOptionsIndex == InsertBeforeText && o.pathComponentsAtBeforeText.isEmpty())
-            return failure("PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", "", 940001, OptionKey::pathComponentsAtBeforeText);
+            return failure("PATHTEXTATBEFORETEXT", "ENTERSOMETEXT", OptionKey::pathComponentsAtBeforeText);
         if (o.pathComponentsOptionsIndex == InsertAfterText && o.pathComponentsAtAfterText.isEmpty())
-            return failure("PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", "", 940002, OptionKey::pathComponentsAtAfterText);
+            return failure("PATHTEXTATAFTERTEXT", "ENTERSOMETEXT", OptionKey::pathComponentsAtAfterText);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override

@@ -1,8 +1,13 @@
 #include "engine/methods/photo/PhotoMethod.h"
 
+#include "engine/MaskText.h"
 #include "engine/MetaDataFieldArchive.h"
+#include "engine/MetadataCatalogue.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
+#include "platform/TextReaders.h"
+
+#include <QDebug>
 
 PhotoOptions PhotoOptions::from(const RenameOptions& o)
 {
@@ -43,8 +48,8 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.photoRenamingMask.isEmpty())
-            return MethodSupport::failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", "", 0,
-                                          OptionKey::photoRenamingMask);
+            return MethodSupport::failure("PHOTOINVALIDINPUT", "INVALIDPHOTORENAMINGMASK", OptionKey::photoRenamingMask,
+                                          false);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override
@@ -73,6 +78,52 @@ public:
     void addRuleExtras(const RenameOptions& o, const QString&, QVariantMap& rule) const override
     {
         rule.insert(RuleKey::MetaDataList, MetaDataFieldArchive::archive(o.photoMetaDataList));
+    }
+
+    void loadRule(RenameOptions& o, const QString& type, RuleValueReader& read) const override
+    {
+        if (const QStringList& keys = ruleKeys(type); !keys.isEmpty()) {
+            read.keys(keys); // the mask fields are read below
+            loadFields(o, read.rule());
+        }
+        MaskText::resetPhotoMask(o);
+    }
+    void completeChainOptions(RenameOptions& o, const QString&, const QVariantMap& rule) const override
+    {
+        // A photo rule holds the tag codes of its mask; the transform reads nothing else of a field.
+        const QStringList codes
+            = TextReaders::textList(rule.value(OptionKey::photoMetaDataList)).value_or(QStringList());
+        for (const QString& code : codes) {
+            MetaDataField field;
+            field.tagCode = code;
+            o.photoMetaDataList.append(field);
+        }
+    }
+
+private:
+    // The rule's archived fields ("MetaDataList"), or else the catalogue's fields of its tag codes.
+    static void loadFields(RenameOptions& o, const QVariantMap& rule)
+    {
+        o.photoMetaDataList.clear();
+        if (rule.contains(RuleKey::MetaDataList)) {
+            const QVariant data = rule.value(RuleKey::MetaDataList);
+            QList<MetaDataField> fields;
+            QString error;
+            if (data.typeId() != QMetaType::QByteArray)
+                error = u"MetaDataList is not data"_qs;
+            else if (MetaDataFieldArchive::unarchive(data.toByteArray(), &fields, &error))
+                o.photoMetaDataList = fields;
+            if (!error.isEmpty())
+                qWarning().noquote() << "Error in parsing Photo rule :" << error;
+            return;
+        }
+        const auto codes = TextReaders::textList(rule.value(OptionKey::photoMetaDataList));
+        if (!codes)
+            return;
+        for (const QString& code : *codes) {
+            if (const MetaDataField* field = MetadataCatalogue::findByTagCode(code))
+                o.photoMetaDataList.append(field->copy()); // a code the catalogue lacks is dropped
+        }
     }
 };
 

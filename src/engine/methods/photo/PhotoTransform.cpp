@@ -56,7 +56,8 @@ QString sequenceText(int64_t number, const QString& paddingMask)
 {
     const QString digits = QString::number(number);
     if (paddingMask.size() > digits.size())
-        return paddingMask.left(paddingMask.size() - digits.size()) + digits;
+        return paddingMask.left(TransformFrame::pastSplitCharacter(paddingMask, paddingMask.size() - digits.size()))
+            + digits;
     return digits;
 }
 

@@ -80,6 +80,10 @@ public:
         static const QList<RuleTypeKeys> types = {{RuleKind::AsString, keys}, {RuleKind::AsDate, keys}};
         return types;
     }
+    void loadRule(RenameOptions& o, const QString&, RuleValueReader& read) const override
+    {
+        RenameMethod::loadRule(o, RuleKind::AsString, read); // whatever its sub-kind
+    }
 };
 
 } // namespace

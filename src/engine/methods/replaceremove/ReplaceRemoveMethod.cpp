@@ -1,5 +1,6 @@
 #include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
 
+#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 #include "platform/TextReaders.h"
@@ -63,8 +64,7 @@ public:
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {
         if (o.replaceRemoveThis.isEmpty())
-            return MethodSupport::failure("REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", "replaceRemoveThisField", 0,
-                                          OptionKey::replaceRemoveThis);
+            return MethodSupport::failure("REPLACEREMOVEINVALIDINPUT", "ENTERVALIDVALUE", OptionKey::replaceRemoveThis);
         return std::nullopt;
     }
     void correctLate(RenameOptions& o) const override { MethodSupport::fillMissing({&o.replaceRemoveWith}); }
@@ -96,6 +96,41 @@ public:
             rule.insert(OptionKey::replaceRemoveStartOnOccurrence, u"1"_qs);
             rule.insert(OptionKey::replaceRemoveOccuranceCount, u"-1"_qs);
         }
+    }
+
+    void loadRule(RenameOptions& o, const QString& type, RuleValueReader& read) const override
+    {
+        if (type == RuleKind::Replace) {
+            OptionDerivedState::chooseReplaceRemove(o, 0);
+            read.key(OptionKey::replaceRemoveWith);
+        } else if (type == RuleKind::Remove) {
+            OptionDerivedState::chooseReplaceRemove(o, 1);
+        } else if (type == RuleKind::RemoveCharacters) {
+            OptionDerivedState::chooseReplaceRemove(o, 2);
+        }
+        read.keys({OptionKey::replaceRemoveThis, OptionKey::isReplaceRemoveCaseSensitive,
+                   OptionKey::isReplaceRemoveAllOccurrence, OptionKey::replaceRemoveRemoveType,
+                   OptionKey::replaceRemovePositionDirection, OptionKey::replaceRemoveStartFromCharacter});
+        // With all occurrences the rule holds the range 1 / -1 there, not the user's fields.
+        if (!o.isReplaceRemoveAllOccurrence) {
+            read.key(OptionKey::replaceRemoveStartOnOccurrence);
+            if (type != RuleKind::RemoveCharacters)
+                read.key(OptionKey::replaceRemoveOccuranceCount);
+        }
+    }
+    QString chainType(const QString& type) const override
+    {
+        return type == RuleKind::Replace ? RuleKind::Replace : RuleKind::Remove;
+    }
+    void completeChainOptions(RenameOptions& o, const QString& type, const QVariantMap&) const override
+    {
+        // The rule stores the occurrence range itself (1 and -1 for all
+        // occurrences), so the transform gets the stored values as they are.
+        o.isReplaceRemoveAllOccurrence = false;
+        o.isReplaceRemoveReplace = type == RuleKind::Replace;
+        o.isReplaceRemoveRemove = type != RuleKind::Replace;
+        if (type == RuleKind::Replace)
+            o.isReplaceRemoveRemoveCharacters = false;
     }
 };
 

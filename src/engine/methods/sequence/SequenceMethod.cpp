@@ -1,5 +1,6 @@
 #include "engine/methods/sequence/SequenceMethod.h"
 
+#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 #include "platform/TextReaders.h"
@@ -126,8 +127,33 @@ public:
     QStringList ruleExtraKeys() const override { return {RuleKey::Sequence}; }
     void addRuleExtras(const RenameOptions&, const QString& type, QVariantMap& rule) const override
     {
-        // Not started yet.
-        rule.insert(RuleKey::Sequence, type == RuleKind::Numeric ? QVariant(qint64(-1)) : QVariant(zvEmptyText()));
+        rule.insert(RuleKey::Sequence, ruleSequenceStart(type));
+    }
+    QVariant ruleSequenceStart(const QString& type) const override
+    {
+        return type == RuleKind::Numeric ? QVariant(qint64(-1)) : QVariant(zvEmptyText());
+    }
+
+    void loadRule(RenameOptions& o, const QString& type, RuleValueReader& read) const override
+    {
+        if (type == RuleKind::Numeric)
+            OptionDerivedState::chooseNumericAlphabetic(o, 0);
+        else if (type == RuleKind::Alphabetic)
+            OptionDerivedState::chooseNumericAlphabetic(o, 1);
+        const QStringList& keys = ruleKeys(type);
+        if (keys.isEmpty()) // a rule of another sub-kind: everything but the start value
+            read.keys(ruleKeys(RuleKind::Numeric), {OptionKey::alphaNumericNumericStartWith});
+        else
+            read.keys(keys);
+    }
+    QString chainType(const QString& type) const override
+    {
+        return type == RuleKind::Numeric ? RuleKind::Numeric : RuleKind::Alphabetic;
+    }
+    void completeChainOptions(RenameOptions& o, const QString& type, const QVariantMap&) const override
+    {
+        o.isAlphaNumericNumeric = type == RuleKind::Numeric;
+        o.isAlphaNumericAlphabetic = !o.isAlphaNumericNumeric;
     }
 };
 

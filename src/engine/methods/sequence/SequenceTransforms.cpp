@@ -175,7 +175,7 @@ bool renameByAlphabetic(FileSystemItem& item, const SequenceOptions& o, QString&
         const QString mask = TransformFrame::userText(o.addingMask);
         // A value longer than the mask is cut, and counting goes on from the cut value.
         if (!mask.isEmpty() && value.size() > mask.size())
-            value = value.left(mask.size());
+            value = value.left(TransformFrame::pastSplitCharacter(value, mask.size()));
         const QString counter = TransformFrame::applyMask(value, mask);
         TransformFrame::store(item,
                               placeCounter(old.base, counter, o.prefix, o.subffix, o.seperator,
