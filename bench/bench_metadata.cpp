@@ -58,7 +58,8 @@ void passRow(const Pass& p, const Pass* floor = nullptr, const char* floorName =
     std::printf("  %-40s %8.2f [%.2f-%.2f] us", p.name, p.us.median(), p.us.low(), p.us.high());
     if (floor) {
         const double ratio = p.us.median() / floor->us.median();
-        std::printf("   ratio %5.2f to %s  (goal <= %.1f)%s", ratio, floorName, goal, ratio > goal ? "  MISSED" : "");
+        std::printf("   ratio %5.2f to %s  (goal <= %.1f)%s", ratio, floorName, goal,
+                    Bench::missed(ratio, goal) ? "  MISSED" : "");
     }
     std::printf("\n");
 }

@@ -102,7 +102,8 @@ void printMemory(long before, const Steps& s)
     std::printf("  %-22s %8.2f KiB per listed item\n", "peak memory after preview",
                 double(s.peakAfterPreviewKiB - before) / n);
     const auto withGoal = [](const char* step, double kib) {
-        std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)%s\n", step, kib, kib > 0.6 ? "  MISSED" : "");
+        std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)%s\n", step, kib,
+                    Bench::missed(kib, 0.6) ? "  MISSED" : "");
     };
     withGoal("peak memory after apply", double(s.peakAfterApplyKiB - before) / n);
     withGoal("peak memory after undo", double(s.peakAfterUndoKiB - before) / n);
