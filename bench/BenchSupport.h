@@ -6,7 +6,7 @@
 // Every benchmark runs its own work and its floor on the same files, warmed
 // alike, in one process. The places they run on are tmpfs (/dev/shm) and disk
 // (/var/tmp) unless ZV_BENCH_PLACES names others ("label=path:label=path").
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,9 +7,9 @@
 #include "BenchMedia.h"
 #include "BenchSupport.h"
 
-#include "engine/ImageProperties.h"
-#include "engine/NaturalSortKey.h"
 #include "engine/RenameSession.h"
+#include "engine/collect/ImageProperties.h"
+#include "engine/collect/NaturalSortKey.h"
 
 #include <QCoreApplication>
 

@@ -7,11 +7,11 @@
 //   bench_metadata [files]      (default 1000)
 #include "BenchMedia.h"
 #include "BenchSupport.h"
-#include "engine/MaskText.h"
-#include "engine/MetadataCache.h"
-#include "engine/MetadataCatalogue.h"
-#include "engine/TabTransform.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/metadata/MetadataCatalogue.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/preview/TabTransform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

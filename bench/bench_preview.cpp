@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "engine/FileSystemItem.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -10,9 +10,9 @@
 // with their range.
 #include "BenchSupport.h"
 
-#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
+#include "engine/methods/RenameMethods.h"
+#include "engine/undo/UndoLogs.h"
 
 #include <QCoreApplication>
 #include <QFile>

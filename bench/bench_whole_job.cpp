@@ -15,9 +15,9 @@
 // all it should.
 #include "BenchSupport.h"
 
-#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
+#include "engine/methods/RenameMethods.h"
+#include "engine/undo/UndoLogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@ ZV_PACKAGES=(
   libicu-dev libexiv2-dev libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  desktop-file-utils appstream shared-mime-info
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin
   clang-format
 )
 

@@ -18,4 +18,11 @@ struct FilePanels {
 
     // The application's own dialogs.
     static FilePanels dialogs();
+
+    // Where a chooser opens that was given no folder: the folder of the last
+    // choice made in one (in this run of the program), else the home folder,
+    // never the working folder of the process.
+    static QString startFolder(const QString& asked = QString());
+    // Records the folder of a choice; "" forgets it.
+    static void rememberFolder(const QString& folder);
 };

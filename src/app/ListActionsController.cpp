@@ -10,9 +10,9 @@
 #include "app/table/FileTableModel.h"
 #include "app/table/FileTableView.h"
 #include "engine/Constants.h"
-#include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 
@@ -142,17 +142,23 @@ void ListActionsController::updateListControls()
 {
     MainWindow& w = m_ctx.window;
     const int count = int(m_ctx.session.files.size());
-    tableViewSelectionDidChange();
+    updateListDependentActions();
     w.totalNosOfFiles->setText(
         DisplayText::countText(m_ctx.options.isFolders ? "TOTALFOLDERSSELECTED" : "TOTALFILESSELECTED", count));
-    w.previewAction->setEnabled(count > 0);
     w.lableDragAndDrop->setVisible(count == 0);
+}
+
+void ListActionsController::updateListDependentActions()
+{
+    tableViewSelectionDidChange();
+    if (!m_ctx.runs.isExecuting()) // a run refuses it
+        m_ctx.window.previewAction->setEnabled(!m_ctx.session.files.isEmpty());
 }
 
 void ListActionsController::updatePreviewEnabledForTab()
 {
     m_ctx.window.previewAction->setEnabled(m_ctx.options.selectedTab != TabRenameFromList
-                                           && !m_ctx.session.files.isEmpty());
+                                           && !m_ctx.session.files.isEmpty() && !m_ctx.runs.isExecuting());
 }
 
 void ListActionsController::updateApplyEnabled()

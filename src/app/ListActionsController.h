@@ -64,6 +64,8 @@ public:
 
     void tableViewSelectionDidChange();
     void updateListControls();
+    // The actions that follow the list and its selection (also at the end of a run).
+    void updateListDependentActions();
     void updatePreviewEnabledForTab();
     void updateApplyEnabled();
     void showDropHintForList();

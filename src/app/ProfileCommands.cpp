@@ -5,8 +5,8 @@
 #include "app/sheets/PreferencesSheetController.h"
 #include "app/sheets/ProfileSheetController.h"
 #include "app/shell/MainWindow.h"
-#include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
+#include "engine/options/RenameOptions.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 

@@ -10,9 +10,9 @@
 #include "app/table/FileTableView.h"
 #include "app/tabs/OptionBinder.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/methods/RenameMethods.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/methods/RenameMethods.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
@@ -107,6 +107,7 @@ void RenameActionsController::actionPreviewRule()
     }
     RenameSession& session = m_ctx.session;
     RuleChainPreview::resetSequences(m_ctx.rules);
+    session.forgetLivePreviewLimit();
     // The worker gets its own copy of the chain; the counters come back at the end.
     const RuleChain chain = m_ctx.rules;
     const QList<FileSystemItemPtr> orderBefore = session.files;
@@ -142,8 +143,7 @@ void RenameActionsController::actionApply()
         return;
     const bool files = m_ctx.store.options().isFiles;
     if (!m_ctx.prompter.confirm(zvText(files ? "ITEMRENAMINGTITLEFILES" : "ITEMRENAMINGTITLEFOLDERS"),
-                                zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS"),
-                                zvText("YES"), zvText("NO")))
+                                applyQuestion(files), zvText("YES"), zvText("NO")))
         return;
     session.isCancelProcess = false;
     session.isHasFilesForRenaming = false;
@@ -177,6 +177,20 @@ void RenameActionsController::actionApply()
     m_ctx.runs.start(std::move(run));
 }
 
+QString RenameActionsController::applyQuestion(bool files) const
+{
+    // How many items the run renames, and why the others of a long list are
+    // left alone when the live preview stopped at its limit.
+    const RenameSession& session = m_ctx.session;
+    QString text = zvText(files ? "ITEMRENAMINGMESSAGEFILES" : "ITEMRENAMINGMESSAGEFOLDERS")
+                       .arg(session.pendingRenameCount())
+                       .arg(session.files.size());
+    if (const qsizetype leftOut = session.livePreviewLeftOutCount(); leftOut > 0)
+        text += QStringLiteral("\n\n")
+            + zvText("ITEMRENAMINGLEFTOUTBYLIVEPREVIEW").arg(session.livePreviewComputed()).arg(leftOut);
+    return text;
+}
+
 QString RenameActionsController::appFolderPath() const
 {
     const QString folder = m_ctx.appFolder();
@@ -203,6 +217,13 @@ void RenameActionsController::actionUndo()
     d.showTimeTaken = [this](const QString& label) { m_ctx.runs.showLastActionTimeTaken(label); };
     d.openFile = m_ctx.panels.openFile;
     d.didFinish = [] {};
+    // The list shows what is on disk again: the items moved back lose their new names.
+    d.didUndo = [this](const UndoResult& result) {
+        if (m_ctx.session.takeBackUndone(result.moves) > 0) {
+            m_ctx.list.reloadTable();
+            m_ctx.list.updateApplyEnabled();
+        }
+    };
     m_undoSheet = new UndoSheetController(m_ctx.prompter, std::move(d), &m_ctx.window);
     m_undoSheet->open();
 }

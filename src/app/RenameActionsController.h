@@ -60,6 +60,8 @@ public:
 
 private:
     QString appFolderPath() const;
+    // The text of the question Apply asks.
+    QString applyQuestion(bool files) const;
     // Read anew each time: the preferences may have moved the log folder.
     QString logFolderPath() const;
 

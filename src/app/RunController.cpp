@@ -3,9 +3,9 @@
 #include "app/AppProgressSink.h"
 #include "app/shell/MainWindow.h"
 #include "app/table/FileTableView.h"
-#include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QAbstractButton>
@@ -56,6 +56,11 @@ void RunController::setIsExecuting(bool executing)
     w.includeSubFoldersCheck->setEnabled(!executing && m_options.isFiles);
     for (QAction* a : {w.addFilesFoldersAction, w.addFilesAction, w.addFolderAction, w.undoAction})
         a->setEnabled(!executing);
+    // The list's own controls come back with the list's state at the end (the idle step).
+    if (executing) {
+        for (QAction* a : {w.previewAction, w.applyAction, w.exportToolbarItem, w.removeAction, w.removeAllAction})
+            a->setEnabled(false);
+    }
     w.cancelAction->setEnabled(executing);
     emit executingChanged(executing);
 }

@@ -1,83 +1,35 @@
 #pragma once
-// The handlers of the method tabs and the list mode: the choices whose derived
-// options follow by a rule, the warnings and enabled states that follow the
-// options, the rename-list import, and the photo and audio tabs' masks and
-// extension editors.
-#include "app/tabs/OptionHandlers.h"
+// The handlers of the tab pages, one object per method, made with its page;
+// and the list mode's choice, which belongs to no method.
+#include "app/tabs/MethodHandlers.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
-class AppProgressSink;
-class ExtensionsEditorController;
-class ListActionsController;
-class MainWindow;
-class OptionStore;
-class PhotoRenamingMaskEditorController;
-class Prompter;
-class RenameSession;
-class RunController;
-struct FilePanels;
-struct RenameOptions;
-
-class TabHandlers : public QObject, public OptionHandlers {
+class TabHandlers : public QObject {
     Q_OBJECT
 public:
-    struct Context {
-        MainWindow& window;
-        OptionStore& store;
-        RenameSession& session;
-        AppProgressSink& sink;
-        RunController& runs;
-        ListActionsController& list;
-        Prompter& prompter;
-        const FilePanels& panels;
-        // The settings-change pulse (the handlers' explicit flips).
-        std::function<void()> pulseSettingsChanged;
-    };
-    explicit TabHandlers(Context context, QObject* parent = nullptr);
+    explicit TabHandlers(MethodHandlers::Context context, QObject* parent = nullptr);
 
-    // Any option changed: the mask texts and the padding warning follow theirs.
+    // What the pages' handlers are made with.
+    const MethodHandlers::Context& context() const { return m_ctx; }
+    // The handlers of the page of `tab`, made with it.
+    void add(int tab, MethodHandlers* handlers);
+    // The handlers of a tab, as the page's own class; null when it has none.
+    template <class Handlers> Handlers* of(int tab) const
+    {
+        return tab >= 0 && tab < m_byTab.size() ? dynamic_cast<Handlers*>(m_byTab[tab].data()) : nullptr;
+    }
+
+    // Any option changed: each page's texts and warnings follow theirs.
     void optionChanged(const QString& key);
+    // The enabled states and warnings of every page, shown again.
+    void refreshStates();
 
-    void filesFoldersOptionChanged(int tag) override;
-    void alphaNumericIncrementDecrementChanged(int tag) override;
-    void alphaNumericNumericAlphabeticChanged(int tag) override;
-    void insertDeleteChanged(int tag) override;
-    void insertOptionsChanged() override;
-    void replaceRemoveChanged(int tag) override;
-    void replaceRemoveRemoveTypeChanged() override;
-    void prefixSuffixChanged(int tag) override;
-    void dateTimeDateTypeChanged() override;
-    void dateTimeOptionsChanged() override;
-    void generalOptionsChanged(int tag) override;
-    void pathComponentsOptionsChanged() override;
-    void importTypeChanged(int tag) override;
-    int importType() const override;
-    void validatePaddingMask() override;
-    void browseRenameFile() override;
-    void loadRenameFile() override;
-    void photoRenamingMaskEditor() override;
-    void photoRenamingMaskClear() override;
-    void id3RenamingMaskActions(int tag) override;
-    void id3RenamingMaskRemoveLast() override;
-    void id3RenamingMaskClear() override;
-    void photoExtensionEditor() override;
-    void id3ExtensionEditor() override;
-
-    PhotoRenamingMaskEditorController* photoMaskEditor() const;
-    ExtensionsEditorController* extensionsEditor() const;
+    void filesFoldersOptionChanged(int tag);
 
 private:
-    RenameOptions& options() const;
-    // Changes derived options by a handler's rule; `pulse`: the handler counts as a settings change.
-    void changeDerived(const std::function<void(RenameOptions&)>& change, bool pulse = false);
-    void PhotoRenamingMaskEditorControllerDidFinish(PhotoRenamingMaskEditorController& editor);
-    void ExtensionsEditorControllerDidFinish(ExtensionsEditorController& editor);
-    void openExtensionEditor(int itemType);
-
-    Context m_ctx;
-    QPointer<PhotoRenamingMaskEditorController> m_photoMaskEditor;
-    QPointer<ExtensionsEditorController> m_extensionsEditor;
+    MethodHandlers::Context m_ctx;
+    QList<QPointer<MethodHandlers>> m_byTab;
 };

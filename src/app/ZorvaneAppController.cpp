@@ -16,6 +16,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MessageBoxPrompter.h"
 #include "app/shell/RecentFolders.h"
+#include "app/shell/ScreenFit.h"
 #include "app/shell/WindowState.h"
 #include "app/table/FileTableModel.h"
 #include "app/table/FileTableView.h"
@@ -23,10 +24,10 @@
 #include "app/tabs/OptionStore.h"
 #include "app/tabs/OptionTabPages.h"
 #include "engine/Constants.h"
-#include "engine/SettingsDictionary.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/options/SettingsDictionary.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/Strings.h"
 #include "rules/AppFolder.h"
 #include "rules/ProfileSession.h"
@@ -42,8 +43,21 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
+
+namespace {
+
+// A method tab's page in a scroll area that asks for the page's whole size,
+// so that the options pane opens with every option in view.
+class OptionPageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
+} // namespace
 
 ZorvaneAppController::ZorvaneAppController(Prompter* prompter, QObject* parent)
     : QObject(parent), m_prompter(prompter), m_store(new OptionStore(&m_options, this)), m_panels(dialogPanels())
@@ -110,7 +124,7 @@ void ZorvaneAppController::createParts()
                           },
                           [this] { m_list->reloadTable(); },
                           [this] {
-                              m_list->tableViewSelectionDidChange();
+                              m_list->updateListDependentActions();
                               m_list->updateApplyEnabled();
                           }});
     m_handlers = new TabHandlers({w, *m_store, m_session, *m_sink, *m_runs, *m_list, *m_prompter, m_panels,
@@ -122,8 +136,17 @@ void ZorvaneAppController::createParts()
                                        [this] { return m_rulesController && m_rulesController->isDrawerOpen(); },
                                        [this](const std::function<void()>& changes) { quietly(changes); }},
                                       this);
-    for (int tab = 0; tab < tabPageCount(); ++tab)
-        w.actionTabs->addTab(createTabPage(tab, *m_store, *m_handlers, w.actionTabs), tabTitle(tab));
+    // Each page scrolls, so that the options pane can give the list most of
+    // the window's height and still shows every option.
+    for (int tab = 0; tab < tabPageCount(); ++tab) {
+        auto* scroll = new OptionPageScroll(w.actionTabs);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        MethodHandlers* handlers = nullptr;
+        scroll->setWidget(createTabPage(tab, m_handlers->context(), scroll, &handlers));
+        m_handlers->add(tab, handlers);
+        w.actionTabs->addTab(scroll, tabTitle(tab));
+    }
 }
 
 void ZorvaneAppController::createHelpers()
@@ -204,8 +227,7 @@ void ZorvaneAppController::connectWindow()
     m_list->updateListControls();
     m_list->tableViewSelectionDidChange();
     m_list->updateApplyEnabled();
-    m_handlers->validatePaddingMask();
-    m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
 }
 
 void ZorvaneAppController::executingChanged(bool executing)
@@ -215,8 +237,7 @@ void ZorvaneAppController::executingChanged(bool executing)
         m_rulesController->setIsExecuting(executing);
     if (m_shell)
         m_shell->executingChanged(executing);
-    if (m_options.selectedTab == TabReplaceRemove)
-        m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
 }
 
 void ZorvaneAppController::setupVersion()
@@ -254,7 +275,8 @@ QString ZorvaneAppController::currProfileFile() const
 
 void ZorvaneAppController::showTabHelp()
 {
-    auto* page = qobject_cast<OptionTabPage*>(m_window->actionTabs->currentWidget());
+    auto* scroll = qobject_cast<QScrollArea*>(m_window->actionTabs->currentWidget());
+    auto* page = scroll ? qobject_cast<OptionTabPage*>(scroll->widget()) : nullptr;
     Constants::showHelpPage(page ? page->helpPage() : QString());
 }
 
@@ -322,8 +344,10 @@ bool ZorvaneAppController::awakeFromNib()
 
 void ZorvaneAppController::applicationWillFinishLaunching()
 {
-    WindowState::restore(*m_window);
+    const bool splitterRestored = WindowState::restore(*m_window);
     m_window->show();
+    if (!splitterRestored)
+        m_window->giveOptionsTheirHeight();
     m_window->raise();
     m_window->activateWindow();
 }
@@ -336,12 +360,8 @@ void ZorvaneAppController::applicationDidFinishLaunching(bool justLaunched)
     if (m_rulesController)
         m_rulesController->chainReplaced();
     if (m_livePreview->restore()) {
-        // First run: the window starts in the middle of the screen.
-        if (QScreen* screen = m_window->screen()) {
-            QRect frame = m_window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_window->move(frame.topLeft());
-        }
+        // First run: the window starts in the middle of the screen, made to fit it.
+        ScreenFit::centreOnScreen(m_window.get());
     }
     updateWindowTitle();
     // The one point where the review prompt is considered.
@@ -396,8 +416,7 @@ void ZorvaneAppController::actionChanged(int tab)
         m_list->updatePreviewEnabledForTab();
         m_list->updateApplyEnabled();
     }
-    if (tab == TabReplaceRemove)
-        m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
 }
 
 void ZorvaneAppController::optionsReplaced(bool modeChanged)
@@ -414,9 +433,7 @@ void ZorvaneAppController::optionsReplaced(bool modeChanged)
             m_list->updateApplyEnabled();
             m_list->updatePreviewEnabledForTab();
         });
-        if (m_options.selectedTab == TabReplaceRemove)
-            m_handlers->replaceRemoveRemoveTypeChanged();
-        m_handlers->validatePaddingMask();
+        m_handlers->refreshStates();
         updateWindowTitle();
         // A profile may bring its own chain: the drawer reads it again, nothing selected.
         if (m_rulesController) {
@@ -444,8 +461,7 @@ void ZorvaneAppController::quietly(const std::function<void()>& changes)
 
 void ZorvaneAppController::pulseSettingsChanged()
 {
-    if (m_options.selectedTab == TabReplaceRemove)
-        m_handlers->replaceRemoveRemoveTypeChanged();
+    m_handlers->refreshStates();
     // Busy first: during a run the list is the worker's.
     if (!m_runs->isExecuting() && !m_session.files.isEmpty() && !isProfileLoading() && m_livePreview->isEnabled())
         m_livePreview->schedule();

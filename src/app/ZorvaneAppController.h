@@ -5,8 +5,8 @@
 // and quit, the tab switch, and the live preview's trigger live here; the
 // parts do the rest.
 #include "app/FilePanels.h"
-#include "engine/RenameOptions.h"
 #include "engine/RenameSession.h"
+#include "engine/options/RenameOptions.h"
 #include "rules/Preferences.h"
 #include "rules/RuleDictionary.h"
 

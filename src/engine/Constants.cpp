@@ -1,6 +1,7 @@
 #include "engine/Constants.h"
 
 #include "platform/DateFormat.h"
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "platform/SystemFiles.h"
 
@@ -16,6 +17,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -401,9 +403,15 @@ std::optional<QString> readRootVersion(const QString& path, bool* ok, QString* r
         *reason = QStringLiteral("Can't create an URL from file %1.").arg(path);
         return std::nullopt;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *reason = QStringLiteral("%1: %2").arg(path, f.errorString());
+    // Only a regular file, opened without blocking: a FIFO named like a document would hang the reader.
+    const RegularFile file(path);
+    QFile f;
+    if (!file.isOpen() || !f.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        *reason = QStringLiteral("%1: %2").arg(path,
+                                               file.isOpen() ? f.errorString()
+                                                   : file.openError()
+                                                   ? QString::fromLocal8Bit(std::strerror(file.openError()))
+                                                   : QStringLiteral("not a regular file"));
         return std::nullopt;
     }
     QXmlStreamReader xml(&f);

@@ -1,7 +1,7 @@
 #include "engine/FileSystemItem.h"
 
 #include "engine/Constants.h"
-#include "engine/ImageProperties.h"
+#include "engine/collect/ImageProperties.h"
 #include "platform/DateFormat.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // One row of the item list: a file or folder on disk, its kind, a little image
 // data read when it is listed, and the new name (or status) computed for it.
 // Items are shared by pointer; an item equals only itself.
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 #include "platform/SafeRename.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "engine/ListExport.h"
 
-#include "engine/RenameListFile.h"
+#include "engine/collect/RenameListFile.h"
 
 #include <QDir>
 #include "platform/AtomicFile.h"

@@ -1,6 +1,7 @@
 #include "engine/RenameSession.h"
 
-#include "engine/FileCollection.h"
+#include "engine/apply/ListPathIndex.h"
+#include "engine/collect/FileCollection.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ bool anyPending(const QList<FileSystemItemPtr>& files)
 
 bool RenameSession::addFiles(const QStringList& paths, const RenameOptions& options, ProgressSink& sink)
 {
+    forgetLivePreviewLimit();
     const bool added
         = FileCollection::addFiles({files, filesDic, isCancelProcess, searchFilesCount, &skippedNamesCount}, paths,
                                    options, sink);
@@ -32,6 +34,7 @@ void RenameSession::resetFilesDic()
 bool RenameSession::preview(const RenameOptions& options, QString& error, ProgressSink& sink,
                             const TransformDispatch& dispatch)
 {
+    forgetLivePreviewLimit();
     return PreviewPass::run({files, isCancelProcess, isHasFilesForRenaming, metadataCache.get()}, options, error, sink,
                             dispatch);
 }
@@ -39,13 +42,23 @@ bool RenameSession::preview(const RenameOptions& options, QString& error, Progre
 bool RenameSession::quickPreview(RenameOptions& options, const QString& livePreviewFilesLimit,
                                  bool isLivePreviewAllFiles, QString& error, const TransformDispatch& dispatch)
 {
-    return PreviewPass::quick(files, isHasFilesForRenaming, options, livePreviewFilesLimit, isLivePreviewAllFiles,
-                              error, dispatch, metadataCache.get());
+    forgetLivePreviewLimit();
+    qsizetype computed = -1;
+    const bool result = PreviewPass::quick(files, isHasFilesForRenaming, options, livePreviewFilesLimit,
+                                           isLivePreviewAllFiles, error, dispatch, metadataCache.get(), &computed);
+    if (computed >= 0) {
+        m_liveComputed = computed;
+        m_liveLeftOut.reserve(size_t(files.size() - computed));
+        for (qsizetype i = computed; i < files.size(); ++i)
+            m_liveLeftOut.push_back(files[i]);
+    }
+    return result;
 }
 
 ApplyResult RenameSession::applyRenames(const RenameOptions& options, const ApplyContext& context)
 {
     isHasFilesForRenaming = false;
+    forgetLivePreviewLimit();
     const ApplyResult result = ApplyRun::run({files, isCancelProcess}, options, context);
     currLogFile = result.logPath;
     resetFilesDic();
@@ -56,4 +69,57 @@ ApplyResult RenameSession::applyRenames(const RenameOptions& options, const Appl
 bool RenameSession::hasPendingRenames() const
 {
     return anyPending(files);
+}
+
+qsizetype RenameSession::pendingRenameCount() const
+{
+    qsizetype n = 0;
+    for (const FileSystemItemPtr& item : files) {
+        if (item->status() == ItemStatus::None)
+            ++n;
+    }
+    return n;
+}
+
+qsizetype RenameSession::livePreviewLeftOutCount() const
+{
+    if (m_liveLeftOut.empty())
+        return 0;
+    QSet<const FileSystemItem*> listed;
+    listed.reserve(files.size());
+    for (const FileSystemItemPtr& item : files)
+        listed.insert(item.get());
+    qsizetype n = 0;
+    for (const std::weak_ptr<FileSystemItem>& weak : m_liveLeftOut) {
+        const FileSystemItemPtr item = weak.lock();
+        if (item && listed.contains(item.get()) && item->status() == ItemStatus::NoNewName)
+            ++n;
+    }
+    return n;
+}
+
+void RenameSession::forgetLivePreviewLimit()
+{
+    m_liveLeftOut.clear();
+    m_liveComputed = 0;
+}
+
+int RenameSession::takeBackUndone(const QList<std::pair<QString, QString>>& moves)
+{
+    ListPathIndex index(files);
+    int restored = 0;
+    for (const auto& [now, before] : moves) {
+        FileSystemItem* item = index.find(now);
+        if (!item)
+            continue;
+        index.move(*item, now, before);
+        item->setNewFilename(QString());
+        ++restored;
+    }
+    if (restored > 0) {
+        resetFilesDic();
+        forgetLivePreviewLimit();
+        isHasFilesForRenaming = anyPending(files);
+    }
+    return restored;
 }

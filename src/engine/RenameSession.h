@@ -7,12 +7,12 @@
 // worker thread with a copy of the options, after setting its own busy flag
 // on the main thread; while a run works it is the only one that touches
 // `files` and `filesDic`. `isCancelProcess` may be set from any thread.
-#include "engine/ApplyRun.h"
 #include "engine/FileSystemItem.h"
-#include "engine/MetadataCache.h"
-#include "engine/PreviewPass.h"
 #include "engine/ProgressSink.h"
-#include "engine/RenameOptions.h"
+#include "engine/apply/ApplyRun.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/PreviewPass.h"
 
 #include <QList>
 #include <QSet>
@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class RenameSession {
 public:
@@ -55,7 +56,26 @@ public:
 
     // The apply run (see ApplyRun.h).
     ApplyResult applyRenames(const RenameOptions& options, const ApplyContext& context);
+    // After an undo: the listed items it moved back take their old paths, as
+    // an apply run moves them forward (the items below a restored folder
+    // too), and lose their new names; the others keep theirs. `moves` holds
+    // (path before the undo, path after it) in the order of the undo.
+    // Returns the number of listed items restored.
+    int takeBackUndone(const QList<std::pair<QString, QString>>& moves);
 
     // Some item still carries a new name that is not a status text.
     bool hasPendingRenames() const;
+    // The items an apply run would rename now (a new name that is no status text).
+    qsizetype pendingRenameCount() const;
+
+    // What the last live preview left out at its limit: the items it did not
+    // compute that are still listed with "No New Name", and how many it did.
+    // Any other preview, a load and an apply run forget it.
+    qsizetype livePreviewLeftOutCount() const;
+    qsizetype livePreviewComputed() const { return m_liveComputed; }
+    void forgetLivePreviewLimit();
+
+private:
+    std::vector<std::weak_ptr<FileSystemItem>> m_liveLeftOut;
+    qsizetype m_liveComputed = 0;
 };

@@ -7,7 +7,10 @@
 #include <unicode/unistr.h>
 
 #include <QHash>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -30,6 +33,25 @@ QString zoneKey(const QString& zoneId)
     return QStringLiteral("local:") + qEnvironmentVariable("TZ");
 }
 
+std::mutex g_hostMutex;
+QHash<QString, std::shared_ptr<const icu::TimeZone>> g_hostZones; // by TZ's value, under g_hostMutex
+std::atomic<int> g_hostDetections{0};
+
+// A copy of the host's zone, detected once for each value of TZ. ICU's
+// detection works in static buffers of its own: it must never run on two
+// threads at once, and the formatters of every thread share what it found.
+std::unique_ptr<icu::TimeZone> hostZone()
+{
+    const QString tz = qEnvironmentVariable("TZ");
+    const std::lock_guard lock(g_hostMutex);
+    auto it = g_hostZones.constFind(tz);
+    if (it == g_hostZones.constEnd()) {
+        it = g_hostZones.insert(tz, std::shared_ptr<const icu::TimeZone>(icu::TimeZone::detectHostTimeZone()));
+        g_hostDetections.fetch_add(1, std::memory_order_relaxed);
+    }
+    return std::unique_ptr<icu::TimeZone>((*it)->clone());
+}
+
 std::unique_ptr<icu::TimeZone> makeZone(const QString& zoneId)
 {
     if (!zoneId.isEmpty())
@@ -43,7 +65,7 @@ std::unique_ptr<icu::TimeZone> makeZone(const QString& zoneId)
             return zone;
     }
     // TZ unset, or a POSIX rule that ICU does not know by name: ask ICU about the host.
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
+    return hostZone();
 }
 
 // SimpleDateFormat is costly to build and not thread-safe: one cache per thread,
@@ -141,6 +163,16 @@ QDateTime parse(const QString& text, const QString& icuPattern, const QString& z
     if (U_FAILURE(status))
         return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(qint64(localTime));
+}
+
+void prepareHostZone()
+{
+    hostZone();
+}
+
+int hostZoneDetections()
+{
+    return g_hostDetections.load(std::memory_order_relaxed);
 }
 
 QString quoteLiteral(const QString& text)

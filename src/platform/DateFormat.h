@@ -17,6 +17,12 @@ QString format(const QDateTime& moment, const QString& icuPattern, const QString
 QDateTime parse(const QString& text, const QString& icuPattern, const QString& zoneId = QString(),
                 const QString& locale = QString());
 
+// Detects the host's zone for the current TZ, if that has not been done: called
+// before worker threads start formatting, so that they only copy it.
+void prepareHostZone();
+// How often the host's zone has been detected in this process (for tests).
+int hostZoneDetections();
+
 // A user text as a quoted literal inside a pattern ("'" doubled), so letters
 // in separators never turn into date fields. "" for an empty text.
 QString quoteLiteral(const QString& text);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,9 +72,14 @@ bool procFdWorks(int fd, const struct stat& expected)
 
 QString RegularFile::reopenPath() const
 {
-    if (m_fd < 0 || !procFdWorks(m_fd, m_stat))
+    return reopenPath(m_fd, m_stat);
+}
+
+QString RegularFile::reopenPath(int fd, const struct stat& st)
+{
+    if (fd < 0 || !procFdWorks(fd, st))
         return QString();
-    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 int RegularFile::release()
@@ -81,6 +87,43 @@ int RegularFile::release()
     const int fd = m_fd;
     m_fd = -1;
     return fd;
+}
+
+bool RegularFile::readWhole(const QString& path, QByteArray* out, QString* reason, bool* notRegular, qint64 limit)
+{
+    if (notRegular)
+        *notRegular = false;
+    auto fail = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        if (file.openError())
+            return fail(QString::fromLocal8Bit(std::strerror(file.openError())));
+        if (notRegular)
+            *notRegular = true;
+        return fail(QStringLiteral("not a regular file"));
+    }
+    if (limit >= 0 && file.status().st_size > limit)
+        return fail(QStringLiteral("the file is too large"));
+    QByteArray bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            break;
+        bytes.append(buf, qsizetype(n));
+        if (limit >= 0 && bytes.size() > limit)
+            return fail(QStringLiteral("the file is too large"));
+    }
+    *out = std::move(bytes);
+    return true;
 }
 
 bool RegularFile::statPath(const QString& path, struct stat* st)

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,8 +28,16 @@ std::atomic<bool> g_caseInsensitiveNoop{false};
 std::atomic<bool> g_failCaseSecondStep{false};
 std::atomic<int> g_failAfterMoves{-1};
 std::atomic<int> g_movesDone{0};
+std::mutex g_hookMutex;
+std::function<void()> g_betweenCaseSteps; // under g_hookMutex
 
 constexpr auto relaxed = std::memory_order_relaxed;
+
+std::function<void()> betweenCaseStepsHook()
+{
+    const std::lock_guard lock(g_hookMutex);
+    return g_betweenCaseSteps;
+}
 
 using SystemFiles::errnoText;
 using SystemFiles::joinPath;
@@ -62,11 +70,12 @@ Split splitPath(const QString& path)
     return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
-FileIdentity identityOfBytes(const QByteArray& path, int* error = nullptr)
+// The lstat identity of a name in an open folder (or of a path, with AT_FDCWD).
+FileIdentity identityAt(int dirFd, const QByteArray& name, int* error = nullptr)
 {
     FileIdentity id;
     struct stat st;
-    if (::lstat(path.constData(), &st) == 0) {
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         id.device = st.st_dev;
         id.inode = st.st_ino;
         id.valid = true;
@@ -159,40 +168,27 @@ Result rawMove(const QString& from, const QString& to)
     return rawMoveAt(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData());
 }
 
-// A name in the folder that does not exist yet, reserved by moving `path`
-// onto it. Answers the temporary path, or "" with the failure in `result`.
-QString moveToFreshName(const QString& path, const QString& folder, Result& result)
+// A name in the folder that does not exist yet, reserved by moving `name` onto
+// it. Answers the temporary name, or "" with the failure in `result`.
+QByteArray moveToFreshName(int dirFd, const QByteArray& name, Result& result)
 {
     for (int attempt = 0; attempt < 32; ++attempt) {
-        const QString temp = joinPath(folder,
-                                      QStringLiteral(".zv-case-%1")
-                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-        result = rawMove(path, temp);
+        const QByteArray temp = caseChangePrefix
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+        result = rawMoveAt(dirFd, name.constData(), dirFd, temp.constData());
         if (result.ok)
             return temp;
         if (result.errorNumber != EEXIST)
-            return QString();
+            return QByteArray();
     }
-    return QString();
+    return QByteArray();
 }
 
-// Whether the folder lists an entry of exactly these bytes. Only a listing
-// can tell: on a mount that ignores case, lstat finds every spelling.
-bool folderListsExactly(const QString& folder, const QString& name)
+// Whether the open folder lists an entry of exactly these bytes. Only a
+// listing can tell: on a mount that ignores case, lstat finds every spelling.
+bool folderListsExactly(int dirFd, const QByteArray& wanted)
 {
-    const QByteArray wanted = QFile::encodeName(name);
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return false;
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (wanted == entry->d_name) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    return SystemFiles::entryNames(dirFd).contains(wanted);
 }
 
 QString quoted(const QString& name)
@@ -206,7 +202,7 @@ FileIdentity identityOf(const QString& path)
 {
     if (path.contains(QChar(0)))
         return {};
-    return identityOfBytes(QFile::encodeName(path));
+    return identityAt(AT_FDCWD, QFile::encodeName(path));
 }
 
 bool existsNoFollow(const QString& path)
@@ -330,37 +326,60 @@ Result changeCase(const QString& from, const QString& to)
         return failure(EINVAL, QStringLiteral("The new name is not a change of letter case"));
     if (from.contains(QChar(0)) || to.contains(QChar(0)))
         return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
+    const int dirFd = ::open(QFile::encodeName(a.folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return failure(errno);
+    Result r = changeCaseAt(dirFd, QFile::encodeName(a.name), QFile::encodeName(b.name));
+    ::close(dirFd);
+    return r;
+}
+
+Result changeCaseAt(int dirFd, const QByteArray& fromName, const QByteArray& toName)
+{
+    if (dirFd == AT_FDCWD)
+        return changeCase(QFile::decodeName(fromName), QFile::decodeName(toName));
+    if (fromName.isEmpty() || fromName.contains('/') || toName.contains('/')
+        || !isCaseOnlyChange(QFile::decodeName(fromName), QFile::decodeName(toName)))
+        return failure(EINVAL, QStringLiteral("The new name is not a change of letter case"));
+    if (fromName.contains('\0') || toName.contains('\0'))
+        return failure(EINVAL, QStringLiteral("The name holds a NUL character"));
 
     int lstatError = ENOENT;
-    const FileIdentity original = identityOfBytes(QFile::encodeName(from), &lstatError);
+    const FileIdentity original = identityAt(dirFd, fromName, &lstatError);
     if (!original.valid)
         return failure(lstatError);
     // Another object under the new spelling (a case-sensitive folder): never
     // touch either of them.
-    if (isDistinctObject(from, to))
+    const FileIdentity atTarget = identityAt(dirFd, toName);
+    if (atTarget.valid && !(atTarget == original))
         return failure(EEXIST);
     if (injectedFailureDue())
         return failure(EIO);
 
     Result step;
-    const QString temp = moveToFreshName(from, a.folder, step);
+    const QByteArray temp = moveToFreshName(dirFd, fromName, step);
     if (temp.isEmpty())
         return step;
 
+    if (const std::function<void()> hook = betweenCaseStepsHook())
+        hook();
     if (g_failCaseSecondStep.load(relaxed)) {
         step = failure(EIO);
     } else if (g_caseInsensitiveNoop.load(relaxed)) {
         // The simulated mount keeps the spelling the folder held before.
-        step = rawMove(temp, from);
+        step = rawMoveAt(dirFd, temp.constData(), dirFd, fromName.constData());
     } else {
-        step = rawMove(temp, to);
+        step = rawMoveAt(dirFd, temp.constData(), dirFd, toName.constData());
     }
 
     if (!step.ok) {
-        const Result back = rawMove(temp, from);
+        const Result back = rawMoveAt(dirFd, temp.constData(), dirFd, fromName.constData());
         if (!back.ok) {
-            step.errorText
-                += QStringLiteral("; the item was left as %1 (%2)").arg(quoted(splitPath(temp).name), back.errorText);
+            // Both names are taken: the item stays under the temporary name,
+            // which the caller must record so that it can be brought back.
+            step.leftover = temp;
+            step.errorText += QStringLiteral("; the item was left as %1 (%2)")
+                                  .arg(quoted(QFile::decodeName(temp)), back.errorText);
         }
         return step;
     }
@@ -368,33 +387,36 @@ Result changeCase(const QString& from, const QString& to)
     // Verify. Cheap proof first: the old spelling no longer resolves and the
     // new one resolves to our object, so lookups tell the two apart and the
     // folder holds the exact new name. Otherwise read the folder.
-    const bool oldResolves = existsNoFollow(from);
-    if (!oldResolves && identityOf(to) == original) {
+    const bool oldResolves = identityAt(dirFd, fromName).valid;
+    if (!oldResolves && identityAt(dirFd, toName) == original) {
         countMove();
         return success();
     }
-    const bool newListed = folderListsExactly(a.folder, b.name);
-    const bool oldListed = folderListsExactly(a.folder, a.name);
-    if (newListed && !oldListed && identityOf(to) == original) {
+    const bool newListed = folderListsExactly(dirFd, toName);
+    const bool oldListed = folderListsExactly(dirFd, fromName);
+    if (newListed && !oldListed && identityAt(dirFd, toName) == original) {
         countMove();
         return success();
     }
 
     Result r = failure(ENOTSUP, QStringLiteral("The file system did not store the new letter case"));
-    if (oldListed && identityOf(from) == original)
+    if (oldListed && identityAt(dirFd, fromName) == original)
         return r; // it kept its original name
 
     // Stored under some other spelling: put it back under the original name
     // through a fresh temporary name again.
-    if (identityOf(to) == original) {
+    if (identityAt(dirFd, toName) == original) {
         Result hop;
-        const QString again = moveToFreshName(to, a.folder, hop);
+        const QByteArray again = moveToFreshName(dirFd, toName, hop);
         if (!again.isEmpty()) {
-            hop = rawMove(again, from);
-            if (hop.ok && folderListsExactly(a.folder, a.name))
+            hop = rawMoveAt(dirFd, again.constData(), dirFd, fromName.constData());
+            if (hop.ok && folderListsExactly(dirFd, fromName))
                 return r;
-            if (!hop.ok)
-                rawMove(again, to);
+            if (!hop.ok && !rawMoveAt(dirFd, again.constData(), dirFd, toName.constData()).ok) {
+                r.leftover = again;
+                r.errorText += QStringLiteral("; the item was left as %1").arg(quoted(QFile::decodeName(again)));
+                return r;
+            }
         }
     }
     r.errorText += QStringLiteral("; the original name could not be restored");
@@ -409,6 +431,8 @@ void setFaults(const Faults& f)
     g_failCaseSecondStep.store(f.failCaseSecondStep, relaxed);
     g_movesDone.store(0, relaxed);
     g_failAfterMoves.store(f.failAfterMoves, relaxed);
+    const std::lock_guard lock(g_hookMutex);
+    g_betweenCaseSteps = f.betweenCaseSteps;
 }
 
 Faults faults()
@@ -419,6 +443,8 @@ Faults faults()
     f.caseInsensitiveNoop = g_caseInsensitiveNoop.load(relaxed);
     f.failCaseSecondStep = g_failCaseSecondStep.load(relaxed);
     f.failAfterMoves = g_failAfterMoves.load(relaxed);
+    const std::lock_guard lock(g_hookMutex);
+    f.betweenCaseSteps = g_betweenCaseSteps;
     return f;
 }
 

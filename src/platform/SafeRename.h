@@ -8,6 +8,7 @@
 //    and succeeds only when the folder then holds the exact new name;
 //  - new names are checked before anything moves.
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 namespace SafeRename {
@@ -40,7 +41,13 @@ struct Result {
     bool ok = false;
     int errorNumber = 0; // errno of the failing call, 0 when ok
     QString errorText; // human-readable reason, "" when ok
+    // A change of case cut short where neither name could take the object
+    // back: the temporary name it was left under, "" otherwise.
+    QByteArray leftover;
 };
+
+// The temporary names a change of letter case passes through.
+inline constexpr char caseChangePrefix[] = ".zv-case-";
 
 // Moves `from` to `to` without ever replacing an existing object. The names
 // are taken byte for byte (no name check here: undo must be able to restore
@@ -70,8 +77,13 @@ bool isCaseOnlyChange(const QString& fromName, const QString& toName);
 // A case-only change (names equal ignoring case, different exactly) of the
 // object at `from` to `to` in the same folder: two never-replace steps through
 // a fresh temporary name; verified by reading the folder. On failure of the
-// second step the object is moved back to `from`.
+// second step the object is moved back to `from`; where that is impossible,
+// Result::leftover names where it stays.
 Result changeCase(const QString& from, const QString& to);
+// The same by names inside an open folder: both steps and every look stay in
+// that folder, wherever its path leads meanwhile. AT_FDCWD: the names are
+// paths, as for changeCase.
+Result changeCaseAt(int dirFd, const QByteArray& fromName, const QByteArray& toName);
 
 // True when `to` names another object than `from` (by identity), i.e. a
 // case-only rename onto it would clash with a distinct file.
@@ -89,6 +101,9 @@ struct Faults {
     // second step lands on the old spelling again (answering 0).
     bool caseInsensitiveNoop = false;
     bool failCaseSecondStep = false; // the second step of changeCase fails with EIO
+    // Called between the two steps of a change of case, with the item under
+    // its temporary name: what another program may do meanwhile.
+    std::function<void()> betweenCaseSteps;
     // >= 0: once this many moves succeeded since setFaults, every further move
     // fails with EIO before touching anything. moveNoReplace, renameInPlace and
     // changeCase (as a whole) each count as one move.

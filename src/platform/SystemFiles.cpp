@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace SystemFiles {
 
@@ -80,6 +82,26 @@ int createUniqueAt(int dirFd, const QByteArray& stem, int accessFlags, mode_t mo
     }
     errno = EEXIST;
     return -1;
+}
+
+QList<QByteArray> entryNames(int dirFd)
+{
+    QList<QByteArray> names;
+    // A descriptor of its own, readable: the folder may be held by O_PATH.
+    const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return names;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool nameLeadsTo(int dirFd, const QByteArray& name, int fd)

@@ -4,6 +4,7 @@
 // descriptor, a new file of a folder under a name nobody else uses, and whether
 // a name still leads to an open file.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <sys/types.h>
@@ -31,6 +32,10 @@ int openFolder(const QString& path);
 // `accessFlags`, such as O_WRONLY or O_RDWR); its descriptor and *name, or -1
 // with errno set.
 int createUniqueAt(int dirFd, const QByteArray& stem, int accessFlags, mode_t mode, QByteArray* name);
+
+// The names of the entries of the open folder ("." and ".." left out); the
+// folder may be held by an O_PATH descriptor. Empty when it cannot be read.
+QList<QByteArray> entryNames(int dirFd);
 
 // Whether `name` in the open folder (not following a link) is the object open as `fd`.
 bool nameLeadsTo(int dirFd, const QByteArray& name, int fd);

@@ -1,9 +1,10 @@
 #include "rules/DocumentIO.h"
 
-#include <QFile>
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+
 #include <QFileInfo>
 #include <exception>
-#include "platform/AtomicFile.h"
 
 namespace DocumentIO {
 
@@ -47,13 +48,11 @@ bool read(const QString& path, Plist::Document* doc, QString* error)
     else if (info.size() > maxDocumentBytes)
         reason = tooLarge;
     if (reason.isEmpty()) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            reason = f.errorString();
-        } else {
-            // Read one byte past the limit: a file that grew since it was looked at is still refused.
-            return parse(f.read(maxDocumentBytes + 1), doc, error);
-        }
+        // Opened only as a regular file and without blocking: the path may lead elsewhere since the look.
+        // One byte past the limit is read, so that a file that grew since is still refused as too large.
+        QByteArray data;
+        if (RegularFile::readWhole(path, &data, &reason, nullptr, maxDocumentBytes + 1))
+            return parse(data, doc, error);
     }
     return fail(error, reason, reason);
 }

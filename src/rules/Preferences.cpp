@@ -1,7 +1,7 @@
 #include "rules/Preferences.h"
 
 #include "engine/Constants.h"
-#include "engine/SettingsDictionary.h"
+#include "engine/options/SettingsDictionary.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 #include "platform/TextReaders.h"

@@ -1,7 +1,7 @@
 #include "rules/ProfileSession.h"
 
 #include "engine/Constants.h"
-#include "engine/MaskText.h"
+#include "engine/metadata/MaskText.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 #include "rules/DocumentIO.h"

@@ -7,8 +7,8 @@
 // The session works on state that the application controller owns (the
 // options, the rule chain, the preferences) and talks to the user through the
 // Prompter. Paths chosen in open and save panels are passed in.
-#include "engine/RenameOptions.h"
-#include "engine/SettingsDictionary.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/options/SettingsDictionary.h"
 #include "rules/DocumentLibrary.h"
 #include "rules/RuleDictionary.h"
 

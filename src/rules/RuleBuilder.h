@@ -1,7 +1,7 @@
 #pragma once
 // Building a rule from the current tab's options, and adding it to the chain.
-#include "engine/ValidationFailure.h"
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/options/ValidationFailure.h"
 #include "rules/RuleDictionary.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #include "rules/RuleChainPreview.h"
 
-#include "engine/FolderNameIndex.h"
-#include "engine/PerFolderOrder.h"
 #include "engine/ProgressSink.h"
-#include "engine/StatusRule.h"
-#include "engine/TabTransform.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/preview/FolderNameIndex.h"
+#include "engine/preview/PerFolderOrder.h"
+#include "engine/preview/StatusRule.h"
+#include "engine/preview/TabTransform.h"
 #include "platform/TextReaders.h"
 #include "rules/RuleLoader.h"
 
@@ -83,6 +83,7 @@ struct PreparedRule {
     bool started = false;
     int64_t numericCounter = 0;
     QString alphabeticCounter;
+    const RenameMethod* method = nullptr;
     bool perFolder = false; // its counters start again in each folder
     std::shared_ptr<const PreparedTransform> transform; // made once from `options`
     QStringList unreadableKeys; // values the rule holds that its reader could not take
@@ -96,6 +97,7 @@ std::optional<PreparedRule> prepare(const RuleDictionary& rule, int index)
     const QString type = method->chainType(RuleValues::type(rule));
 
     PreparedRule p;
+    p.method = method;
     p.index = index;
     p.kind = RuleValues::kind(rule);
     RenameOptions& o = p.options;
@@ -190,8 +192,14 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
     if (perFolder)
         PerFolderOrder::sort(in.files);
 
+    // The rules share one pass state: photo rules one number counter. A
+    // sequence rule keeps its own counter and puts it in place before each call.
     TransformPassState state;
-    state.photoSequence = 1;
+    const auto startRules = [&rules, &state] {
+        for (const PreparedRule& p : rules)
+            p.method->startPass(state, p.options);
+    };
+    startRules();
     state.now = QDateTime::currentDateTime();
     state.metadataCache = in.metadataCache;
     QString lastFolder;
@@ -205,7 +213,7 @@ Outcome run(PreviewInput in, const RuleChain& chain, QString& error, ProgressSin
         bool folderChanged = false;
         if (perFolder && (firstItem || item.fileLocation() != lastFolder)) {
             lastFolder = item.fileLocation();
-            state.photoSequence = 1;
+            startRules();
             folderChanged = true;
         }
         firstItem = false;

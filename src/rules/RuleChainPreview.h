@@ -7,7 +7,7 @@
 // chain the window shows: the sequence counters it reaches are returned, and
 // the caller writes them into the application's chain on the main thread once
 // the run has ended.
-#include "engine/PreviewPass.h"
+#include "engine/preview/PreviewPass.h"
 #include "rules/RuleDictionary.h"
 
 #include <QList>

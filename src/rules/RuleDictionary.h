@@ -10,8 +10,8 @@
 // an integer (numeric) or a text (alphabetic), "MetaDataList" as data (the
 // photo mask fields in keyed-archive form). Readers take flags and integers
 // with the program's text readers; a missing key reads as false, 0 or no text.
-#include "engine/RenameOptions.h"
 #include "engine/methods/RuleKinds.h"
+#include "engine/options/RenameOptions.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "rules/RuleLoader.h"
 
 #include "engine/Constants.h"
-#include "engine/OptionDerivedState.h"
-#include "engine/SettingsDictionary.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/options/OptionDerivedState.h"
+#include "engine/options/SettingsDictionary.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Loading a rule back into the options (setRule), so that the window shows
 // the rule's values on its tab and the user can change and update them.
-#include "engine/MetaDataField.h"
-#include "engine/RenameOptions.h"
+#include "engine/metadata/MetaDataField.h"
+#include "engine/options/RenameOptions.h"
 #include "rules/RuleDictionary.h"
 
 #include <QString>

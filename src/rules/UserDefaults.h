@@ -3,7 +3,7 @@
 // path), "DEFAULTS" (the settings dictionary) and "LASTRULE" (the rule chain),
 // kept in QSettings (organisation "Talverin", application "Zorvane4").
 // Dictionaries and arrays are stored as XML property-list text.
-#include "engine/SettingsDictionary.h"
+#include "engine/options/SettingsDictionary.h"
 #include "rules/RuleDictionary.h"
 
 #include <QSettings>

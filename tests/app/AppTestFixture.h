@@ -6,6 +6,9 @@
 #include "app/RenameActionsController.h"
 #include "app/RunController.h"
 #include "app/TabHandlers.h"
+#include "app/tabs/AudioTabPage.h"
+#include "app/tabs/PhotoTabPage.h"
+#include "app/tabs/RenameFromListTabPage.h"
 #include "app/ZorvaneAppController.h"
 #include "app/sheets/LivePreviewController.h"
 #include "app/shell/DesktopShell.h"
@@ -24,6 +27,14 @@
 
 class AppTest : public ::testing::Test {
 protected:
+    // The handlers a tab's page was made with.
+    AudioHandlers& audioHandlers() const { return *ctl->handlers().of<AudioHandlers>(TabAudio); }
+    PhotoHandlers& photoHandlers() const { return *ctl->handlers().of<PhotoHandlers>(TabPhoto); }
+    RenameFromListHandlers& listHandlers() const
+    {
+        return *ctl->handlers().of<RenameFromListHandlers>(TabRenameFromList);
+    }
+
     void SetUp() override
     {
         QSettings().clear();

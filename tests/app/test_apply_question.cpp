@@ -3,9 +3,17 @@
 // a profile handed over from outside for one).
 #include "AppTestFixture.h"
 
+#include "app/sheets/LivePreviewSheet.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/apply/ApplyRun.h"
 #include "engine/methods/RenameMethods.h"
+#include "platform/Strings.h"
 #include "usage/UsageStore.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QSignalSpy>
 
 #include <functional>
 #include <utility>
@@ -78,3 +86,70 @@ TEST_F(ApplyQuestionTest, TheRunTakesTheOptionsAsTheyStandOnceTheQuestionIsAnswe
     EXPECT_EQ(usagesOf(*usage, changed), changedBefore + 1);
     EXPECT_EQ(usagesOf(*usage, previewed), previewedBefore);
 }
+
+namespace {
+
+struct ApplyCountCase {
+    const char* name;
+    QStringList files;
+    QString liveLimit; // empty: a full preview instead of the live preview
+    int renamed;
+    int leftOut; // by the live preview's limit
+};
+
+class ApplyCounts : public AppTest, public ::testing::WithParamInterface<ApplyCountCase> { };
+
+} // namespace
+
+// The question says how many items the run renames and, when the live preview
+// stopped at its limit, how many it left out and why; the run renames those it said.
+TEST_P(ApplyCounts, TheQuestionSaysWhatTheRunRenames)
+{
+    const ApplyCountCase& c = GetParam();
+    addAndWait(makeFiles(c.files));
+    ctl->store().setValue(OptionKey::selectedTab, int(TabGeneral));
+    if (c.liveLimit.isEmpty()) {
+        ctl->store().setValue(OptionKey::generalOptionIndex, 4); // reverse the name
+        ctl->renameActions().actionPreview();
+        ASSERT_TRUE(waitForIdle());
+    } else {
+        ctl->livePreview().toggle(); // on -> off
+        ctl->livePreview().toggle(); // off -> sheet
+        LivePreviewSheet* sheet = ctl->livePreview().sheet();
+        sheet->limitField()->setText(c.liveLimit);
+        sheet->filesLimitOptions()->button(0)->click();
+        QSignalSpy passes(ctl.get(), &ZorvaneAppController::livePreviewDone);
+        ctl->store().setValue(OptionKey::generalOptionIndex, 4);
+        emit sheet->applyLivePreview();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() >= 1; }, 10000));
+    }
+    ASSERT_TRUE(ctl->session().isHasFilesForRenaming);
+    prompter->clear();
+    prompter->setDefaultAnswer(true);
+    ctl->renameActions().actionApply();
+    ASSERT_TRUE(waitForIdle());
+
+    ASSERT_FALSE(prompter->shown().isEmpty());
+    const ScriptedPrompter::Shown asked = prompter->shown().first();
+    ASSERT_TRUE(asked.isQuestion);
+    QString expected = zvText("ITEMRENAMINGMESSAGEFILES").arg(c.renamed).arg(c.files.size());
+    if (c.leftOut > 0)
+        expected += QStringLiteral("\n\n")
+            + zvText("ITEMRENAMINGLEFTOUTBYLIVEPREVIEW").arg(c.files.size() - c.leftOut).arg(c.leftOut);
+    EXPECT_EQ(asked.message, expected);
+    EXPECT_TRUE(asked.message.contains(QStringLiteral("%1 of the %2 listed files").arg(c.renamed).arg(c.files.size())))
+        << asked.message.toStdString();
+    int renamedOnDisk = 0;
+    for (const QString& f : c.files)
+        renamedOnDisk += diskNames().contains(f) ? 0 : 1;
+    EXPECT_EQ(renamedOnDisk, c.renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplyCounts,
+                         ::testing::ValuesIn(std::vector<ApplyCountCase>{
+                             // "aba" reads the same backwards: no change, not counted.
+                             {"FullPreview", {"ab.txt", "cd.txt", "aba.txt"}, QString(), 2, 0},
+                             {"LivePreviewAtItsLimit", {"ab.txt", "cd.txt", "ef.txt", "gh.txt", "ij.txt"}, "2", 2, 3},
+                             {"LivePreviewBelowItsLimit", {"ab.txt", "cd.txt"}, "5", 2, 0},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });

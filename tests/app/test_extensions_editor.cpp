@@ -60,7 +60,7 @@ TEST_F(AppTest, ExtensionEditorAddsFromChosenFiles)
     const QStringList before = ctl->options().id3Extensions;
     ASSERT_TRUE(before.contains(QStringLiteral(".MP3")));
     w()->findChild<QPushButton*>(QStringLiteral("id3ExtensionEditorButton"))->click();
-    ExtensionsEditorController* editor = ctl->handlers().extensionsEditor();
+    ExtensionsEditorController* editor = audioHandlers().extensionsEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->itemType(), 1);
     EXPECT_EQ(editor->extensions(), before);
@@ -110,8 +110,8 @@ TEST_F(AppTest, ExtensionEditorRemovesAndAppliesThePhotoList)
 {
     ctl->store().setValue(QStringLiteral("photoExtensions"),
                           QStringList{QStringLiteral(".JPG"), QStringLiteral(".TIFF"), QStringLiteral(".GIF")});
-    ctl->handlers().photoExtensionEditor();
-    ExtensionsEditorController* editor = ctl->handlers().extensionsEditor();
+    photoHandlers().extensionEditor();
+    ExtensionsEditorController* editor = photoHandlers().extensionsEditor();
     EXPECT_EQ(editor->itemType(), 0);
     editor->selectRow(2);
     editor->removeButton()->click();
@@ -140,8 +140,8 @@ TEST_F(AppTest, ExtensionEditorRemovesAndAppliesThePhotoList)
     EXPECT_EQ(newNames(), QStringList{QStringLiteral("Trip.png")});
 
     // Removing the only entry leaves nothing to apply.
-    ctl->handlers().photoExtensionEditor();
-    editor = ctl->handlers().extensionsEditor();
+    photoHandlers().extensionEditor();
+    editor = photoHandlers().extensionsEditor();
     editor->selectRow(0);
     editor->removeButton()->click();
     editor->removeButton()->click();
@@ -177,8 +177,8 @@ TEST_F(AppTest, AudioMaskButtonsBuildTheTagList)
     // Each of the eight tag buttons, in order.
     button(QStringLiteral("id3ClearMaskButton"))->click();
     for (int tag = 1; tag <= 8; ++tag)
-        ctl->handlers().id3RenamingMaskActions(tag);
-    ctl->handlers().id3RenamingMaskActions(0); // no such button: only the text is rebuilt
+        audioHandlers().maskActions(tag);
+    audioHandlers().maskActions(0); // no such button: only the text is rebuilt
     EXPECT_EQ(ctl->options().id3RenamingMask,
               QStringLiteral("<Artist><Year><Genre><Title><Album><Comments><TrackNumber><Composer>"));
     button(QStringLiteral("id3ClearMaskButton"))->click();

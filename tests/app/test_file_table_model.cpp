@@ -1,11 +1,11 @@
 // The file table's model over the item list: the model tester, the values it
 // presents, the frozen copy during a run, and sorting.
+#include "TestNames.h"
 #include "app/table/FileTableModel.h"
 #include "app/table/FileTableView.h"
 #include "app/table/ItemIcons.h"
 #include "engine/Constants.h"
-#include "engine/StatusText.h"
-#include "TestNames.h"
+#include "engine/preview/StatusText.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>

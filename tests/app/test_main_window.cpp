@@ -3,6 +3,7 @@
 // groups, the column menu, and start-up and quit.
 #include "AppTestFixture.h"
 
+#include "TestNames.h"
 #include "app/ViewTags.h"
 #include "app/shell/HelpViewer.h"
 #include "app/table/FileTableModel.h"
@@ -11,13 +12,12 @@
 #include "app/tabs/OptionStore.h"
 #include "app/tabs/OptionTabPages.h"
 #include "engine/Constants.h"
-#include "engine/SettingsDictionary.h"
-#include "engine/StatusText.h"
 #include "engine/methods/RenameMethods.h"
+#include "engine/options/SettingsDictionary.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/UserDefaults.h"
-#include "TestNames.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -83,7 +83,7 @@ TEST_F(AppTest, EveryListActionIsRefusedWhileARunExecutes)
         {"move down", [this] { ctl->list().moveDown(); }},
         {"preview", [this] { ctl->renameActions().actionPreview(); }},
         {"apply", [this] { ctl->renameActions().actionApply(); }},
-        {"import a rename list", [this] { ctl->handlers().loadRenameFile(); }},
+        {"import a rename list", [this] { listHandlers().loadRenameFile(); }},
         {"export", [this] { ctl->renameActions().showExport(); }},
         {"undo", [this] { ctl->renameActions().actionUndo(); }},
         {"files / folders", [this] { ctl->handlers().filesFoldersOptionChanged(1); }},
@@ -395,7 +395,8 @@ TEST_F(AppTest, TabSwitchAndWindowTitle)
 }
 
 // A renaming method the engine has but the window does not show is a trap:
-// every method gets its page and its title, and a help page it names exists.
+// every method gets its page, its handlers and its title, and a help page it
+// names exists.
 TEST_F(AppTest, EveryRenamingMethodHasItsTabPage)
 {
     QTabWidget* tabs = w()->actionTabs;
@@ -403,8 +404,9 @@ TEST_F(AppTest, EveryRenamingMethodHasItsTabPage)
     for (const RenameMethod* method : RenameMethods::all()) {
         SCOPED_TRACE(method->tab());
         EXPECT_FALSE(tabs->tabText(method->tab()).isEmpty());
-        auto* page = qobject_cast<OptionTabPage*>(tabs->widget(method->tab()));
+        auto* page = tabs->widget(method->tab())->findChild<OptionTabPage*>();
         ASSERT_NE(page, nullptr);
+        EXPECT_NE(ctl->handlers().of<MethodHandlers>(method->tab()), nullptr);
         // "" opens the help at its start (the prefix and suffix tab has no page).
         const QString help = page->helpPage();
         EXPECT_TRUE(help.isEmpty() || QFile::exists(QStringLiteral(":/help/") + help)) << help.toStdString();

@@ -8,8 +8,8 @@
 #include "app/sheets/CustomTagValueWindowController.h"
 #include "app/sheets/PhotoRenamingMaskEditorController.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/MetadataCatalogue.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/metadata/MetadataCatalogue.h"
 #include "engine/test_metadata_fixtures.h"
 #include "platform/Strings.h"
 
@@ -357,7 +357,7 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<Trip>"));
 
     w()->findChild<QPushButton*>(QStringLiteral("photoMaskEditorButton"))->click();
-    PhotoRenamingMaskEditorController* editor = ctl->handlers().photoMaskEditor();
+    PhotoRenamingMaskEditorController* editor = photoHandlers().photoMaskEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     editor->selectRow(0);
@@ -368,8 +368,8 @@ TEST_F(AppTest, MaskEditorChangesTheMaskOnlyOnOk)
     EXPECT_EQ(ctl->options().photoMetaDataList.first().metadataCode, QStringLiteral("Trip"));
     EXPECT_EQ(ctl->options().photoRenamingMask, QStringLiteral("<Trip>"));
 
-    ctl->handlers().photoRenamingMaskEditor();
-    editor = ctl->handlers().photoMaskEditor();
+    photoHandlers().maskEditor();
+    editor = photoHandlers().photoMaskEditor();
     const auto [g, f] = whereIs(kDate);
     editor->outlineView()->setCurrentIndex(editor->catalogueIndex(g, f));
     editor->outlineDoubleAction();
@@ -444,7 +444,7 @@ TEST_F(AppTest, PhotoRenamedThroughAMaskBuiltInTheEditor)
     s.setValue(QStringLiteral("photoRenamingSeperator"), QStringLiteral("_"));
 
     w()->findChild<QPushButton*>(QStringLiteral("photoMaskEditorButton"))->click();
-    PhotoRenamingMaskEditorController* editor = ctl->handlers().photoMaskEditor();
+    PhotoRenamingMaskEditorController* editor = photoHandlers().photoMaskEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor->searchFieldView(), QStringLiteral("date"));
     QTest::keyClick(editor->searchFieldView(), Qt::Key_Return);

@@ -3,14 +3,14 @@
 // launch over the local socket.
 #include "AppTestFixture.h"
 
+#include "TestNames.h"
 #include "app/rules/RulesController.h"
 #include "app/shell/DocumentOpener.h"
 #include "app/shell/SingleInstance.h"
-#include "engine/SettingsDictionary.h"
+#include "engine/options/SettingsDictionary.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 #include "rules/RuleFile.h"
-#include "TestNames.h"
 #include "rules/RulesTestSupport.h"
 
 #include <QFileInfo>

@@ -2,13 +2,20 @@
 // item list with its new names, apply them; and the files it refuses.
 #include "AppTestFixture.h"
 #include "TestNames.h"
+#include "common/Watchdog.h"
 
 #include "app/tabs/OptionStore.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST_F(AppTest, ALoadedListIsAppliedAsItStands)
 {
@@ -23,10 +30,10 @@ TEST_F(AppTest, ALoadedListIsAppliedAsItStands)
                                       .toUtf8()));
     w()->actionTabs->setCurrentIndex(9);
     openFileAnswer = list;
-    ctl->handlers().browseRenameFile();
+    listHandlers().browseRenameFile();
     EXPECT_EQ(ctl->options().renameFile, list);
     prompter->clear();
-    ctl->handlers().loadRenameFile();
+    listHandlers().loadRenameFile();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(listedNames(), (QStringList{"one.txt", "two.txt", "gone.txt"}));
     EXPECT_EQ(newNames(), (QStringList{"uno.txt", StatusText::NoChanges, StatusText::FileNotFound}));
@@ -44,7 +51,13 @@ struct UnreadableListCase {
     const char* what;
     QByteArray content; // empty: no file at all
     const char* message;
+    std::function<void(const QString& path)> make = nullptr; // what stands there instead of a file
 };
+
+void makeFifo(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
 
 class UnreadableList : public AppTest, public ::testing::WithParamInterface<UnreadableListCase> { };
 
@@ -59,9 +72,14 @@ TEST_P(UnreadableList, AListThatCannotBeReadIsRefused)
     if (!c.content.isEmpty()) {
         ASSERT_TRUE(zvtest::writeFile(list, c.content));
     }
+    if (c.make)
+        c.make(list);
     ctl->store().setValue(QStringLiteral("renameFile"), list);
     prompter->clear();
-    ctl->handlers().loadRenameFile();
+    {
+        const zvtest::FifoWatchdog watchdog({list, tmp.path() + QStringLiteral("/pipe")});
+        listHandlers().loadRenameFile();
+    }
     EXPECT_FALSE(ctl->runs().isExecuting());
     ASSERT_EQ(prompter->shown().size(), 1);
     EXPECT_EQ(prompter->shown().first().message, zvText(c.message));
@@ -74,5 +92,13 @@ INSTANTIATE_TEST_SUITE_P(, UnreadableList,
                              {"no file", QByteArray(), "UNABLETOOPENFILE"},
                              {"not UTF-8", QByteArray("caf\xe9\tx\t/tmp\n"), "UNABLETOOPENFILE"},
                              {"a line of two fields", QByteArray("only two\tfields\n"), "RENAMEFROMFILEMESSAGE"},
+                             {"a FIFO", QByteArray(), "RENAMEFILENOTREGULAR", makeFifo},
+                             {"a link to a FIFO", QByteArray(), "RENAMEFILENOTREGULAR",
+                              [](const QString& path) {
+                                  makeFifo(QFileInfo(path).absolutePath() + QStringLiteral("/pipe"));
+                                  ASSERT_EQ(::symlink("pipe", QFile::encodeName(path).constData()), 0);
+                              }},
+                             {"a folder", QByteArray(), "RENAMEFILENOTREGULAR",
+                              [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
                          }),
                          [](const auto& info) { return zvtest::testName(info.param.what); });

@@ -8,9 +8,9 @@
 #include "app/table/FileTableModel.h"
 #include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
-#include "engine/SettingsDictionary.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
+#include "engine/options/SettingsDictionary.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"
 
@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -240,3 +241,49 @@ TEST_F(AppTest, LivePreviewToolbarItemAndSheetCancel)
     restart();
     EXPECT_FALSE(ctl->livePreview().isEnabled());
 }
+
+namespace {
+
+struct BlockedControlCase {
+    const char* name;
+    QAction* MainWindow::*action;
+};
+
+class ControlsDuringARun : public AppTest, public ::testing::WithParamInterface<BlockedControlCase> { };
+
+} // namespace
+
+// What a run refuses does not look enabled while it works, on the toolbar and
+// in the menus, and comes back with the run's end.
+TEST_P(ControlsDuringARun, WhatTheRunRefusesIsDisabledUntilItEnds)
+{
+    QAction* action = w()->*GetParam().action;
+    addAndWait(makeFiles({"a.txt", "b.txt"}));
+    w()->show();
+    ctl->list().selectRows({0});
+    ctl->store().setValue(OptionKey::selectedTab, int(TabInsertDelete));
+    ctl->store().setValue(OptionKey::insertDeleteInsert, QStringLiteral("x_"));
+    ctl->renameActions().actionPreview();
+    ASSERT_TRUE(ctl->runs().isExecuting());
+    EXPECT_FALSE(action->isEnabled());
+    if (QWidget* button = w()->toolbar->widgetForAction(action)) {
+        EXPECT_FALSE(button->isEnabled());
+    }
+    // A switch of tab meanwhile enables nothing either.
+    w()->actionTabs->setCurrentIndex(TabGeneral);
+    EXPECT_FALSE(action->isEnabled());
+    ASSERT_TRUE(waitForIdle());
+    ctl->list().selectRows({0});
+    EXPECT_TRUE(action->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ControlsDuringARun,
+                         ::testing::ValuesIn(std::vector<BlockedControlCase>{
+                             {"Preview", &MainWindow::previewAction},
+                             {"Export", &MainWindow::exportToolbarItem},
+                             {"Remove", &MainWindow::removeAction},
+                             {"RemoveAll", &MainWindow::removeAllAction},
+                             {"AddFiles", &MainWindow::addFilesAction},
+                             {"Undo", &MainWindow::undoAction},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,7 +5,9 @@
 #include "AppTestFixture.h"
 
 #include "app/sheets/UndoSheetController.h"
-#include "engine/StatusText.h"
+#include "app/table/FileTableModel.h"
+#include "app/tabs/OptionStore.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QAbstractButton>
@@ -93,4 +95,40 @@ TEST_F(AppTest, AddPreviewApplyAndUndoThroughTheWindow)
     EXPECT_FALSE(ctl->runs().lastActionTimeTaken().isEmpty());
     sheet->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
     EXPECT_FALSE(sheet->isVisible());
+}
+
+// After an undo the list shows what is on disk: the items the undo moved back
+// carry their old names and no new name, so the next preview finds them; an
+// item it could not move back keeps its name and its status.
+TEST_F(AppTest, AfterUndoTheListShowsWhatIsOnDisk)
+{
+    addAndWait(makeFiles({"a.txt", "b.txt", "c.txt"}));
+    ctl->store().setValue(OptionKey::selectedTab, int(TabInsertDelete));
+    ctl->store().setValue(OptionKey::insertDeleteInsert, QStringLiteral("x_"));
+    ctl->renameActions().actionPreview();
+    ASSERT_TRUE(waitForIdle());
+    prompter->setDefaultAnswer(true);
+    ctl->renameActions().actionApply();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_EQ(diskNames(), (QStringList{"x_a.txt", "x_b.txt", "x_c.txt"}));
+    // One renamed file goes away: the undo cannot bring it back.
+    ASSERT_TRUE(QFile::remove(tmp.filePath(QStringLiteral("x_c.txt"))));
+
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->selectRow(0);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("undoRenamingButton")), Qt::LeftButton);
+    ASSERT_EQ(diskNames(), (QStringList{"a.txt", "b.txt"}));
+
+    EXPECT_EQ(listedNames(), (QStringList{"a.txt", "b.txt", "x_c.txt"}));
+    EXPECT_EQ(newNames(), (QStringList{QString(), QString(), StatusText::RenamingOK}));
+    const QModelIndex shown = ctl->model()->index(0, 1);
+    EXPECT_EQ(shown.data().toString(), QStringLiteral("a.txt"));
+    EXPECT_TRUE(ctl->session().filesDic.contains(tmp.filePath(QStringLiteral("a.txt"))));
+    sheet->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+
+    ctl->renameActions().actionPreview();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(newNames(), (QStringList{"x_a.txt", "x_b.txt", StatusText::FileNotFound}));
 }

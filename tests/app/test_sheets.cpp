@@ -5,11 +5,12 @@
 
 #include "app/sheets/ExportSheetController.h"
 #include "app/sheets/UndoSheetController.h"
-#include "engine/RenameListFile.h"
-#include "engine/StatusText.h"
+#include "engine/collect/RenameListFile.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -220,4 +221,34 @@ TEST_F(AppTest, UndoSheetCountsInTheSingularAndUndoesTheRowItShowsCurrent)
     sheet->openLogFile();
     EXPECT_FALSE(table->currentIndex().isValid());
     EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+}
+
+// View shows the chosen log as text in a window of the program: no XML
+// viewer needs to be registered with the desktop.
+TEST_F(AppTest, UndoSheetViewShowsTheLogAsText)
+{
+    const QString logs = ctl->preferences().defaultLogFolderPath;
+    const QByteArray entry = "<file srclocation=\"/x\" tarlocation=\"/x\" srcfilename=\"old name.txt\" "
+                             "tarfilename=\"new name.txt\" error=\"\"/>\n";
+    writeLog(logs, QStringLiteral("Log 08-03-2026 09-05-04"), QStringLiteral("1"), entry);
+    ctl->renameActions().actionUndo();
+    UndoSheetController* sheet = ctl->renameActions().undoSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->selectRow(0);
+    ASSERT_FALSE(sheet->currLogFilePath().isEmpty());
+    auto* view = sheet->findChild<QPushButton*>(QStringLiteral("viewLogFileButton"));
+    ASSERT_NE(view, nullptr);
+    prompter->clear();
+    QTest::mouseClick(view, Qt::LeftButton);
+    auto* window = sheet->findChild<QDialog*>(QStringLiteral("logTextWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("logText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("new name.txt")));
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(prompter->shown().isEmpty());
+    // Escape closes it.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->findChild<QDialog*>(QStringLiteral("logTextWindow")); }, 2000));
 }

@@ -327,3 +327,97 @@ TEST_P(NumberField, NumberFieldsTakeSmallPlainNumbersAndFallBackAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(, NumberField, ::testing::ValuesIn(numberFields()),
                          [](const auto& info) { return std::string(info.param.field); });
+
+namespace {
+
+// A value a field may hold without its user having typed it (the defaults, a
+// loaded profile) that the field's filter would change if it were typed.
+struct LeftFieldCase {
+    const char* name;
+    const char* field;
+    const char* value;
+    std::vector<std::pair<const char*, QVariant>> enabling;
+};
+
+class LeavingAField : public AppTest, public ::testing::WithParamInterface<LeftFieldCase> { };
+
+} // namespace
+
+// Clicking into a field and into another one changes no value.
+TEST_P(LeavingAField, KeepsTheValueItHolds)
+{
+    const LeftFieldCase& c = GetParam();
+    w()->show();
+    QApplication::setActiveWindow(w());
+    auto* field = w()->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    const QString key = OptionBinder::keyOf(field);
+    for (const auto& [option, value] : c.enabling)
+        ctl->store().setValue(QString::fromLatin1(option), value);
+    ctl->store().setValue(key, QString::fromUtf8(c.value));
+    QWidget* page = nullptr;
+    for (QWidget* p = field; p; p = p->parentWidget()) {
+        if (w()->actionTabs->indexOf(p) >= 0)
+            page = p;
+    }
+    ASSERT_NE(page, nullptr);
+    w()->actionTabs->setCurrentWidget(page);
+    ASSERT_TRUE(field->isEnabled());
+    QLineEdit* other = nullptr;
+    for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
+        if (e != field && e->isEnabled() && e->isVisible() && !e->isReadOnly())
+            other = e;
+    }
+    ASSERT_NE(other, nullptr);
+    const QString otherValue = other->text();
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 2000));
+    field->setFocus(); // and back, so that the other field is left too
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+
+    EXPECT_EQ(ctl->store().text(key), QString::fromUtf8(c.value));
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.value));
+    EXPECT_EQ(other->text(), otherValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LeavingAField,
+                         ::testing::ValuesIn(std::vector<LeftFieldCase>{
+                             {"numeric_start_0", "alphaNumericNumericStartWithField", "0", {}},
+                             {"numeric_start_007", "alphaNumericNumericStartWithField", "007", {}},
+                             {"increment_0", "alphaNumericIncrementByField", "0", {}},
+                             {"padding_mask_colons", "alphaNumericPaddingMaskField", ":00:", {}},
+                             {"alphabetic_start_empty",
+                              "alphaNumericAlphabeticStartWithField",
+                              "",
+                              {{"isAlphaNumericAlphabetic", true}, {"isAlphaNumericNumeric", false}}},
+                             {"number_field_0", "insertDeleteAtCharacterPositionsField", "0", {}},
+                             {"number_field_007", "insertDeleteAtCharacterPositionsField", "007", {}},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a fresh start the sequence starts at 0, and stays there when the user
+// clicks through the sequence fields.
+TEST_F(AppTest, ClickingThroughTheSequenceFieldsKeepsTheStartAt0)
+{
+    addAndWait(makeFiles({"alpha.png"}));
+    w()->show();
+    QApplication::setActiveWindow(w());
+    w()->actionTabs->setCurrentIndex(TabSequence);
+    auto* start = w()->findChild<QLineEdit*>(QStringLiteral("alphaNumericNumericStartWithField"));
+    auto* mask = w()->findChild<QLineEdit*>(QStringLiteral("alphaNumericPaddingMaskField"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(start->text(), QStringLiteral("0"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }, 2000));
+    QTest::mouseClick(mask, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mask->hasFocus(); }, 2000));
+    EXPECT_EQ(start->text(), QStringLiteral("0"));
+    EXPECT_EQ(ctl->options().alphaNumericNumericStartWith, QStringLiteral("0"));
+    ctl->renameActions().actionPreview();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(newNames(), QStringList{QStringLiteral("0.png")});
+}

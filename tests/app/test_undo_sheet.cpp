@@ -3,8 +3,9 @@
 #include "AppTestFixture.h"
 
 #include "app/sheets/UndoSheetController.h"
-#include "engine/RenameLog.h"
+#include "engine/log/RenameLogWriter.h"
 #include "platform/Strings.h"
+#include "engine/log/RenameLogEntry.h"
 #include "rules/AppFolder.h"
 
 #include <QDir>

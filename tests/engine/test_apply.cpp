@@ -1,13 +1,14 @@
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
+#include "engine/log/RenameLogFaults.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
 #include "usage/UsageReporter.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -747,5 +748,183 @@ INSTANTIATE_TEST_SUITE_P(, ApplyFolderInTheWay,
                              {"the move refuses it", false, false},
                              {"without RENAME_NOREPLACE", true, false},
                              {"the item replaced as well", false, true},
+                         }),
+                         zvtest::RowName());
+
+// ---- changes of case and objects swapped in while they move ----------------------
+
+namespace {
+
+struct LogSeamReset {
+    ~LogSeamReset() { RenameLog::setFaults({}); }
+};
+
+QStringList caseChangeNames(const Tree& t)
+{
+    QStringList names;
+    for (const QString& key : t.keys()) {
+        if (key.section('/', -1).startsWith(SafeRename::caseChangePrefix))
+            names.append(key);
+    }
+    return names;
+}
+
+} // namespace
+
+// Both steps of a change of case go by name in the folder held open: a link to
+// another folder put in the listed folder's place after the first move leads
+// nowhere, and undo, once the folder is back, restores exactly what was renamed.
+TEST_F(Apply, ACaseChangeStaysInTheFolderItWasListedIn)
+{
+    build(root, {"F/a.txt", "F/b.txt", "F/c.txt", "F/d.txt", "G/b.txt", "G/c.txt", "G/d.txt"});
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        rename(QString("F/") + name, QString(name).toUpper());
+    ApplyContext ctx = context();
+    ctx.afterEachMove = [&](int count) {
+        if (count != 1)
+            return;
+        ASSERT_EQ(::rename(qPrintable(p("F")), qPrintable(p("F-listed"))), 0);
+        ASSERT_EQ(::symlink("G", qPrintable(p("F"))), 0);
+    };
+    const Tree other = snapshot(p("G"));
+    const ApplyResult r = session.applyRenames(options, ctx);
+
+    EXPECT_EQ(snapshot(p("G")), other);
+    EXPECT_EQ(snapshot(p("F-listed")).keys(), QStringList({"A.TXT", "B.TXT", "C.TXT", "D.TXT"}));
+    EXPECT_EQ(r.renamed, 4);
+
+    ASSERT_EQ(::unlink(qPrintable(p("F"))), 0);
+    ASSERT_EQ(::rename(qPrintable(p("F-listed")), qPrintable(p("F"))), 0);
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 4);
+    EXPECT_EQ(snapshot(p("F")).keys(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(snapshot(p("G")), other);
+}
+
+namespace {
+
+struct CaseStepsCase {
+    const char* name;
+    std::function<void(const QString& root)> meanwhile; // between the two steps
+    bool renamed;
+    QString folderAfter; // where the item is found after the run
+};
+
+class ApplyCaseChangeCutShort : public Apply, public ::testing::WithParamInterface<CaseStepsCase> { };
+
+} // namespace
+
+// A change of case cut short never hides the item: it finishes in the held
+// folder, or goes back to its old name, or, where both names were taken, its
+// log entry and message name the temporary name and undo brings it back.
+TEST_P(ApplyCaseChangeCutShort, TheItemIsNeverLeftHidden)
+{
+    const CaseStepsCase& c = GetParam();
+    build(root, {"F/a.txt"});
+    rename("F/a.txt", "A.txt");
+    SafeRename::Faults f;
+    bool once = false;
+    f.betweenCaseSteps = [&] {
+        if (!std::exchange(once, true))
+            c.meanwhile(root);
+    };
+    SafeRename::setFaults(f);
+    const ApplyResult r = apply();
+    SafeRename::setFaults({});
+
+    const Tree after = snapshot(root);
+    EXPECT_EQ(statuses(), QStringList({c.renamed ? "Renaming (OK)" : "Rename Failed"}));
+    if (c.renamed) {
+        EXPECT_EQ(after.value(c.folderAfter + "/A.txt").content, "F/a.txt");
+        EXPECT_TRUE(caseChangeNames(after).isEmpty());
+        return;
+    }
+    // Both names were taken: the item waits under its temporary name, and says so.
+    const QStringList hidden = caseChangeNames(after);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(after.value(hidden[0]).content, "F/a.txt");
+    EXPECT_TRUE(session.files[0]->errorMessage().contains(hidden[0].section('/', -1)));
+    ASSERT_EQ(::unlink(qPrintable(p("F/a.txt"))), 0); // the racer's file goes
+    UndoLogs::undoRenaming(r.logPath);
+    const Tree undone = snapshot(root);
+    EXPECT_EQ(undone.value("F/a.txt").content, "F/a.txt");
+    EXPECT_TRUE(caseChangeNames(undone).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplyCaseChangeCutShort,
+                         ::testing::ValuesIn(std::vector<CaseStepsCase>{
+                             {"the folder moved between the steps",
+                              [](const QString& root) {
+                                  ASSERT_EQ(::rename(qPrintable(root + "/F"), qPrintable(root + "/F2")), 0);
+                              },
+                              true, "F2"},
+                             {"both names taken between the steps",
+                              [](const QString& root) {
+                                  build(root, {"F/a.txt", "F/A.txt"});
+                              },
+                              false, "F"},
+                         }),
+                         zvtest::RowName());
+
+namespace {
+
+struct SwappedInCase {
+    const char* name;
+    const char* newName;
+    bool moveBackFails;
+};
+
+class ApplySwappedIn : public Apply, public ::testing::WithParamInterface<SwappedInCase> { };
+
+} // namespace
+
+// Linux has no rename by identity: an object swapped in between the check and
+// the move is moved, found at the new name just after, and moved back. Where
+// that fails its move is in the log, and undo moves it back.
+TEST_P(ApplySwappedIn, AnObjectSwappedInJustBeforeTheMoveIsMovedBack)
+{
+    const SwappedInCase& c = GetParam();
+    build(root, {"a.txt"});
+    rename("a.txt", c.newName);
+    LogSeamReset logReset;
+    RenameLog::Faults lf;
+    lf.at = [&](RenameLog::Step step, int entries) {
+        if (step != RenameLog::Step::EntryWritten || entries != 1)
+            return;
+        ASSERT_EQ(::rename(qPrintable(p("a.txt")), qPrintable(p("listed"))), 0);
+        writeBytes(p("a.txt"), "newcomer");
+    };
+    RenameLog::setFaults(lf);
+    SafeRename::Faults f;
+    f.failAfterMoves = c.moveBackFails ? 1 : -1; // the run's own move, then no more
+    SafeRename::setFaults(f);
+    const ApplyResult r = apply();
+    SafeRename::setFaults({});
+    RenameLog::setFaults({});
+
+    EXPECT_EQ(r.renamed, 0);
+    EXPECT_EQ(statuses(), QStringList({"Rename Failed"}));
+    const Tree t = snapshot(root);
+    EXPECT_EQ(t.value("listed").content, "a.txt");
+    if (!c.moveBackFails) {
+        EXPECT_EQ(s(session.files[0]->errorMessage()), s(zvText("ITEMSWAPPEDDURINGRENAME")));
+        EXPECT_EQ(t.value("a.txt").content, "newcomer");
+        EXPECT_EQ(t.size(), 2);
+        return;
+    }
+    EXPECT_TRUE(session.files[0]->errorMessage().startsWith(zvText("ITEMSWAPPEDNOTMOVEDBACK").section('%', 0, 0)));
+    EXPECT_EQ(t.value(c.newName).content, "newcomer");
+    const UndoResult u = UndoLogs::undoRenaming(r.logPath);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_EQ(snapshot(root).value("a.txt").content, "newcomer");
+    EXPECT_EQ(snapshot(root).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplySwappedIn,
+                         ::testing::ValuesIn(std::vector<SwappedInCase>{
+                             {"another name", "b.txt", false},
+                             {"another name, the move back failing", "b.txt", true},
+                             {"a change of case", "A.txt", false},
+                             {"a change of case, the move back failing", "A.txt", true},
                          }),
                          zvtest::RowName());

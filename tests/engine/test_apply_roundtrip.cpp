@@ -2,8 +2,8 @@
 // inode and content), and at no point of either run is a file missing or
 // overwritten.
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 
 #include "test_apply_tree.h"
 

@@ -1,10 +1,10 @@
-#include "engine/FileCollection.h"
+#include "engine/collect/FileCollection.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 #include "platform/Strings.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

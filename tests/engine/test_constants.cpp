@@ -2,6 +2,7 @@
 
 #include "common/TestEnv.h"
 #include "TestNames.h"
+#include "common/Watchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace Constants;
 
@@ -587,6 +589,10 @@ TEST(Constants, AppVersionInPlistOfNothingReadable)
     EXPECT_EQ(appVersionInPlist(dir.filePath(u"missing"_qs)), std::nullopt);
     EXPECT_EQ(appVersionInPlist(u""_qs), std::nullopt);
     EXPECT_EQ(appVersionInPlist(dir.path()), std::nullopt); // a folder
+    // A FIFO named like a document is never opened: it would block the reader.
+    const QString fifo = dir.filePath(u"pipe.zvrule"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    zvtest::withoutBlocking({fifo}, [&] { EXPECT_EQ(appVersionInPlist(fifo), std::nullopt); });
 }
 
 TEST(Constants, HelpPages)

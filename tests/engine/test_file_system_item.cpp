@@ -1,8 +1,8 @@
 #include "engine/FileSystemItem.h"
 
-#include "engine/ImageProperties.h"
-#include "common/TestEnv.h"
 #include "TestNames.h"
+#include "common/TestEnv.h"
+#include "engine/collect/ImageProperties.h"
 
 #include <QDir>
 #include <QFile>

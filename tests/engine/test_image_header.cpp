@@ -1,13 +1,14 @@
 #include "engine/Constants.h"
-#include "engine/ImageHeader.h"
-#include "engine/ImageProperties.h"
-#include "engine/NaturalSortKey.h"
 #include "engine/RenameSession.h"
+#include "engine/collect/ImageHeader.h"
+#include "engine/collect/ImageProperties.h"
+#include "engine/collect/NaturalSortKey.h"
 #include "platform/SafeRename.h"
 
+#include "TestNames.h"
+#include "common/Watchdog.h"
 #include "test_apply_tree.h"
 #include "test_metadata_fixtures.h"
-#include "TestNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -381,3 +382,53 @@ TEST_F(ImagePass, ACancelKeepsOnlyCompleteItems)
         EXPECT_EQ(s.filesDic.size(), s.files.size());
     }
 }
+
+namespace {
+
+struct SwappedImageCase {
+    const char* name;
+    bool link; // a link to a FIFO takes the image's place, else a FIFO
+    bool noFollow; // the path is known to be no link
+};
+
+class ImageSwappedAfterItsHeader : public ::testing::TestWithParam<SwappedImageCase> {
+protected:
+    QTemporaryDir dir;
+    QString p(const char* rel) const { return dir.path() + u'/' + QLatin1String(rel); }
+    ~ImageSwappedAfterItsHeader() override { ImageProperties::setFaults({}); }
+};
+
+} // namespace
+
+// The metadata is read from the file whose header was read: another object
+// put at its path in between (a FIFO, which would block the reader for ever)
+// is never opened.
+TEST_P(ImageSwappedAfterItsHeader, TheMetadataComesFromTheFileWhoseHeaderWasRead)
+{
+    const SwappedImageCase& c = GetParam();
+    ASSERT_TRUE(
+        metadatatest::writeJpeg(p("a.jpg"), [](Exiv2::Image& im) { im.exifData()["Exif.Image.Make"] = "Canon"; }));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p("pipe")).constData(), 0644), 0);
+    ImageProperties::Faults f;
+    f.afterHeader = [&](const QString& path) {
+        ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
+        if (c.link)
+            ASSERT_EQ(::symlink("pipe", QFile::encodeName(path).constData()), 0);
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    };
+    ImageProperties::setFaults(f);
+    ImageProperties read;
+    zvtest::withoutBlocking({p("a.jpg"), p("pipe")}, [&] { read = ImageProperties::read(p("a.jpg"), c.noFollow); });
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.make.toStdString(), "Canon");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ImageSwappedAfterItsHeader,
+                         ::testing::ValuesIn(std::vector<SwappedImageCase>{
+                             {"a FIFO", false, false},
+                             {"a FIFO where no link is expected", false, true},
+                             {"a link to a FIFO", true, false},
+                             {"a link to a FIFO where no link is expected", true, true},
+                         }),
+                         zvtest::RowName());

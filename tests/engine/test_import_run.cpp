@@ -1,9 +1,9 @@
-#include "engine/ImportRun.h"
-#include "engine/ListExport.h"
-#include "engine/RenameListFile.h"
-#include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/collect/ImportRun.h"
 #include "TestEnv.h"
+#include "engine/ListExport.h"
+#include "engine/RenameSession.h"
+#include "engine/collect/RenameListFile.h"
+#include "engine/preview/StatusText.h"
 
 #include <QDir>
 #include <QTemporaryDir>

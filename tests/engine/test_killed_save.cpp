@@ -1,7 +1,7 @@
 // A save killed while it writes leaves its temporary file beside the old
 // document, which stays as it was; the next start removes that file and
 // nothing of the user's, however alike its name.
-#include "engine/UndoLogs.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/AtomicFile.h"
 
 #include "test_apply_tree.h"

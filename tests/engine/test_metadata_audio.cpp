@@ -1,14 +1,14 @@
 // The audio tag method: names built from the tags of MPEG and MPEG-4 audio
 // files that TagLib writes here.
-#include "engine/AudioMetadataReader.h"
-#include "engine/MaskText.h"
-#include "engine/MetadataCache.h"
-#include "engine/MetadataTransforms.h"
+#include "TestNames.h"
+#include "TransformTestSupport.h"
+#include "engine/metadata/AudioMetadataReader.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/metadata/MetadataTransforms.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/audio/AudioMethod.h"
-#include "TransformTestSupport.h"
 #include "test_metadata_fixtures.h"
-#include "TestNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The metadata cache: one read per file while the file stays as it was, a
 // bounded size, and safe use from several threads.
-#include "engine/MetadataCache.h"
+#include "engine/metadata/MetadataCache.h"
 #include "test_metadata_fixtures.h"
 
 #include <gtest/gtest.h>

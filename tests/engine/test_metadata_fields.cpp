@@ -1,9 +1,9 @@
 // Mask fields, their stored form, the catalogue and the IPTC code names.
-#include "engine/MaskText.h"
-#include "engine/MetaDataField.h"
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/MetadataCatalogue.h"
 #include "TestNames.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetaDataField.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/metadata/MetadataCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The photo metadata method: names built from EXIF, TIFF, IPTC and XMP values of
 // JPEG files that Exiv2 writes here, the number sequence and the separators.
-#include "engine/MaskText.h"
-#include "engine/MetadataCache.h"
-#include "engine/MetadataCatalogue.h"
-#include "engine/MetadataTransforms.h"
-#include "engine/methods/RenameMethod.h"
-#include "engine/methods/photo/PhotoMethod.h"
-#include "engine/PhotoMetadataReader.h"
-#include "engine/PhotoMetadataValues.h"
+#include "TestNames.h"
 #include "TransformTestSupport.h"
 #include "common/TestEnv.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/metadata/MetadataCatalogue.h"
+#include "engine/metadata/MetadataTransforms.h"
+#include "engine/metadata/PhotoMetadataReader.h"
+#include "engine/metadata/PhotoMetadataValues.h"
+#include "engine/methods/RenameMethod.h"
+#include "engine/methods/photo/PhotoMethod.h"
 #include "test_metadata_fixtures.h"
-#include "TestNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "engine/methods/RenameMethods.h"
-#include "engine/PerFolderOrder.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusRule.h"
-#include "engine/StatusText.h"
+#include "engine/preview/PerFolderOrder.h"
+#include "engine/preview/StatusRule.h"
+#include "engine/preview/StatusText.h"
 #include "platform/SafeRename.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The preview's statuses whichever way a folder is looked at: its names read
 // once, lookups relative to the folder, lookups of full paths, and a folder
 // that ignores letter case (faked through the index's seam).
-#include "engine/FolderNameIndex.h"
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
+#include "engine/preview/FolderNameIndex.h"
+#include "engine/preview/StatusText.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "engine/Constants.h"
-#include "engine/FileSystemItem.h"
-#include "engine/ListExport.h"
-#include "engine/RenameListFile.h"
 #include "TestEnv.h"
 #include "TestNames.h"
+#include "engine/FileSystemItem.h"
+#include "engine/ListExport.h"
+#include "engine/collect/RenameListFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,27 @@
-#include "engine/RenameLog.h"
+#include "engine/log/RenameLogFaults.h"
 #include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
+#include "engine/log/RenameLogEntry.h"
+#include "engine/log/RenameLogFormat.h"
+#include "engine/log/RenameLogNames.h"
+#include "engine/log/RenameLogReader.h"
+#include "engine/log/RenameLogWriter.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
 
+#include "TestNames.h"
 #include "common/TestEnv.h"
 #include "test_apply_tree.h"
-#include "TestNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace applytest;
@@ -335,8 +343,158 @@ INSTANTIATE_TEST_SUITE_P(
         {"no declaration",
          "<files type=\"FILES\">\n    <file srclocation=\"/a\" tarlocation=\"/a\" srcfilename=\"x\" "
          "tarfilename=\"y\"/>\n</files>\n"},
+        {"a folder with a reference, then an empty one",
+         logOf("    <file srclocation=\"/x&amp;y\" tarlocation=\"/x&amp;y\" srcfilename=\"a\" tarfilename=\"b\"/>\n"
+               "    <file srclocation=\"\" tarlocation=\"\" srcfilename=\"c\" tarfilename=\"d\"/>\n")},
+        {"an empty folder first",
+         logOf("    <file srclocation=\"\" tarlocation=\"\" srcfilename=\"c\" tarfilename=\"d\"/>\n"
+               "    <file srclocation=\"/x&amp;y\" tarlocation=\"\" srcfilename=\"a\" tarfilename=\"b\"/>\n")},
     }),
     zvtest::RowName());
+
+namespace {
+
+// Logs made at random from the pieces either reader meets: every attribute
+// missing, empty, plain or with references (named and numeric), in any order,
+// quoted either way, lines ended by LF or CR LF, with or without a BOM; and
+// then damaged (cut, a byte changed, added or taken out).
+class LogGenerator {
+public:
+    explicit LogGenerator(unsigned seed) : m_random(seed) { }
+
+    // Half of the logs keep to the writer's own form (the fast reader's), the
+    // others stray from it anywhere.
+    QByteArray log()
+    {
+        m_strict = one(2);
+        const QByteArray eol = !m_strict && one(8) ? "\r\n" : "\n";
+        QByteArray out;
+        if (!m_strict && one(10))
+            out += "\xEF\xBB\xBF";
+        if (m_strict || !one(12))
+            out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + eol;
+        out += "<files" + (one(4) ? QByteArray() : attribute("type", pick(m_types))) + ">" + eol;
+        const int entries = int(m_random() % 6);
+        for (int i = 0; i < entries; ++i) {
+            if (one(6))
+                out += "    <failed" + (one(3) ? QByteArray() : attribute(one(2) ? "error" : "errorraw", text())) + "/>"
+                    + eol;
+            out += "    <file" + fileAttributes() + "/>" + eol;
+        }
+        if (m_strict || !one(10))
+            out += "</files>" + eol;
+        return out;
+    }
+
+    QByteArray mutated(QByteArray log)
+    {
+        if (log.isEmpty())
+            return log;
+        const qsizetype at = qsizetype(m_random() % quint64(log.size()));
+        switch (m_random() % 4) {
+        case 0:
+            return log.left(at); // cut at any byte
+        case 1:
+            log[at] = pick(m_bytes);
+            return log;
+        case 2:
+            return log.insert(at, pick(m_bytes));
+        default:
+            return log.remove(at, 1);
+        }
+    }
+
+private:
+    bool one(unsigned in) { return m_random() % in == 0; }
+    template <typename T, size_t N> const T& pick(const T (&from)[N]) { return from[m_random() % N]; }
+
+    QByteArray attribute(const char* name, const QByteArray& value)
+    {
+        const char quote = !m_strict && one(5) ? '\'' : '"';
+        return QByteArray(" ") + name + "=" + quote + value + quote;
+    }
+
+    QByteArray text()
+    {
+        QByteArray t;
+        for (int n = int(m_random() % 3); n >= 0; --n)
+            t += m_strict ? pick(m_writerTexts) : pick(m_texts);
+        return t;
+    }
+
+    QByteArray fileAttributes()
+    {
+        static const char* const names[]
+            = {"srclocation", "tarlocation", "srcfilename",    "tarfilename",    "error",    "device",
+               "inode",       "birth",       "srclocationraw", "tarfilenameraw", "errorraw", "other"};
+        std::vector<QByteArray> parts;
+        for (const char* name : names) {
+            if (one(5))
+                continue; // missing
+            const QByteArray n(name);
+            const bool number = n == "device" || n == "inode" || n == "birth";
+            const bool folder = n.startsWith("src") || n.startsWith("tar");
+            parts.push_back(attribute(name,
+                                      number       ? (m_strict ? pick(m_writerNumbers) : pick(m_numbers))
+                                          : folder ? (m_strict ? pick(m_writerFolders) : pick(m_folders))
+                                                   : text()));
+        }
+        std::shuffle(parts.begin(), parts.end(), m_random);
+        QByteArray out;
+        for (const QByteArray& part : parts)
+            out += part;
+        return out;
+    }
+
+    std::mt19937 m_random;
+    bool m_strict = false;
+    const QByteArray m_writerTexts[6] = {"", "a", "x&amp;y", "&lt;&gt;", "&quot;&apos;", "%41%01"};
+    const QByteArray m_writerFolders[5] = {"", "/a", "/a", "/x&amp;y", "/b&lt;c"};
+    const QByteArray m_writerNumbers[3] = {"0", "12", "18446744073709551615"};
+    const QByteArray m_types[3] = {"FILES", "FOLDERS", "x&amp;y"};
+    const QByteArray m_texts[10]
+        = {"", "a", "x&amp;y", "&lt;&gt;", "&quot;&apos;", "&#38;", "&#x26;", "%41%01", "\xc3\xa9", "&#9;&#10;&#13;"};
+    const QByteArray m_folders[8] = {"", "/a", "/a", "/x&amp;y", "/x&#38;y", "/b:c", "b%20c", "/\xc3\xa9"};
+    const QByteArray m_numbers[7] = {"", "0", "12", "-3", "+4", "99999999999999999999999", "18446744073709551615"};
+    const char m_bytes[8] = {'"', '\'', '<', '>', '&', '\n', '\0', 'a'};
+};
+
+RenameLog::ReadResult readBytes(const QByteArray& bytes)
+{
+    const int fd = ::memfd_create("log", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        return {};
+    RenameLog::ReadResult read = RenameLog::readFd(fd);
+    ::close(fd);
+    return read;
+}
+
+} // namespace
+
+// Whatever a log holds, the reader of the writer's own form and the XML reader
+// read it alike: equal entry by entry, or both refuse it.
+TEST(RenameLogReaders, GeneratedLogsAndTheirDamageReadAlikeByBothReaders)
+{
+    ReadSeamReset reset;
+    RenameLog::Faults xmlOnly;
+    xmlOnly.xmlReaderOnly = true;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        LogGenerator generate(seed);
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray log = generate.log();
+            for (const QByteArray& bytes : {log, generate.mutated(log), generate.mutated(log)}) {
+                RenameLog::setFaults({});
+                const RenameLog::ReadResult read = readBytes(bytes);
+                RenameLog::setFaults(xmlOnly);
+                const RenameLog::ReadResult byXml = readBytes(bytes);
+                SCOPED_TRACE(bytes.toStdString());
+                expectSameRead(read, byXml);
+                if (::testing::Test::HasFailure())
+                    return; // one log is enough to see why
+            }
+        }
+    }
+}
 
 TEST(RenameLogFormat, AMissingLogHasNoEntries)
 {

@@ -1,10 +1,10 @@
 // The registry of renaming methods: one method per tab, each rule kind found
 // from its text and back, and rule keys that are all option keys.
-#include "engine/OptionDerivedState.h"
-#include "engine/RenameOptions.h"
-#include "engine/TabTransform.h"
-#include "engine/methods/RenameMethods.h"
 #include "TransformTestSupport.h"
+#include "engine/methods/RenameMethods.h"
+#include "engine/options/OptionDerivedState.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/TabTransform.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -175,8 +175,8 @@ QStringList namesOf(const ReadRow& row, bool preparedForThePass)
     RenameOptions o;
     row.set(o);
     TransformPassState state;
-    state.resetCounters(o);
     const RenameMethod& method = RenameMethods::of(o);
+    method.startPass(state, o);
     const std::shared_ptr<const PreparedTransform> prepared = method.prepare(o);
     QStringList got;
     for (const QString& path : row.paths) {

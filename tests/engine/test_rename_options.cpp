@@ -1,4 +1,4 @@
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <gtest/gtest.h>
 

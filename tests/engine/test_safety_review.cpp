@@ -1,13 +1,15 @@
 // Adversarial runs: whatever names a run is handed, every object that was in
 // the tree is still there afterwards, under some name, with its bytes.
 #include "engine/RenameSession.h"
-#include "engine/StatusText.h"
-#include "engine/UndoLogs.h"
+#include "engine/log/RenameLogEntry.h"
+#include "engine/log/RenameLogWriter.h"
+#include "engine/preview/StatusText.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/SafeRename.h"
 #include "platform/ScriptedPrompter.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -7,8 +7,10 @@
 #include "engine/Constants.h"
 #include "engine/FileSystemItem.h"
 #include "engine/ListExport.h"
-#include "engine/RenameListFile.h"
-#include "engine/RenameLog.h"
+#include "engine/collect/RenameListFile.h"
+#include "engine/log/RenameLogEntry.h"
+#include "engine/log/RenameLogReader.h"
+#include "engine/log/RenameLogWriter.h"
 
 #include "common/TestEnv.h"
 

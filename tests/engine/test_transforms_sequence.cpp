@@ -1,8 +1,8 @@
 // The shared transform frame and the numeric and alphabetic sequences.
-#include "engine/TransformFrame.h"
-#include "engine/methods/sequence/SequenceMethod.h"
-#include "TransformTestSupport.h"
 #include "TestNames.h"
+#include "TransformTestSupport.h"
+#include "engine/methods/sequence/SequenceMethod.h"
+#include "engine/preview/TransformFrame.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

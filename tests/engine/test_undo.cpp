@@ -1,10 +1,16 @@
 #include "engine/RenameSession.h"
-#include "engine/UndoLogs.h"
+#include "engine/log/RenameLogEntry.h"
+#include "engine/log/RenameLogFaults.h"
+#include "engine/log/RenameLogIdentity.h"
+#include "engine/log/RenameLogReader.h"
+#include "engine/log/RenameLogWriter.h"
+#include "engine/undo/UndoLogs.h"
 #include "platform/SafeRename.h"
 
-#include "common/TestEnv.h"
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "common/TestEnv.h"
+#include "common/Watchdog.h"
+#include "test_apply_tree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,28 +25,7 @@
 
 using namespace applytest;
 
-namespace {
-
-// Runs `fn` on a thread; when it has not returned after a while it hangs on a
-// FIFO: the test fails, and opening each FIFO for writing sets the reader free.
-void withoutBlocking(const QStringList& fifos, const std::function<void()>& fn)
-{
-    auto done = std::async(std::launch::async, fn);
-    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
-        done.get();
-        return;
-    }
-    ADD_FAILURE() << "a reader blocked on a FIFO";
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        for (const QString& f : fifos) {
-            const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-}
-
-} // namespace
+using zvtest::withoutBlocking;
 
 class Undo : public ::testing::Test {
 protected:
@@ -746,3 +731,68 @@ INSTANTIATE_TEST_SUITE_P(, UndoSwappedFolder,
                              {"a file", [](const QString& f) { writeBytes(f, "newcomer"); }},
                          }),
                          zvtest::RowName());
+
+namespace {
+
+struct SecondLinkCase {
+    const char* name;
+    const char* linked; // the name that holds the file beside the temporary name
+};
+
+class UndoSecondCaseLink : public Undo, public ::testing::WithParamInterface<SecondLinkCase> { };
+
+} // namespace
+
+// A change of case made by link and unlink, killed between the two, leaves the
+// file under two names: the temporary one goes once the file is back under its
+// old name, and nothing else does.
+TEST_P(UndoSecondCaseLink, TheTemporaryLinkOfAKilledCaseChangeGoes)
+{
+    build(root, {GetParam().linked, "other"});
+    const QString temp = p(QString(SafeRename::caseChangePrefix) + "00000000000000ab");
+    ASSERT_EQ(::link(qPrintable(p(GetParam().linked)), qPrintable(temp)), 0);
+    // Another file's second link under such a name stays.
+    const QString foreign = p(QString(SafeRename::caseChangePrefix) + "00000000000000cd");
+    ASSERT_EQ(::link(qPrintable(p("other")), qPrintable(foreign)), 0);
+    RenameLogEntry e = entry("a.txt", "A.txt");
+    e.identity = SafeRename::identityOf(temp);
+    const UndoResult u = UndoLogs::undoRenaming(handLog({e}));
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logDeleted);
+    const Tree t = snapshot(root);
+    EXPECT_EQ(t.keys(), QStringList({QString(SafeRename::caseChangePrefix) + "00000000000000cd", "a.txt", "other"}));
+    EXPECT_EQ(t.value("a.txt").content, GetParam().linked);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UndoSecondCaseLink,
+                         ::testing::ValuesIn(std::vector<SecondLinkCase>{
+                             {"killed in the first step", "a.txt"},
+                             {"killed in the second step", "A.txt"},
+                         }),
+                         zvtest::RowName());
+
+// An entry kept inside a folder that undo then moves back is kept with the
+// folder's restored path: once the obstacle is gone, the next undo finishes it.
+TEST_F(Undo, AnEntryKeptInsideARestoredFolderStaysUndoable)
+{
+    build(root, {"Q/t", "Q/s"}); // Q/s: made after the run, in the way
+    RenameLogEntry folder = entry("P", "Q");
+    folder.identity = SafeRename::identityOf(p("Q"));
+    RenameLogEntry inside = entry("Q/s", "Q/t");
+    inside.identity = SafeRename::identityOf(p("Q/t"));
+    const QString log = logs.path() + "/Log 01-01-2026 10-00-00-2.xml";
+    ASSERT_TRUE(RenameLog::write(log, RenameLog::TypeFolders, {folder, inside}));
+
+    UndoResult u = UndoLogs::undoRenaming(log);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logKept);
+    EXPECT_TRUE(snapshot(root).contains("P/t"));
+
+    ASSERT_EQ(::unlink(qPrintable(p("P/s"))), 0);
+    u = UndoLogs::undoRenaming(log);
+    EXPECT_EQ(u.restored, 1);
+    EXPECT_TRUE(u.logDeleted);
+    const Tree t = snapshot(root);
+    EXPECT_EQ(t.keys(), QStringList({"P", "P/s"}));
+    EXPECT_EQ(t.value("P/s").content, "Q/t");
+}

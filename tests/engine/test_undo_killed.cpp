@@ -1,10 +1,10 @@
 // A run killed with SIGKILL after k renames, between writing an entry and its
 // rename, or during the final log's steps: undo from the log it left restores
 // the tree, and nothing else of the run stays behind.
-#include "engine/UndoLogs.h"
+#include "engine/undo/UndoLogs.h"
 
-#include "test_apply_tree.h"
 #include "TestNames.h"
+#include "test_apply_tree.h"
 
 #include <QDir>
 #include <QProcess>

@@ -11,7 +11,7 @@
 //   hold           after the k-th entry reached the log: prints "ready", then
 //                  waits, the run still going, until its input ends
 // "noreplace": the file system refuses RENAME_NOREPLACE (moves go by link).
-#include "engine/RenameLog.h"
+#include "engine/log/RenameLogFaults.h"
 #include "engine/RenameSession.h"
 #include "platform/SafeRename.h"
 

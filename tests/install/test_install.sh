@@ -103,9 +103,12 @@ if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate $id.desktop"
     expect_value "$desktop" "Desktop Entry" Exec "zorvane %F"
     expect_value "$desktop" "Desktop Entry" Icon "$id"
-    for type in inode/directory application/x-zorvane-profile application/x-zorvane-rule; do
+    for type in application/x-zorvane-profile application/x-zorvane-rule; do
         expect_in_list "$desktop" "Desktop Entry" MimeType "$type"
     done
+    case ";$(value "$desktop" "Desktop Entry" MimeType);" in
+        *";inode/directory;"*) fail "$id.desktop lists inode/directory: it would become the file manager" ;;
+    esac
 fi
 if [ -f "$servicemenu" ]; then
     expect_value "$servicemenu" "Desktop Entry" Type Service
@@ -148,10 +151,36 @@ grep -qx "a.zvprofile application/x-zorvane-profile .*application/xml.*" <<<"$ty
     fail "*.zvprofile: $types"
 grep -qx "B.ZVRULE application/x-zorvane-rule .*application/xml.*" <<<"$types" ||
     fail "*.zvrule: $types"
-for type in inode/directory application/x-zorvane-profile application/x-zorvane-rule; do
+for type in application/x-zorvane-profile application/x-zorvane-rule; do
     grep -qx "$type=.*$id.desktop;.*" "$share/applications/mimeinfo.cache" 2>/dev/null ||
         fail "the desktop entries' MIME index does not offer $id.desktop for $type"
 done
+
+# 4b. Installed for the user (the prefix as the user's data folder) beside a
+#     file manager of the system that no list of the desktop pins: folders
+#     still open in that file manager, the program's documents in the program.
+system=$tmp/system/share
+mkdir -p "$system/applications" "$tmp/no-pins"
+cat >"$system/applications/standin-files.desktop" <<'ENTRY'
+[Desktop Entry]
+Type=Application
+Name=Stand-in Files
+Exec=true %U
+MimeType=inode/directory;
+ENTRY
+update-desktop-database "$system/applications" || fail "update-desktop-database (stand-in file manager)"
+default_for() {
+    PATH="$prefix/bin:$PATH" XDG_DATA_HOME=$share XDG_DATA_DIRS=$system \
+        XDG_CONFIG_HOME=$tmp/no-pins XDG_CONFIG_DIRS=$tmp/no-pins gio mime "$1" 2>&1 | sed -n 1p # sed reads it all: no broken pipe
+}
+if command -v gio >/dev/null; then
+    got=$(default_for inode/directory)
+    [[ "$got" == *": standin-files.desktop" ]] || fail "the default for folders is no longer the file manager: $got"
+    got=$(default_for application/x-zorvane-profile)
+    [[ "$got" == *": $id.desktop" ]] || fail "the default for profiles is not the program: $got"
+else
+    fail "gio is missing (Debian package libglib2.0-bin)"
+fi
 
 # 5. A second launch with paths (what the desktop entry and the file-manager
 #    actions run) hands them to the running program and ends.

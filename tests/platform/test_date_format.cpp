@@ -6,6 +6,9 @@
 
 #include <QThread>
 
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +81,28 @@ TEST(DateFormat, LocalZoneFollowsTz)
         zvtest::ScopedTimeZone tz("Europe/Berlin"); // back again: no stale cache entry
         EXPECT_EQ(DateFormat::format(kMoment, pattern), berlin);
     }
+}
+
+// ICU's detection of the host's zone is not safe on two threads at once: it
+// runs once for a value of TZ, and threads that format at the same time copy
+// what it found.
+TEST(DateFormat, TheHostZoneIsDetectedOnceForAllThreads)
+{
+    // A POSIX rule that ICU knows by no name sends every formatter to the host's zone.
+    zvtest::ScopedTimeZone tz("ZVT-3ZVS,M3.5.0,M10.5.0");
+    const int before = DateFormat::hostZoneDetections();
+    // The first format also makes ICU's own data, behind guards of ICU's that
+    // a thread sanitizer cannot see: made here, before the threads start.
+    const QString first = DateFormat::format(kMoment, u"yyyy-MM-dd HH:mm"_qs);
+    std::vector<std::thread> threads;
+    std::vector<QString> texts(8);
+    for (size_t i = 0; i < texts.size(); ++i)
+        threads.emplace_back([&texts, i] { texts[i] = DateFormat::format(kMoment, u"yyyy-MM-dd HH:mm"_qs); });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(DateFormat::hostZoneDetections() - before, 1);
+    for (const QString& text : texts)
+        EXPECT_EQ(text, first);
 }
 
 TEST(DateFormat, ParsesStrictly)

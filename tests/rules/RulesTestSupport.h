@@ -2,14 +2,14 @@
 // Fixtures shared by the tests of the rules folder: an option state in which
 // every option differs from its default, a scoped file-size limit that makes
 // writes fail even for root, and keyed archives that are not what they claim.
-#include "engine/MaskText.h"
-#include "engine/OptionDerivedState.h"
-#include "engine/RenameOptions.h"
-#include "engine/SettingsDictionary.h"
+#include "TestEnv.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/options/OptionDerivedState.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/options/SettingsDictionary.h"
+#include "platform/BinaryPlistBuilder.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Plist.h"
-#include "TestEnv.h"
-#include "platform/BinaryPlistBuilder.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -4,7 +4,7 @@
 #include "RulesTestSupport.h"
 #include "TestNames.h"
 
-#include "engine/MetaDataFieldArchive.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
 #include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/Preferences.h"

@@ -1,4 +1,4 @@
-#include "engine/OptionDerivedState.h"
+#include "engine/options/OptionDerivedState.h"
 
 #include "TestNames.h"
 

@@ -1,7 +1,7 @@
 #include "RulesTestSupport.h"
 #include "TestNames.h"
 
-#include "engine/MetaDataFieldArchive.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Strings.h"
 #include "rules/RuleBuilder.h"

@@ -3,7 +3,7 @@
 
 #include "TestEnv.h"
 #include "engine/ProgressSink.h"
-#include "engine/StatusText.h"
+#include "engine/preview/StatusText.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/RuleBuilder.h"
 #include "rules/RuleChainPreview.h"

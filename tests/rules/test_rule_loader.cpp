@@ -1,8 +1,8 @@
 #include "RulesTestSupport.h"
 #include "TestNames.h"
 
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/MetadataCatalogue.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/metadata/MetadataCatalogue.h"
 #include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/RuleBuilder.h"

@@ -2,8 +2,8 @@
 #include "TestNames.h"
 
 #include "engine/Constants.h"
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/SettingsDictionary.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/options/SettingsDictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -11,15 +11,15 @@
 
 #include "TestEnv.h"
 #include "engine/Constants.h"
-#include "engine/MetaDataFieldArchive.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
 #include "engine/methods/RenameMethods.h"
 #include "platform/ScriptedPrompter.h"
 #include "rules/DocumentIO.h"
 #include "rules/Preferences.h"
 #include "rules/ProfileSession.h"
 #include "rules/RuleBuilder.h"
-#include "rules/RuleLoader.h"
 #include "rules/RuleFile.h"
+#include "rules/RuleLoader.h"
 #include "rules/UserDefaults.h"
 
 #include <QTemporaryDir>

@@ -4,15 +4,15 @@
 
 #include "app/FilePanels.h"
 #include "app/RunController.h"
+#include "app/TabHandlers.h"
 #include "app/rules/RuleSaveWindowController.h"
 #include "app/rules/RulesDrawerModel.h"
 #include "app/rules/RulesMenu.h"
 #include "app/shell/MainWindow.h"
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
 #include "engine/Constants.h"
-#include "engine/ValidationFailure.h"
+#include "engine/options/ValidationFailure.h"
 #include "platform/Strings.h"
 #include "rules/Preferences.h"
 #include "rules/RuleBuilder.h"
@@ -360,8 +360,7 @@ void RulesController::setRule()
                 store.setValue(info.key, next.value(info.key));
         }
         store.setValue(OptionKey::selectedTab, next.selectedTab);
-        if (next.selectedTab == TabReplaceRemove)
-            m_ctx.handlers.replaceRemoveRemoveTypeChanged();
+        m_ctx.handlers.refreshStates();
         m_table->setFocus(Qt::OtherFocusReason);
         tabChanged(store.options().selectedTab);
     });

@@ -28,7 +28,7 @@ class RulesDrawerModel;
 class RulesMenu;
 struct ValidationFailure;
 class MainWindow;
-class OptionHandlers;
+class TabHandlers;
 class OptionStore;
 class Prompter;
 class RunController;
@@ -46,7 +46,7 @@ public:
         Prompter& prompter;
         const FilePanels& panels;
         RunController& runs;
-        OptionHandlers& handlers;
+        TabHandlers& handlers;
         // Runs option changes that start no live preview.
         std::function<void(const std::function<void()>&)> quietly;
     };

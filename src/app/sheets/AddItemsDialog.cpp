@@ -1,5 +1,7 @@
 #include "app/sheets/AddItemsDialog.h"
 
+#include "app/FilePanels.h"
+
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -83,7 +85,9 @@ QStringList AddItemsDialog::chosenPaths() const
 QStringList AddItemsDialog::choose(QWidget* parent, const QString& title, bool files, bool folders)
 {
     AddItemsDialog dialog(parent, title, files, folders);
+    dialog.setDirectory(FilePanels::startFolder());
     if (dialog.exec() != QDialog::Accepted)
         return QStringList();
+    FilePanels::rememberFolder(dialog.directory().absolutePath());
     return dialog.chosenPaths();
 }

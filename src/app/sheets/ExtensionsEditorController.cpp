@@ -48,6 +48,7 @@ ExtensionsEditorController::ExtensionsEditorController(Prompter& prompter, int i
     m_remove = button("removeButton", "EXTENSIONEDITORREMOVE", &ExtensionsEditorController::removeExtension);
     QPushButton* cancel = button("cancelButton", "EXTENSIONEDITORCANCEL", &ExtensionsEditorController::sheetClosed);
     m_apply = button("applyButton", "EXTENSIONEDITORAPPLY", &ExtensionsEditorController::applyExtensions);
+    m_apply->setDefault(true); // Return applies
 
     auto* layout = new QVBoxLayout(this);
     auto* message = new QLabel(zvText("EXTENSIONEDITORMESSAGE"), this);

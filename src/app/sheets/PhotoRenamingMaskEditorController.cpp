@@ -1,7 +1,7 @@
 #include "app/sheets/PhotoRenamingMaskEditorController.h"
 
 #include "app/sheets/CustomTagValueWindowController.h"
-#include "engine/MetaDataFieldArchive.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
 #include "platform/Strings.h"
 
 #include <QAbstractItemModel>

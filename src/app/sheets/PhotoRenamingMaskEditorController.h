@@ -4,7 +4,7 @@
 // are added by double-click, Return, the search field or drag and drop,
 // reordered, removed, and custom texts are asked for by the custom tag dialog.
 // The sheet works on its own copy of the mask; OK hands it to the owner.
-#include "engine/MetadataCatalogue.h"
+#include "engine/metadata/MetadataCatalogue.h"
 
 #include <QDialog>
 #include <functional>

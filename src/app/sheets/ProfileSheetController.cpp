@@ -76,6 +76,11 @@ ProfileSheetController::ProfileSheetController(ProfileCommands& commands, QWidge
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ProfileSheetController::tableViewSelectionDidChange);
     connect(m_newProfileNameTextField, &QLineEdit::textChanged, this, &ProfileSheetController::controlTextDidChange);
+    // Return in the name field saves under that name, as the Save button does.
+    connect(m_newProfileNameTextField, &QLineEdit::returnPressed, this, [this] {
+        if (m_saveProfileButton->isEnabled())
+            m_saveProfileButton->click();
+    });
     m_loadProfileButton->setEnabled(false);
     m_deleteProfileButton->setEnabled(false);
     setSaveButtonsEnabled(false);

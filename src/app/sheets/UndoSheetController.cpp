@@ -6,15 +6,17 @@
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 
-#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -209,7 +211,31 @@ void UndoSheetController::viewLogFileContent()
         m_prompter.alert(zvText("VIEWLOGFILETITLE"), zvText("VIEWLOGFILETITLEMESSAGE"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_currLogFilePath));
+    // Shown here as text: a desktop often has no application for XML, and
+    // opening one then fails with no more than a line on the terminal.
+    QFile file(m_currLogFilePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_prompter.alert(zvText("VIEWLOGFILETITLE"), zvText("VIEWLOGFILEUNREADABLE").arg(file.errorString()));
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    auto* view = new QDialog(this);
+    view->setObjectName(QStringLiteral("logTextWindow"));
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowModality(Qt::WindowModal);
+    view->setWindowTitle(QFileInfo(m_currLogFilePath).fileName());
+    auto* edit = new QPlainTextEdit(view);
+    edit->setObjectName(QStringLiteral("logText"));
+    edit->setReadOnly(true);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setPlainText(text);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, view);
+    connect(close, &QDialogButtonBox::rejected, view, &QDialog::reject);
+    auto* layout = new QVBoxLayout(view);
+    layout->addWidget(edit, 1);
+    layout->addWidget(close);
+    view->resize(720, 480);
+    view->open();
 }
 
 void UndoSheetController::deleteLogFile()
@@ -289,6 +315,8 @@ void UndoSheetController::undoRenaming()
         showRefusal(result.refusal);
         return;
     }
+    if (m_delegate.didUndo && !result.moves.isEmpty())
+        m_delegate.didUndo(result);
     m_totalFilesInLog->setText(DisplayText::countText("ITEMSRESTORED", result.restored));
     if (m_delegate.showTimeTaken)
         m_delegate.showTimeTaken(zvText("UNDOINGTIME"));

@@ -1,11 +1,12 @@
 #pragma once
 // The Undo sheet: the rename logs of the log folder with their date and item
 // count; open a log from anywhere, view one, delete one, and undo the chosen
-// one. Undo runs on the main thread inside the action and does not touch the
-// item list; the log is deleted afterwards, or kept with the entries that
-// could not be restored. The log of a run that is still going is shown as in
-// use and is neither undone nor deleted; a damaged log is not undone.
-#include "engine/UndoLogs.h"
+// one. Undo runs on the main thread inside the action; its owner then moves
+// the listed items it restored back to their old paths. The log is deleted
+// afterwards, or kept with the entries that could not be restored. The log of
+// a run that is still going is shown as in use and is neither undone nor
+// deleted; a damaged log is not undone.
+#include "engine/undo/UndoLogs.h"
 
 #include <QDialog>
 #include <functional>
@@ -28,6 +29,7 @@ public:
         std::function<void(const QString&)> showTimeTaken; // the time-taken text of a label key's text
         std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)> openFile;
         std::function<void()> didFinish; // UndoSheetControllerDidFinish
+        std::function<void(const UndoResult&)> didUndo; // after an undo that moved items back
     };
 
     UndoSheetController(Prompter& prompter, Delegate delegate, QWidget* parent = nullptr);

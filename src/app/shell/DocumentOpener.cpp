@@ -1,11 +1,11 @@
 #include "app/shell/DocumentOpener.h"
 
 #include "app/ListActionsController.h"
-#include "platform/ParallelRanges.h"
 #include "app/RunController.h"
 #include "app/shell/MainWindow.h"
 #include "engine/Constants.h"
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
+#include "platform/ParallelRanges.h"
 #include "platform/Prompter.h"
 #include "platform/Strings.h"
 #include "rules/ProfileSession.h"

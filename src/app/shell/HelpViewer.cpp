@@ -1,9 +1,12 @@
 #include "app/shell/HelpViewer.h"
 
+#include "app/shell/ScreenFit.h"
 #include "engine/Constants.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -35,6 +38,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
     resize(720, 600);
+    // Closed from the keyboard as any document window.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 bool HelpViewer::pageExists(const QString& page)
@@ -53,7 +59,12 @@ int HelpViewer::showPage(const QString& page, const QString& anchor)
     if (found && !anchor.isEmpty())
         url.setFragment(anchor);
     m_browser->setSource(url);
-    show();
+    if (!isVisible()) {
+        show();
+        // On the screen of the window it was asked from, whole.
+        QWidget* from = QApplication::activeWindow();
+        ScreenFit::centreOnScreen(this, from && from != this ? from->screen() : nullptr);
+    }
     raise();
     activateWindow();
     return found ? 0 : -43;

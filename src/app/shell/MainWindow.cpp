@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+
+#include <algorithm>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QToolBar>
@@ -304,6 +306,17 @@ void MainWindow::pairButtonsWithActions()
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
     }
+}
+
+void MainWindow::giveOptionsTheirHeight()
+{
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("mainSplitter"));
+    if (!splitter || splitter->count() != 2)
+        return;
+    const int total = splitter->height() - splitter->handleWidth();
+    const int options = splitter->widget(1)->sizeHint().height();
+    const int list = std::max(splitter->widget(0)->minimumSizeHint().height(), total - options);
+    splitter->setSizes({list, std::max(0, total - list)});
 }
 
 void MainWindow::endEditing()

@@ -26,6 +26,8 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
+    // The options pane its natural height, the list the rest (the first time; later the stored place).
+    void giveOptionsTheirHeight();
     // Commits the text being typed in this window (and its final filtering).
     void endEditing();
 

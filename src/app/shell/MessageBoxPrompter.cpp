@@ -3,6 +3,7 @@
 #include "app/DisplayText.h"
 #include "app/MainThread.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,9 +20,35 @@ bool MessageBoxPrompter::confirm(const QString& title, const QString& message, c
     return answer;
 }
 
+namespace {
+
+// The window in front: a sheet or dialog open over the main window, else the
+// main window. An alert belongs to it, so that the window system gives the
+// alert the keyboard and gives it back to that window afterwards.
+QWidget* windowInFront(QWidget* mainWindow)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : mainWindow;
+}
+
+void runInFront(QMessageBox& box, QWidget* front)
+{
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    if (front && front->isVisible()) {
+        front->raise();
+        front->activateWindow();
+    }
+}
+
+} // namespace
+
 void MessageBoxPrompter::alertHere(const QString& title, const QString& message, Style style)
 {
-    QMessageBox box(m_parent);
+    QWidget* front = windowInFront(m_parent);
+    QMessageBox box(front);
     box.setWindowModality(Qt::WindowModal);
     box.setIcon(style == Style::Critical      ? QMessageBox::Critical
                     : style == Style::Warning ? QMessageBox::Warning
@@ -29,13 +56,14 @@ void MessageBoxPrompter::alertHere(const QString& title, const QString& message,
     box.setWindowTitle(title);
     DisplayText::setPlainTexts(&box, title, message); // messages may hold file names
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    runInFront(box, front);
 }
 
 bool MessageBoxPrompter::confirmHere(const QString& title, const QString& message, const QString& yesText,
                                      const QString& noText)
 {
-    QMessageBox box(m_parent);
+    QWidget* front = windowInFront(m_parent);
+    QMessageBox box(front);
     box.setWindowModality(Qt::WindowModal);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(title);
@@ -43,6 +71,6 @@ bool MessageBoxPrompter::confirmHere(const QString& title, const QString& messag
     QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
     box.addButton(noText, QMessageBox::NoRole);
     box.setDefaultButton(yes);
-    box.exec();
+    runInFront(box, front);
     return box.clickedButton() == yes;
 }

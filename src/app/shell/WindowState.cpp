@@ -30,7 +30,7 @@ void save(const MainWindow& window)
     s.setValue(kTableHeader, window.filesList->horizontalHeader()->saveState());
 }
 
-void restore(MainWindow& window)
+bool restore(MainWindow& window)
 {
     QSettings s;
     if (s.contains(kGeometry))
@@ -39,9 +39,10 @@ void restore(MainWindow& window)
         window.restoreState(s.value(kWindowState).toByteArray());
     // A state stored by a version whose toolbar could be hidden never hides it now.
     window.toolbar->setVisible(true);
+    bool splitterRestored = false;
     if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("mainSplitter"));
         splitter && s.contains(kSplitter))
-        splitter->restoreState(s.value(kSplitter).toByteArray());
+        splitterRestored = splitter->restoreState(s.value(kSplitter).toByteArray());
     if (s.contains(kTableHeader)) {
         QHeaderView* header = window.filesList->horizontalHeader();
         header->restoreState(s.value(kTableHeader).toByteArray());
@@ -54,6 +55,7 @@ void restore(MainWindow& window)
         }
         header->setSortIndicator(-1, Qt::AscendingOrder);
     }
+    return splitterRestored;
 }
 
 } // namespace WindowState

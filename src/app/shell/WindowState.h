@@ -6,6 +6,7 @@ class MainWindow;
 namespace WindowState {
 
 void save(const MainWindow& window);
-void restore(MainWindow& window);
+// Whether the splitter's place was stored (else the window sets it once shown).
+bool restore(MainWindow& window);
 
 } // namespace WindowState

@@ -2,7 +2,7 @@
 
 #include "platform/ParallelRanges.h"
 
-#include "engine/NaturalSortKey.h"
+#include "engine/collect/NaturalSortKey.h"
 
 #include <QBrush>
 #include <QColor>

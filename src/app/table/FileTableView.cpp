@@ -15,6 +15,8 @@ FileTableView::FileTableView(QWidget* parent) : QTableView(parent), m_columnMenu
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab move between the window's controls; the arrow keys between cells.
+    setTabKeyNavigation(false);
     setDragDropMode(QAbstractItemView::DropOnly);
     setAcceptDrops(true);
     setDragEnabled(false);

@@ -1,9 +1,11 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/AudioTabPage.h"
 
 #include "app/ViewTags.h"
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "app/sheets/CustomTagValueWindowController.h"
+#include "app/shell/MainWindow.h"
+#include "engine/metadata/MaskText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,8 +15,7 @@
 
 // The mask is built by the tag buttons (tags 1-8 the audio tags, 9 a custom
 // text) and shown read-only; the options around it follow.
-AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+AudioTabPage::AudioTabPage(OptionStore& store, AudioHandlers& handlers, QWidget* parent) : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -29,7 +30,7 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     OptionBinder::bindListText(m_store, tags, OptionKey::id3RenamingTagsList);
     grid->addWidget(tags, row++, 1, 1, 2);
 
-    OptionHandlers* h = &m_handlers;
+    AudioHandlers* h = &handlers;
     auto* tagButtons = new QGridLayout;
     const QString titles[] = {tr("Artist"),   tr("Year"),         tr("Genre"),    tr("Title"),    tr("Album"),
                               tr("Comments"), tr("Track Number"), tr("Composer"), tr("Custom...")};
@@ -37,15 +38,15 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
         auto* b = new QPushButton(titles[tag - 1], this);
         b->setObjectName(QStringLiteral("id3TagButton%1").arg(tag));
         ViewTags::setTag(b, tag);
-        connect(b, &QPushButton::clicked, this, [h, tag] { h->id3RenamingMaskActions(tag); });
+        connect(b, &QPushButton::clicked, this, [h, tag] { h->maskActions(tag); });
         tagButtons->addWidget(b, (tag - 1) / 5, (tag - 1) % 5);
     }
     auto* removeLast = new QPushButton(tr("Remove Last"), this);
     removeLast->setObjectName(QStringLiteral("id3RemoveLastButton"));
-    connect(removeLast, &QPushButton::clicked, this, [h] { h->id3RenamingMaskRemoveLast(); });
+    connect(removeLast, &QPushButton::clicked, this, [h] { h->maskRemoveLast(); });
     auto* clear = new QPushButton(tr("Clear"), this);
     clear->setObjectName(QStringLiteral("id3ClearMaskButton"));
-    connect(clear, &QPushButton::clicked, this, [h] { h->id3RenamingMaskClear(); });
+    connect(clear, &QPushButton::clicked, this, [h] { h->maskClear(); });
     auto* edits = new QHBoxLayout;
     edits->addWidget(removeLast);
     edits->addWidget(clear);
@@ -70,7 +71,7 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     grid->addWidget(extensions, row, 1);
     auto* editExtensions = new QPushButton(tr("Edit..."), this);
     editExtensions->setObjectName(QStringLiteral("id3ExtensionEditorButton"));
-    connect(editExtensions, &QPushButton::clicked, this, [h] { h->id3ExtensionEditor(); });
+    connect(editExtensions, &QPushButton::clicked, this, [h] { h->extensionEditor(); });
     grid->addWidget(editExtensions, row++, 2, Qt::AlignTop | Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
@@ -79,4 +80,65 @@ AudioTabPage::AudioTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
 QString AudioTabPage::helpPage() const
 {
     return QStringLiteral("Mp3-renaming.html");
+}
+
+namespace {
+
+// The options hold the empty mask as the empty text, never as an unset one.
+QVariant maskValue(const QString& mask)
+{
+    return mask.isEmpty() ? zvEmptyText() : mask;
+}
+
+} // namespace
+
+void AudioHandlers::maskActions(int tag)
+{
+    m_ctx.window.endEditing();
+    QString added;
+    const QStringList& known = MaskText::knownAudioTags();
+    if (tag >= 1 && tag <= known.size()) {
+        added = known[tag - 1];
+    } else if (tag == known.size() + 1) {
+        const QString text
+            = CustomTagValueWindowController::cleanText(CustomTagValueWindowController::ask(&m_ctx.window));
+        if (!text.isEmpty())
+            added = u'<' + text + u'>';
+    }
+    if (!added.isEmpty()) {
+        QStringList tags = options().id3RenamingTagsList;
+        tags.append(added);
+        m_ctx.store.setValue(OptionKey::id3RenamingTagsList, tags);
+    }
+    m_ctx.store.setValue(OptionKey::id3RenamingMask, maskValue(MaskText::id3Mask(options())));
+}
+
+void AudioHandlers::maskRemoveLast()
+{
+    m_ctx.window.endEditing();
+    if (options().id3RenamingTagsList.isEmpty())
+        return;
+    QStringList tags = options().id3RenamingTagsList;
+    tags.removeLast();
+    m_ctx.store.setValue(OptionKey::id3RenamingTagsList, tags);
+    m_ctx.store.setValue(OptionKey::id3RenamingMask, maskValue(MaskText::id3Mask(options())));
+}
+
+void AudioHandlers::maskClear()
+{
+    m_ctx.window.endEditing();
+    m_ctx.store.setValue(OptionKey::id3RenamingTagsList, QStringList());
+    m_ctx.store.setValue(OptionKey::id3RenamingMask, zvEmptyText());
+}
+
+void AudioHandlers::extensionEditor()
+{
+    openExtensionEditor(ExtensionsEditorController::AudioExtensions, m_extensionsEditor);
+}
+
+void AudioHandlers::optionChanged(const QString& key)
+{
+    if (key == OptionKey::isID3RenamingSeperator || key == OptionKey::id3RenamingSeperator
+        || key == OptionKey::id3RenamingTagsList)
+        m_ctx.store.setValue(OptionKey::id3RenamingMask, MaskText::id3Mask(options()));
 }

@@ -1,8 +1,8 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/DateTimeTabPage.h"
 
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/options/OptionDerivedState.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,8 +11,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+DateTimeTabPage::DateTimeTabPage(OptionStore& store, DateTimeHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -20,7 +20,7 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
     QButtonGroup* source
         = radioGroupNoTag(OptionKey::dateTimeDateOptionIndex,
                           {{tr("Creation date"), 0}, {tr("Modification date"), 1}, {tr("Custom date:"), 2}},
-                          &OptionHandlers::dateTimeDateTypeChanged);
+                          [h = &handlers] { h->dateTypeChanged(); });
     auto* sourceRow = new QHBoxLayout;
     sourceRow->addWidget(source->button(0));
     sourceRow->addWidget(source->button(1));
@@ -40,7 +40,7 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
                      OptionKey::dateTimeAtPositionDirection, OptionKey::dateTimeAtBeforeText,
                      OptionKey::dateTimeAtBeforeTextOccurrence, OptionKey::dateTimeAtAfterText,
                      OptionKey::dateTimeAtAfterTextOccurrence},
-                    &OptionHandlers::dateTimeOptionsChanged);
+                    [h = &handlers] { h->optionsChanged(); });
 
     QHBoxLayout* dateRow = patternRow(OptionKey::dateTimeFormatDatePart1, OptionKey::dateTimeFormatDateSeperator1,
                                       OptionKey::dateTimeFormatDatePart2, OptionKey::dateTimeFormatDateSeperator2,
@@ -70,4 +70,14 @@ DateTimeTabPage::DateTimeTabPage(OptionStore& store, OptionHandlers& handlers, Q
 QString DateTimeTabPage::helpPage() const
 {
     return QStringLiteral("Date-time.html");
+}
+
+void DateTimeHandlers::dateTypeChanged()
+{
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncCustomDateFlag(o); }, true);
+}
+
+void DateTimeHandlers::optionsChanged()
+{
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncDateTimePosition(o); }, true);
 }

@@ -1,16 +1,16 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/GeneralTabPage.h"
 
 #include "app/tabs/OptionFieldFilter.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/options/OptionDerivedState.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLineEdit>
 
-GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+GeneralTabPage::GeneralTabPage(OptionStore& store, GeneralHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     QButtonGroup* op = radioGroup(OptionKey::generalOptionsIndex,
@@ -26,7 +26,7 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
                                    {tr("Remove everything from text:"), 9},
                                    {tr("Apply the padding mask:"), 10},
                                    {tr("Replace the characters Windows forbids with:"), 11}},
-                                  &OptionHandlers::generalOptionsChanged);
+                                  [h = &handlers](int tag) { h->generalOptionsChanged(tag); });
     const QString current = OptionKey::generalOptionIndex;
     auto place = [&](int id, QWidget* a = nullptr, QWidget* b = nullptr, QWidget* c = nullptr) {
         grid->addWidget(op->button(id), id, 0);
@@ -61,4 +61,9 @@ GeneralTabPage::GeneralTabPage(OptionStore& store, OptionHandlers& handlers, QWi
 QString GeneralTabPage::helpPage() const
 {
     return QStringLiteral("General_Tab.html");
+}
+
+void GeneralHandlers::generalOptionsChanged(int tag)
+{
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseGeneralOperation(o, tag); }, true);
 }

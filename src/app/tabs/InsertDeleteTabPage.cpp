@@ -1,20 +1,20 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/InsertDeleteTabPage.h"
 
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/options/OptionDerivedState.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLineEdit>
 
-InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, InsertDeleteHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
     QButtonGroup* mode = radioGroup(OptionKey::insertDeleteIndex, {{tr("Insert:"), 0}, {tr("Delete"), 1}},
-                                    &OptionHandlers::insertDeleteChanged);
+                                    [h = &handlers](int tag) { h->insertDeleteChanged(tag); });
     grid->addWidget(mode->button(0), row, 0);
     QLineEdit* insertText = textField(OptionKey::insertDeleteInsert, 0, QStringLiteral("insertDeleteInsertField"));
     grid->addWidget(insertText, row++, 1, 1, 3);
@@ -28,7 +28,7 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
                OptionKey::insertDeleteInsertAtPostionDirection, OptionKey::insertDeleteInsertAtBeforeText,
                OptionKey::insertDeleteInsertAtBeforeOccurrence, OptionKey::insertDeleteInsertAtAfterText,
                OptionKey::insertDeleteInsertAtAfterOccurrence},
-              &OptionHandlers::insertOptionsChanged);
+              [h = &handlers] { h->insertOptionsChanged(); });
     grid->addWidget(insertBox, row++, 0, 1, 4);
     enableWhen(insertText, OptionKey::isInsertDeleteInsert);
     enableWhen(insertBox, OptionKey::isInsertDeleteInsert);
@@ -51,4 +51,14 @@ InsertDeleteTabPage::InsertDeleteTabPage(OptionStore& store, OptionHandlers& han
 QString InsertDeleteTabPage::helpPage() const
 {
     return QStringLiteral("Insert-Delete.html");
+}
+
+void InsertDeleteHandlers::insertDeleteChanged(int tag)
+{
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseInsertDelete(o, tag); }, true);
+}
+
+void InsertDeleteHandlers::insertOptionsChanged()
+{
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncInsertDeletePosition(o); }, true);
 }

@@ -91,13 +91,11 @@ void bindText(OptionStore& store, QLineEdit* field, const QString& key)
             store.setValue(key, typed);
         }
     });
+    // Editing ends: the field shows what its option already holds (the
+    // fallback of a text typed empty). Leaving a field changes no value.
     QObject::connect(field, &QLineEdit::editingFinished, field, [&store, field, key] {
-        const int tag = ViewTags::tagOf(field);
-        if (!OptionFieldFilter::isFilteredTag(tag))
-            return;
-        const QString v = OptionFieldFilter::finalValue(tag, field->text());
-        setTextKeepingCursor(field, v);
-        store.setValue(key, v);
+        if (OptionFieldFilter::isFilteredTag(ViewTags::tagOf(field)))
+            setTextKeepingCursor(field, store.text(key));
     });
 }
 

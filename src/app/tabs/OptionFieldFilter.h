@@ -1,7 +1,7 @@
 #pragma once
 // Filtering of the option fields with special content, by the field's tag:
 //   300301  the alphabetic start value: lower case letters, never empty ("a")
-//   300302-300304  whole numbers of at least 1 ("1" when empty or zero)
+//   300302-300304  whole numbers ("1" when typed empty or zero)
 //   300305  the replacement of the characters Windows forbids (none at its ends)
 //   300306  the padding mask (no ":" at its ends)
 //

@@ -3,7 +3,7 @@
 // told of every change, so that the bound controls follow the options and the
 // controller can pulse the live preview. The options themselves are owned by
 // the engine session; the store only points at them.
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <QObject>
 #include <QVariant>

@@ -3,7 +3,6 @@
 #include "app/ViewTags.h"
 #include "app/tabs/CustomTextFieldFormatter.h"
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
 #include "app/tabs/Stepper.h"
 #include "app/tabs/ZVNumericTextField.h"
@@ -18,10 +17,7 @@
 
 #include <functional>
 
-OptionTabPage::OptionTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : QWidget(parent), m_store(store), m_handlers(handlers)
-{
-}
+OptionTabPage::OptionTabPage(OptionStore& store, QWidget* parent) : QWidget(parent), m_store(store) { }
 
 QLineEdit* OptionTabPage::textField(const QString& key, int tag, const QString& objectName)
 {
@@ -66,7 +62,7 @@ QCheckBox* OptionTabPage::check(const QString& title, const QString& key)
 }
 
 QComboBox* OptionTabPage::popup(const QString& key, std::initializer_list<std::pair<QString, int>> items,
-                                const QString& objectName, void (OptionHandlers::*handler)())
+                                const QString& objectName, std::function<void()> handler)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(objectName.isEmpty() ? key + QStringLiteral("Popup") : objectName);
@@ -75,11 +71,7 @@ QComboBox* OptionTabPage::popup(const QString& key, std::initializer_list<std::p
         box->addItem(title);
         values.append(value);
     }
-    OptionHandlers* h = &m_handlers;
-    std::function<void()> after;
-    if (handler)
-        after = [h, handler] { (h->*handler)(); };
-    OptionBinder::bindIndex(m_store, box, key, values, after);
+    OptionBinder::bindIndex(m_store, box, key, values, std::move(handler));
     return box;
 }
 
@@ -126,27 +118,25 @@ QButtonGroup* OptionTabPage::makeGroup(const QString& key, std::initializer_list
 }
 
 QButtonGroup* OptionTabPage::radioGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
-                                        void (OptionHandlers::*handler)(int))
+                                        std::function<void(int)> handler)
 {
     QButtonGroup* group = makeGroup(key, choices);
-    OptionHandlers* h = &m_handlers;
-    OptionBinder::bindGroup(m_store, group, key, [h, handler](int id) {
+    OptionBinder::bindGroup(m_store, group, key, [handler = std::move(handler)](int id) {
         if (handler)
-            (h->*handler)(id);
+            handler(id);
     });
     return group;
 }
 
 QButtonGroup* OptionTabPage::radioGroupNoTag(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
-                                             void (OptionHandlers::*handler)())
+                                             std::function<void()> handler)
 {
     QButtonGroup* group = makeGroup(key, choices);
-    OptionHandlers* h = &m_handlers;
-    OptionBinder::bindGroup(m_store, group, key, [h, handler](int) { (h->*handler)(); });
+    OptionBinder::bindGroup(m_store, group, key, [handler = std::move(handler)](int) { handler(); });
     return group;
 }
 
-int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k, void (OptionHandlers::*handler)())
+int OptionTabPage::placeRows(QGridLayout* grid, int row, const PlaceKeys& k, const std::function<void()>& handler)
 {
     QButtonGroup* where = radioGroupNoTag(k.index,
                                           {{tr("At the beginning"), 0},

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
-class OptionHandlers;
 class OptionStore;
 class QButtonGroup;
 class QGridLayout;
@@ -20,7 +20,7 @@ class ZVNumericTextField;
 class OptionTabPage : public QWidget {
     Q_OBJECT
 public:
-    OptionTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent = nullptr);
+    explicit OptionTabPage(OptionStore& store, QWidget* parent = nullptr);
 
     // The help page of the tab (empty: the start page of the help).
     virtual QString helpPage() const = 0;
@@ -33,7 +33,7 @@ protected:
                          const QString& stepperName = QString());
     QCheckBox* check(const QString& title, const QString& key);
     QComboBox* popup(const QString& key, std::initializer_list<std::pair<QString, int>> items,
-                     const QString& objectName = QString(), void (OptionHandlers::*handler)() = nullptr);
+                     const QString& objectName = QString(), std::function<void()> handler = {});
     QComboBox* patternPopup(const QString& key, const QStringList& patterns);
     // Three pattern pop-ups with the two separator fields between them.
     class QHBoxLayout* patternRow(const QString& part1, const QString& separator1, const QString& part2,
@@ -41,9 +41,9 @@ protected:
     QComboBox* directionPopup(const QString& key);
     // Radio buttons with the given ids, bound to an integer option.
     QButtonGroup* radioGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
-                             void (OptionHandlers::*handler)(int) = nullptr);
+                             std::function<void(int)> handler = {});
     QButtonGroup* radioGroupNoTag(const QString& key, std::initializer_list<std::pair<QString, int>> choices,
-                                  void (OptionHandlers::*handler)());
+                                  std::function<void()> handler);
     // The five places of an inserted text (beginning, end, position, before and
     // after the n-th occurrence of a text) with their fields, from `row` on;
     // returns the next free row.
@@ -56,7 +56,7 @@ protected:
         QString afterText;
         QString afterOccurrence;
     };
-    int placeRows(QGridLayout* grid, int row, const PlaceKeys& keys, void (OptionHandlers::*handler)());
+    int placeRows(QGridLayout* grid, int row, const PlaceKeys& keys, const std::function<void()>& handler);
     // Enables w exactly while the flag option is set.
     void enableWhen(QWidget* w, const QString& flagKey);
     void enableWhenIndex(QWidget* w, const QString& intKey, int value);
@@ -66,7 +66,6 @@ protected:
     static QStringList timePatterns();
 
     OptionStore& m_store;
-    OptionHandlers& m_handlers;
 
 private:
     QButtonGroup* makeGroup(const QString& key, std::initializer_list<std::pair<QString, int>> choices);

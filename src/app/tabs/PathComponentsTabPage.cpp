@@ -1,16 +1,16 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/PathComponentsTabPage.h"
 
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/options/OptionDerivedState.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QSpinBox>
 
-PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, PathComponentsHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -26,7 +26,7 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
                      OptionKey::pathComponentsAtPositionDirection, OptionKey::pathComponentsAtBeforeText,
                      OptionKey::pathComponentsAtBeforeOccurrence, OptionKey::pathComponentsAtAfterText,
                      OptionKey::pathComponentsAtAfterOccurrence},
-                    &OptionHandlers::pathComponentsOptionsChanged);
+                    [h = &handlers] { h->optionsChanged(); });
 
     grid->addWidget(label(tr("Between folder names:")), row, 0);
     grid->addWidget(textField(OptionKey::pathComponentsSeparator), row++, 1);
@@ -41,4 +41,10 @@ PathComponentsTabPage::PathComponentsTabPage(OptionStore& store, OptionHandlers&
 QString PathComponentsTabPage::helpPage() const
 {
     return QStringLiteral("Path-component-renaming.html");
+}
+
+void PathComponentsHandlers::optionsChanged()
+{
+    // The index itself pulses; this only keeps the flags in step.
+    changeDerived([](RenameOptions& o) { OptionDerivedState::syncPathComponentsPosition(o); });
 }

@@ -1,9 +1,11 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/PhotoTabPage.h"
 
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
-#include "engine/MetaDataField.h"
+#include "engine/metadata/MetaDataField.h"
+#include "app/shell/MainWindow.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetadataCatalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,8 +15,7 @@
 
 // The mask is built in the mask editor sheet and shown read-only here, with
 // the options around it.
-PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+PhotoTabPage::PhotoTabPage(OptionStore& store, PhotoHandlers& handlers, QWidget* parent) : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -45,13 +46,13 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
         connect(s, &OptionStore::optionsReloaded, fields, show);
     }
     grid->addWidget(fields, row++, 1, 1, 4);
-    OptionHandlers* h = &m_handlers;
+    PhotoHandlers* h = &handlers;
     auto* editMask = new QPushButton(tr("Edit Mask..."), this);
     editMask->setObjectName(QStringLiteral("photoMaskEditorButton"));
-    connect(editMask, &QPushButton::clicked, this, [h] { h->photoRenamingMaskEditor(); });
+    connect(editMask, &QPushButton::clicked, this, [h] { h->maskEditor(); });
     auto* clearMask = new QPushButton(tr("Clear"), this);
     clearMask->setObjectName(QStringLiteral("photoClearMaskButton"));
-    connect(clearMask, &QPushButton::clicked, this, [h] { h->photoRenamingMaskClear(); });
+    connect(clearMask, &QPushButton::clicked, this, [h] { h->maskClear(); });
     auto* maskButtons = new QHBoxLayout;
     maskButtons->addWidget(editMask);
     maskButtons->addWidget(clearMask);
@@ -91,7 +92,7 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
     grid->addWidget(extensions, row, 1, 1, 3);
     auto* editExtensions = new QPushButton(tr("Edit..."), this);
     editExtensions->setObjectName(QStringLiteral("photoExtensionEditorButton"));
-    connect(editExtensions, &QPushButton::clicked, this, [h] { h->photoExtensionEditor(); });
+    connect(editExtensions, &QPushButton::clicked, this, [h] { h->extensionEditor(); });
     grid->addWidget(editExtensions, row++, 4, Qt::AlignTop | Qt::AlignLeft);
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(row, 1);
@@ -100,4 +101,54 @@ PhotoTabPage::PhotoTabPage(OptionStore& store, OptionHandlers& handlers, QWidget
 QString PhotoTabPage::helpPage() const
 {
     return QStringLiteral("Photo-renaming.html");
+}
+
+namespace {
+
+// The options hold the empty mask as the empty text, never as an unset one.
+QVariant maskValue(const QString& mask)
+{
+    return mask.isEmpty() ? zvEmptyText() : mask;
+}
+
+} // namespace
+
+void PhotoHandlers::maskEditor()
+{
+    delete m_photoMaskEditor.data();
+    QList<MetaDataField> fields;
+    for (const MetaDataField& f : options().photoMetaDataList)
+        fields.append(f.copy());
+    PhotoRenamingMaskEditorController::Delegate d;
+    d.didFinish = [this](PhotoRenamingMaskEditorController& editor) { maskEditorDidFinish(editor); };
+    m_photoMaskEditor = new PhotoRenamingMaskEditorController(MetadataCatalogue::groups(), std::move(fields),
+                                                              std::move(d), &m_ctx.window);
+    m_photoMaskEditor->open();
+}
+
+void PhotoHandlers::maskEditorDidFinish(PhotoRenamingMaskEditorController& editor)
+{
+    m_ctx.window.endEditing();
+    m_ctx.store.setValue(OptionKey::photoMetaDataList, QVariant::fromValue(editor.metadataFields()));
+    // Also when the list is unchanged: the text always follows the list.
+    m_ctx.store.setValue(OptionKey::photoRenamingMask, maskValue(MaskText::photoMask(options())));
+}
+
+void PhotoHandlers::maskClear()
+{
+    m_ctx.window.endEditing();
+    m_ctx.store.setValue(OptionKey::photoMetaDataList, QVariant::fromValue(QList<MetaDataField>()));
+    m_ctx.store.setValue(OptionKey::photoRenamingMask, zvEmptyText());
+}
+
+void PhotoHandlers::extensionEditor()
+{
+    openExtensionEditor(ExtensionsEditorController::PhotoExtensions, m_extensionsEditor);
+}
+
+void PhotoHandlers::optionChanged(const QString& key)
+{
+    if (key == OptionKey::isPhotoRenamingSeperator || key == OptionKey::photoRenamingSeperator
+        || key == OptionKey::photoMetaDataList)
+        m_ctx.store.setValue(OptionKey::photoRenamingMask, MaskText::photoMask(options()));
 }

@@ -1,7 +1,7 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/PrefixSuffixTabPage.h"
 
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/options/OptionDerivedState.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -9,13 +9,13 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, PrefixSuffixHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
     QButtonGroup* mode = radioGroup(OptionKey::prefixSuffixIndex, {{tr("Text"), 0}, {tr("Date"), 1}},
-                                    &OptionHandlers::prefixSuffixChanged);
+                                    [h = &handlers](int tag) { h->prefixSuffixChanged(tag); });
 
     grid->addWidget(mode->button(0), row++, 0);
     QWidget* textBox = new QWidget(this);
@@ -62,4 +62,9 @@ PrefixSuffixTabPage::PrefixSuffixTabPage(OptionStore& store, OptionHandlers& han
 QString PrefixSuffixTabPage::helpPage() const
 {
     return QString(); // this tab has no page of its own: the help opens at its start
+}
+
+void PrefixSuffixHandlers::prefixSuffixChanged(int tag)
+{
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::choosePrefixSuffix(o, tag); });
 }

@@ -1,17 +1,33 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/RenameFromListTabPage.h"
 
 #include "app/tabs/OptionBinder.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "app/AppProgressSink.h"
+#include "app/FilePanels.h"
+#include "app/ListActionsController.h"
+#include "app/RunController.h"
+#include "app/shell/MainWindow.h"
+#include "app/table/FileTableView.h"
+#include "engine/RenameSession.h"
+#include "engine/collect/ImportRun.h"
+#include "engine/collect/RenameListFile.h"
+#include "engine/options/OptionDerivedState.h"
+#include "platform/Prompter.h"
+#include "platform/RegularFile.h"
+#include "platform/Strings.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+#include <algorithm>
+#include <memory>
+
+RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, RenameFromListHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -24,7 +40,7 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
     choose->setObjectName(QStringLiteral("browseRenameFileButton"));
     auto* load = new QPushButton(tr("Load"), this);
     load->setObjectName(QStringLiteral("loadRenameFileButton"));
-    OptionHandlers* h = &m_handlers;
+    RenameFromListHandlers* h = &handlers;
     connect(choose, &QPushButton::clicked, this, [h] { h->browseRenameFile(); });
     connect(load, &QPushButton::clicked, this, [h] { h->loadRenameFile(); });
     grid->addWidget(choose, row, 2);
@@ -53,4 +69,88 @@ RenameFromListTabPage::RenameFromListTabPage(OptionStore& store, OptionHandlers&
 QString RenameFromListTabPage::helpPage() const
 {
     return QStringLiteral("Rename-from-list.html");
+}
+
+void RenameFromListHandlers::browseRenameFile()
+{
+    m_ctx.window.endEditing();
+    const QString path = m_ctx.panels.openFile(&m_ctx.window, zvText("CHOOSETABDELIMITEDTEXTFILE"), QString(),
+                                               QObject::tr("Text files (*.txt);;All files (*)"));
+    m_ctx.store.setValue(OptionKey::renameFile, path.isEmpty() ? QString() : path);
+    m_ctx.list.updatePreviewEnabledForTab();
+}
+
+void RenameFromListHandlers::loadRenameFile()
+{
+    if (m_ctx.runs.isExecuting())
+        return;
+    m_ctx.window.endEditing();
+    const QString title = zvText("RENAMEFROMFILETITLE");
+    auto refuse = [this, &title](const char* key) {
+        m_ctx.store.setValue(OptionKey::renameFile, QString());
+        m_ctx.prompter.alert(title, zvText(key), Prompter::Style::Critical);
+    };
+    const QString renameFile = options().renameFile;
+    // Only a regular file is opened, and without blocking: a FIFO named here
+    // would hold the window for ever.
+    QByteArray bytes;
+    bool notRegular = false;
+    if (!RegularFile::readWhole(renameFile, &bytes, nullptr, &notRegular)) {
+        refuse(notRegular ? "RENAMEFILENOTREGULAR" : "UNABLETOOPENFILE");
+        return;
+    }
+    const RenameListFile::ParseResult parsed = RenameListFile::parse(bytes);
+    if (!parsed.readable) {
+        refuse("UNABLETOOPENFILE");
+        return;
+    }
+    const RenameListFile::Batch batch = RenameListFile::buildBatch(parsed.rows, m_ctx.session.importType);
+    if (batch.item.paths().isEmpty()) {
+        refuse("RENAMEFROMFILEMESSAGE");
+        return;
+    }
+    QList<RenameListFile::Problem> problems = parsed.problems + batch.problems;
+    if (!problems.isEmpty()) {
+        std::sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+        QStringList lines;
+        for (const auto& p : problems) {
+            if (lines.size() == 20) {
+                lines.append(QStringLiteral("..."));
+                break;
+            }
+            lines.append(QObject::tr("line %1: %2").arg(p.line).arg(p.reason));
+        }
+        m_ctx.prompter.alert(title, zvText("RENAMEFROMFILEROWSREFUSED").arg(problems.size()).arg(lines.join(u'\n')));
+    }
+    // The list is cleared when the user agrees; otherwise the import appends to it.
+    m_ctx.list.clearFilesFolders();
+    // The list mode follows the import type, without the mode switch's clearing.
+    const int type = batch.item.importType();
+    changeDerived([type](RenameOptions& o) { OptionDerivedState::chooseFilesFolders(o, type); });
+    RunController::RunSpec run;
+    run.progressText = zvText("LOADINGMESSAGE").arg(QString());
+    run.timeTakenKey = QStringLiteral("LOADINGTIME");
+    run.isLoading = true;
+    auto added = std::make_shared<bool>(false);
+    const FileRenameItem item = batch.item;
+    RenameSession* session = &m_ctx.session;
+    AppProgressSink* sink = &m_ctx.sink;
+    run.work = [session, sink, item, added] { *added = ImportRun::importFiles(*session, item, *sink); };
+    run.ending = [this, added] {
+        if (*added)
+            m_ctx.window.filesList->setFocus();
+        m_ctx.list.showDropHintForList();
+    };
+    run.after = [this] { m_ctx.window.previewAction->setEnabled(!m_ctx.session.files.isEmpty()); };
+    m_ctx.runs.start(std::move(run));
+}
+
+void RenameFromListHandlers::importTypeChanged(int tag)
+{
+    m_ctx.session.importType = tag;
+}
+
+int RenameFromListHandlers::importType() const
+{
+    return m_ctx.session.importType;
 }

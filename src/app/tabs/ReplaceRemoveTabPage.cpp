@@ -1,7 +1,9 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/ReplaceRemoveTabPage.h"
 
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "app/RunController.h"
+#include "engine/options/OptionDerivedState.h"
+#include "app/shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -9,14 +11,14 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, ReplaceRemoveHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
     QButtonGroup* mode = radioGroup(OptionKey::removeReplaceIndex,
                                     {{tr("Replace"), 0}, {tr("Remove"), 1}, {tr("Remove characters"), 2}},
-                                    &OptionHandlers::replaceRemoveChanged);
+                                    [h = &handlers](int tag) { h->replaceRemoveChanged(tag); });
     grid->addWidget(mode->button(0), row, 0);
     grid->addWidget(mode->button(1), row, 1);
     grid->addWidget(mode->button(2), row++, 2);
@@ -35,7 +37,7 @@ ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, OptionHandlers& h
                 {{tr("every character of the set"), 0},
                  {tr("the text between two occurrences"), 1},
                  {tr("two occurrences and the text between them"), 2}},
-                QStringLiteral("replaceRemoveRemoveTypesPopup"), &OptionHandlers::replaceRemoveRemoveTypeChanged);
+                QStringLiteral("replaceRemoveRemoveTypesPopup"), [h = &handlers] { h->removeTypeChanged(); });
     enableWhen(types, OptionKey::isReplaceRemoveRemoveCharacters);
     grid->addWidget(types, row++, 1, 1, 3);
 
@@ -62,4 +64,31 @@ ReplaceRemoveTabPage::ReplaceRemoveTabPage(OptionStore& store, OptionHandlers& h
 QString ReplaceRemoveTabPage::helpPage() const
 {
     return QStringLiteral("Replace-Remove.html");
+}
+
+void ReplaceRemoveHandlers::replaceRemoveChanged(int tag)
+{
+    bool chosen = false;
+    changeDerived([tag, &chosen](RenameOptions& o) { chosen = OptionDerivedState::chooseReplaceRemove(o, tag); });
+    if (chosen)
+        m_ctx.pulseSettingsChanged();
+    if (options().isReplaceRemoveRemoveCharacters)
+        removeTypeChanged();
+}
+
+void ReplaceRemoveHandlers::removeTypeChanged()
+{
+    const RenameOptions& o = options();
+    bool on = false;
+    if (!m_ctx.runs.isExecuting()) {
+        if (o.isReplaceRemoveRemoveCharacters)
+            on = o.replaceRemoveRemoveType != 0;
+        else
+            on = !o.isReplaceRemoveAllOccurrence;
+    }
+    for (const char* name : {"replaceRemoveStartOnOccurrenceTextField", "replaceRemoveOccuranceCountTextField",
+                             "replaceRemoveStartOnOccurrenceStepper", "replaceRemoveOccuranceCountStepper"}) {
+        if (QWidget* w = m_ctx.window.findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setEnabled(on);
+    }
 }

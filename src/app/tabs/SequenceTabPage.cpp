@@ -1,8 +1,10 @@
-#include "app/tabs/OptionTabPages.h"
+#include "app/tabs/SequenceTabPage.h"
 
 #include "app/tabs/OptionFieldFilter.h"
-#include "app/tabs/OptionHandlers.h"
 #include "app/tabs/OptionStore.h"
+#include "engine/options/OptionDerivedState.h"
+#include "engine/options/RenameOptions.h"
+#include "app/shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,8 +14,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
-SequenceTabPage::SequenceTabPage(OptionStore& store, OptionHandlers& handlers, QWidget* parent)
-    : OptionTabPage(store, handlers, parent)
+SequenceTabPage::SequenceTabPage(OptionStore& store, SequenceHandlers& handlers, QWidget* parent)
+    : OptionTabPage(store, parent)
 {
     using namespace OptionFieldFilter;
     auto* grid = new QGridLayout(this);
@@ -21,10 +23,10 @@ SequenceTabPage::SequenceTabPage(OptionStore& store, OptionHandlers& handlers, Q
 
     QButtonGroup* kind
         = radioGroup(OptionKey::alphaNumericNumericAlphabeticIndex, {{tr("Numeric"), 0}, {tr("Alphabetic"), 1}},
-                     &OptionHandlers::alphaNumericNumericAlphabeticChanged);
+                     [h = &handlers](int tag) { h->numericAlphabeticChanged(tag); });
     QButtonGroup* direction
         = radioGroup(OptionKey::alphaNumericIncrementDecrementIndex, {{tr("Increment"), 0}, {tr("Decrement"), 1}},
-                     &OptionHandlers::alphaNumericIncrementDecrementChanged);
+                     [h = &handlers](int tag) { h->incrementDecrementChanged(tag); });
 
     // Start values: whole numbers or letters, filtered as typed.
     grid->addWidget(kind->button(0), row, 0);
@@ -75,4 +77,31 @@ SequenceTabPage::SequenceTabPage(OptionStore& store, OptionHandlers& handlers, Q
 QString SequenceTabPage::helpPage() const
 {
     return QStringLiteral("Alphabetic-numerical-sequence-renaming.html");
+}
+
+void SequenceHandlers::incrementDecrementChanged(int tag)
+{
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseIncrementDecrement(o, tag); }, true);
+}
+
+void SequenceHandlers::numericAlphabeticChanged(int tag)
+{
+    changeDerived([tag](RenameOptions& o) { OptionDerivedState::chooseNumericAlphabetic(o, tag); }, true);
+    validatePaddingMask();
+}
+
+void SequenceHandlers::validatePaddingMask()
+{
+    const RenameOptions& o = options();
+    const QString& mask = o.alphaNumericPaddingMask;
+    const QString& start = o.isAlphaNumericNumeric ? o.alphaNumericNumericStartWith : o.alphaNumericAlphabeticStartWith;
+    if (QWidget* warning = m_ctx.window.findChild<QWidget*>(QStringLiteral("paddingMaskWarningImage")))
+        warning->setVisible(!mask.isEmpty() && start.size() > mask.size());
+}
+
+void SequenceHandlers::optionChanged(const QString& key)
+{
+    if (key == OptionKey::alphaNumericPaddingMask || key == OptionKey::alphaNumericNumericStartWith
+        || key == OptionKey::alphaNumericAlphabeticStartWith || key == OptionKey::isAlphaNumericNumeric)
+        validatePaddingMask();
 }

@@ -11,10 +11,6 @@ ZVNumericTextField::ZVNumericTextField(int fallbackValue, QWidget* parent)
         normalise();
         emit valueEdited(text());
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (normalise())
-            emit valueEdited(text());
-    });
 }
 
 int ZVNumericTextField::numericValueOf(const QString& text, int fallback)

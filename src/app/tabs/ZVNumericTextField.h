@@ -2,7 +2,8 @@
 // A field for a whole number that falls back to a preset value when its text
 // is not a number (empty, no leading digits, or zero).
 //
-// The text is normalised at every edit and handed on at once: a cleared field
+// The text is normalised at every edit and handed on at once (never when the
+// field is merely left, which changes no value): a cleared field
 // shows its fallback straight away, selected, so that the digit typed next
 // replaces it (clearing "5" to type "8" gives "8", not "18").
 #include "app/tabs/ZVTextField.h"
@@ -20,7 +21,7 @@ public:
     static int numericValueOf(const QString& text, int fallback);
 
 signals:
-    // The normalised value as text, after every edit and when editing ends.
+    // The normalised value as text, after every edit.
     void valueEdited(const QString& value);
 
 private:

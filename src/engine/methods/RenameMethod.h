@@ -4,9 +4,9 @@
 // reports to usage. Each method lives in its own folder next to this file;
 // RenameMethods finds them by tab and by rule kind.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TabTransform.h"
-#include "engine/ValidationFailure.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/options/ValidationFailure.h"
+#include "engine/preview/TabTransform.h"
 
 #include <QList>
 #include <QString>
@@ -54,6 +54,10 @@ public:
     virtual std::shared_ptr<const PreparedTransform> prepare(const RenameOptions&) const { return nullptr; }
     // Whether a pass goes through the list folder by folder.
     virtual bool isPerFolder(const RenameOptions&) const { return false; }
+    // Sets what a pass of this method keeps from item to item (its counters) to
+    // its start: at the start of a pass, and at each new folder of a
+    // per-folder pass.
+    virtual void startPass(TransformPassState&, const RenameOptions&) const { }
 
     // The checks, in order; the first failing one. Pure.
     virtual std::optional<ValidationFailure> check(const RenameOptions&) const { return std::nullopt; }

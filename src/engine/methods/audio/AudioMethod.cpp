@@ -1,6 +1,6 @@
 #include "engine/methods/audio/AudioMethod.h"
 
-#include "engine/MaskText.h"
+#include "engine/metadata/MaskText.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 

@@ -2,7 +2,7 @@
 // The audio-tag method (tab 6): a name made of the file's tags (artist, year,
 // genre, title, album, comments, track, composer) and custom texts.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <QString>
 #include <QStringList>

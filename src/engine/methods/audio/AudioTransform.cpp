@@ -2,10 +2,10 @@
 // mask's tags or by the mask text itself.
 #include "engine/methods/audio/AudioMethod.h"
 
-#include "engine/MaskText.h"
-#include "engine/MetadataCache.h"
-#include "engine/MetadataTransforms.h"
-#include "engine/TransformFrame.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/metadata/MetadataTransforms.h"
+#include "engine/preview/TransformFrame.h"
 
 using MetadataTransforms::isAccepted;
 using MetadataTransforms::replaceColons;

@@ -2,9 +2,9 @@
 // The date-and-time method (tab 4): a date of the file (or a custom one),
 // formatted and placed in the name.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TransformDates.h"
-#include "engine/TransformFrame.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/TransformDates.h"
+#include "engine/preview/TransformFrame.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "engine/methods/general/GeneralMethod.h"
 
-#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
+#include "engine/options/OptionDerivedState.h"
 
 GeneralOptions GeneralOptions::from(const RenameOptions& o)
 {

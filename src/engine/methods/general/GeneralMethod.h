@@ -3,7 +3,7 @@
 // index (case, extension, reverse, spaces, swaps, removals, padding, Windows
 // names). Positions and occurrences stay texts, read where they are used.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "engine/methods/general/GeneralMethod.h"
 
 #include "engine/Constants.h"
-#include "engine/TransformFrame.h"
+#include "engine/preview/TransformFrame.h"
 #include "platform/CaseMap.h"
 #include "platform/TextReaders.h"
 

@@ -1,8 +1,8 @@
 #include "engine/methods/insertdelete/InsertDeleteMethod.h"
 
-#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
+#include "engine/options/OptionDerivedState.h"
 #include "platform/TextReaders.h"
 
 using TextReaders::leadingInteger;

@@ -2,8 +2,8 @@
 // The insert/delete method (tab 1): a text inserted at a place in the name, or
 // characters deleted from a position.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TransformFrame.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/TransformFrame.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "engine/methods/insertdelete/InsertDeleteMethod.h"
 
 #include "engine/Constants.h"
-#include "engine/TransformFrame.h"
+#include "engine/preview/TransformFrame.h"
 #include "platform/Strings.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The path-components method (tab 8): the names of the folders that hold the
 // item, joined and placed in the name.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TransformFrame.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/TransformFrame.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "engine/methods/photo/PhotoMethod.h"
 
-#include "engine/MaskText.h"
-#include "engine/MetaDataFieldArchive.h"
-#include "engine/MetadataCatalogue.h"
+#include "engine/metadata/MaskText.h"
+#include "engine/metadata/MetaDataFieldArchive.h"
+#include "engine/metadata/MetadataCatalogue.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
 #include "platform/TextReaders.h"
@@ -44,6 +44,7 @@ public:
                                        });
     }
     bool isPerFolder(const RenameOptions& o) const override { return o.isPhotoResetSequenceOnEachFolder; }
+    void startPass(TransformPassState& s, const RenameOptions&) const override { s.photoSequence = 1; }
 
     std::optional<ValidationFailure> check(const RenameOptions& o) const override
     {

@@ -2,8 +2,8 @@
 // The photo-metadata method (tab 7): a name made of EXIF and IPTC values, the
 // file's name and a sequence number, in the order of the mask's fields.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TransformDates.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/TransformDates.h"
 
 #include <QString>
 #include <QStringList>

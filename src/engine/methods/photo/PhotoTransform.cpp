@@ -2,10 +2,10 @@
 // name and a sequence number, in the order of the mask's fields.
 #include "engine/methods/photo/PhotoMethod.h"
 
-#include "engine/MetadataCache.h"
-#include "engine/MetadataTransforms.h"
-#include "engine/PhotoMetadataValues.h"
-#include "engine/TransformFrame.h"
+#include "engine/metadata/MetadataCache.h"
+#include "engine/metadata/MetadataTransforms.h"
+#include "engine/metadata/PhotoMetadataValues.h"
+#include "engine/preview/TransformFrame.h"
 #include "platform/DateFormat.h"
 
 #include <limits>

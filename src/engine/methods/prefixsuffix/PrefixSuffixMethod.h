@@ -2,8 +2,8 @@
 // The prefix/suffix method (tab 3): texts before and after the name, or a block
 // with a formatted date (of the file or now) before or after it.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
-#include "engine/TransformDates.h"
+#include "engine/options/RenameOptions.h"
+#include "engine/preview/TransformDates.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "engine/methods/prefixsuffix/PrefixSuffixMethod.h"
 
 #include "engine/FileDates.h"
-#include "engine/TransformFrame.h"
+#include "engine/preview/TransformFrame.h"
 
 namespace Transforms {
 

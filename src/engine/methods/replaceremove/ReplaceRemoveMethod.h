@@ -2,7 +2,7 @@
 // The replace/remove method (tab 2): a text replaced or removed, characters of
 // a set removed, or the text between two occurrences cut.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <QString>
 

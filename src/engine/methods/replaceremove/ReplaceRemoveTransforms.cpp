@@ -3,7 +3,7 @@
 #include "engine/methods/replaceremove/ReplaceRemoveMethod.h"
 
 #include "engine/Constants.h"
-#include "engine/TransformFrame.h"
+#include "engine/preview/TransformFrame.h"
 #include "platform/Strings.h"
 
 #include <QList>

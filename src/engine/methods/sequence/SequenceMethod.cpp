@@ -1,8 +1,8 @@
 #include "engine/methods/sequence/SequenceMethod.h"
 
-#include "engine/OptionDerivedState.h"
 #include "engine/methods/RenameMethod.h"
 #include "engine/methods/RuleKinds.h"
+#include "engine/options/OptionDerivedState.h"
 #include "platform/TextReaders.h"
 
 using TextReaders::leadingInteger;
@@ -68,6 +68,11 @@ public:
         return nullptr;
     }
     bool isPerFolder(const RenameOptions& o) const override { return o.isAlphaNumericResetSequenceOnEachFolder; }
+    void startPass(TransformPassState& s, const RenameOptions& o) const override
+    {
+        s.numericCounter = leadingInteger64(o.alphaNumericNumericStartWith);
+        s.alphabeticCounter = o.alphaNumericAlphabeticStartWith;
+    }
 
     void correctEarly(RenameOptions& o) const override
     {

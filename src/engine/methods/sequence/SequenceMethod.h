@@ -2,7 +2,7 @@
 // The sequence method (tab 0): a numeric or letter counter placed before, after
 // or instead of the name, stepped once per item.
 #include "engine/FileSystemItem.h"
-#include "engine/RenameOptions.h"
+#include "engine/options/RenameOptions.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // instead of the name, stepped once per item.
 #include "engine/methods/sequence/SequenceMethod.h"
 
-#include "engine/TransformFrame.h"
+#include "engine/preview/TransformFrame.h"
 #include "platform/Strings.h"
 
 #include <algorithm>
