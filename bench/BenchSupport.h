@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -30,17 +32,35 @@ inline double secondsSince(Clock::time_point t)
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The fastest of n runs, so that one slow pass flatters no ratio.
-template <typename F> double bestOf(int n, F&& run)
+// The time of one run of `run`, in seconds.
+template <typename F> double timeOf(F&& run)
 {
-    double best = 1e18;
-    for (int i = 0; i < n; ++i) {
-        const auto t = Clock::now();
-        run();
-        best = std::min(best, secondsSince(t));
-    }
-    return best;
+    const auto t = Clock::now();
+    run();
+    return secondsSince(t);
 }
+
+// The times of interleaved runs: their median and range, never the best alone.
+class Samples {
+public:
+    void add(double v) { m_values.push_back(v); }
+    double median() const
+    {
+        const std::vector<double> v = sorted();
+        return v.empty() ? 0.0 : v[(v.size() - 1) / 2];
+    }
+    double low() const { return m_values.empty() ? 0.0 : *std::min_element(m_values.begin(), m_values.end()); }
+    double high() const { return m_values.empty() ? 0.0 : *std::max_element(m_values.begin(), m_values.end()); }
+
+private:
+    std::vector<double> sorted() const
+    {
+        std::vector<double> v = m_values;
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::vector<double> m_values;
+};
 
 // A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
 inline long statusKiB(const char* key)
@@ -70,19 +90,35 @@ inline void resetPeak()
     }
 }
 
+// Whether a ratio misses its goal, judged as printed (so 1.30 meets a goal of 1.3).
+inline bool missed(double ratio, double goal)
+{
+    return std::round(ratio * 100.0) / 100.0 > goal;
+}
+
 // "  step   0.123 s   floor name   0.100 s   ratio 1.23  (goal <= 1.5)"
 inline void ratioRow(const char* step, double ours, const char* floorName, double floor, double goal)
 {
     const double ratio = floor > 0 ? ours / floor : 0.0;
     std::printf("  %-22s %8.3f s   %-30s %8.3f s   ratio %5.2f  (goal <= %.1f)%s\n", step, ours, floorName, floor,
-                ratio, goal, ratio > goal ? "  MISSED" : "");
+                ratio, goal, missed(ratio, goal) ? "  MISSED" : "");
 }
 
-// The same without a goal: a second floor shown for comparison.
-inline void compareRow(const char* step, double ours, const char* floorName, double floor)
+// The same of interleaved runs: each median with its range, the ratio of the medians.
+inline void ratioRow(const char* step, const Samples& ours, const char* floorName, const Samples& floor, double goal)
 {
-    std::printf("  %-22s %8.3f s   %-30s %8.3f s   ratio %5.2f\n", step, ours, floorName, floor,
-                floor > 0 ? ours / floor : 0.0);
+    const double ratio = floor.median() > 0 ? ours.median() / floor.median() : 0.0;
+    std::printf("  %-22s %8.3f s [%.3f-%.3f]   %-30s %8.3f s [%.3f-%.3f]   ratio %5.2f  (goal <= %.1f)%s\n", step,
+                ours.median(), ours.low(), ours.high(), floorName, floor.median(), floor.low(), floor.high(), ratio,
+                goal, missed(ratio, goal) ? "  MISSED" : "");
+}
+
+// A second floor shown for comparison, without a goal.
+inline void compareRow(const char* step, const Samples& ours, const char* floorName, const Samples& floor)
+{
+    std::printf("  %-22s %8.3f s [%.3f-%.3f]   %-30s %8.3f s [%.3f-%.3f]   ratio %5.2f\n", step, ours.median(),
+                ours.low(), ours.high(), floorName, floor.median(), floor.low(), floor.high(),
+                floor.median() > 0 ? ours.median() / floor.median() : 0.0);
 }
 
 // Where the benchmarks run: label and folder.
@@ -251,36 +287,54 @@ inline long twoLookupLoop(const std::vector<std::string>& paths, const std::vect
     return n;
 }
 
+// Each rename by its folder's descriptor, the folder opened once for the run of
+// paths in it, as apply holds its folders; a move to another folder goes by path.
 inline long renameLoop(const std::vector<std::string>& from, const std::vector<std::string>& to)
 {
     long n = 0;
-    for (size_t i = 0; i < from.size(); ++i)
-        n += ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
+    std::string_view openFolder;
+    int fd = -1;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const size_t slash = from[i].rfind('/');
+        const std::string_view folder(from[i].data(), slash);
+        if (to[i].size() <= slash || to[i].compare(0, slash + 1, from[i], 0, slash + 1) != 0
+            || to[i].find('/', slash + 1) != std::string::npos) {
+            n += ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
+            continue;
+        }
+        if (fd < 0 || folder != openFolder) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = ::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            openFolder = folder;
+        }
+        n += ::renameat2(fd, from[i].c_str() + slash + 1, fd, to[i].c_str() + slash + 1, RENAME_NOREPLACE) == 0 ? 1 : 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
     return n;
 }
 
-// The whole job done bare: walk, lstat each entry, rename the ones the job changes.
-inline long bareJob(const std::string& folder, bool back = false)
+// The whole job done bare, as floor_rename.c does it: each folder held open,
+// its entries read to the end, looked at and renamed by its descriptor.
+inline long bareJobAt(int fd, bool back)
 {
-    long n = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
         return 0;
+    }
     std::vector<std::string> names;
     std::vector<std::string> folders;
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.')
             continue;
-        const std::string path = folder + "/" + e->d_name;
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0)
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISDIR(st.st_mode))
-            folders.push_back(path);
-        else
-            names.emplace_back(e->d_name);
+        (S_ISDIR(st.st_mode) ? folders : names).emplace_back(e->d_name);
     }
-    ::closedir(dir);
+    long n = 0;
     for (const std::string& name : names) {
         std::string to = name;
         if (back) {
@@ -291,15 +345,21 @@ inline long bareJob(const std::string& folder, bool back = false)
             to = replacedName(name);
         }
         if (to != name)
-            n += ::renameat2(AT_FDCWD, (folder + "/" + name).c_str(), AT_FDCWD, (folder + "/" + to).c_str(),
-                             RENAME_NOREPLACE)
-                    == 0
-                ? 1
-                : 0;
+            n += ::renameat2(::dirfd(dir), name.c_str(), ::dirfd(dir), to.c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
     }
-    for (const std::string& f : folders)
-        n += bareJob(f, back);
+    for (const std::string& f : folders) {
+        const int child = ::openat(::dirfd(dir), f.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            n += bareJobAt(child, back);
+    }
+    ::closedir(dir);
     return n;
+}
+
+inline long bareJob(const std::string& folder, bool back = false)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? 0 : bareJobAt(fd, back);
 }
 
 } // namespace Bench

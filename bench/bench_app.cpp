@@ -283,28 +283,25 @@ void loadRows(ZorvaneAppController& ctl)
             paths.append(QString::fromStdString(f));
         Bench::readdirWalk(scratch.path());
         Bench::lstatLoop(files);
-        LoadTimes ours{1e18, 0, 0}, floor{1e18, 0, 0};
-        double engine = 1e18;
-        for (int run = 0; run < 3; ++run) {
+        Bench::Samples ours, oursCpu, floor, floorCpu, engine, updatesTime;
+        for (int run = 0; run < 5; ++run) {
             RenameSession session;
-            engine = std::min(engine, Bench::bestOf(1, [&] {
-                                  session.addFiles(paths, ctl.options(), NullProgressSink::instance());
-                              }));
+            engine.add(Bench::timeOf([&] { session.addFiles(paths, ctl.options(), NullProgressSink::instance()); }));
             const LoadTimes f = floorLoad(scratch.path(), kLoadCount);
-            if (f.wall < floor.wall)
-                floor = f;
+            floor.add(f.wall);
+            floorCpu.add(f.mainCpu);
             const LoadTimes o = windowLoad(ctl, paths);
-            if (o.wall < ours.wall)
-                ours = o;
+            ours.add(o.wall);
+            oursCpu.add(o.mainCpu);
+            updatesTime.add(o.countUpdates * (AppProgressSink::IntervalMs / 1000.0));
         }
         std::printf(" %s (%s)\n", label.c_str(), place.c_str());
-        Bench::ratioRow("load to the table", ours.wall, "Qt table, worker readdir", floor.wall, 3.0);
-        Bench::compareRow("  main-thread CPU", ours.mainCpu, "its main-thread CPU", floor.mainCpu);
+        Bench::ratioRow("load to the table", ours, "Qt table, worker readdir", floor, 3.0);
+        Bench::compareRow("  main-thread CPU", oursCpu, "its main-thread CPU", floorCpu);
         // What bounds the window: the engine's load of the same paths, with no window.
-        Bench::compareRow("  engine load alone", engine, "Qt table, worker readdir", floor.wall);
+        Bench::compareRow("  engine load alone", engine, "Qt table, worker readdir", floor);
         // One count-label update per 25 ms of the load at most.
-        Bench::ratioRow("count updates x 25 ms", ours.countUpdates * (AppProgressSink::IntervalMs / 1000.0),
-                        "the load's time", ours.wall, 1.0);
+        Bench::ratioRow("count updates x 25 ms", updatesTime, "the load's time", ours, 1.0);
         ctl.list().emptyList();
     }
 }
@@ -316,12 +313,12 @@ void sortRows()
     for (const auto& [step, column] :
          {std::pair{"sort by name", "filenameWithExtension"}, std::pair{"sort by folder", "fileLocation"}}) {
         const QString id = QString::fromLatin1(column);
-        double best = 1e18;
+        Bench::Samples times;
         for (int run = 0; run < 5; ++run) {
             QList<FileSystemItemPtr> items = original;
-            best = std::min(best, Bench::bestOf(1, [&] { FileTableModel::sortItems(items, id, Qt::AscendingOrder); }));
+            times.add(Bench::timeOf([&] { FileTableModel::sortItems(items, id, Qt::AscendingOrder); }));
         }
-        Bench::ratioRow(step, best, "100 ms budget", 0.100, 1.0);
+        Bench::ratioRow(step, times.median(), "100 ms budget", 0.100, 1.0);
     }
 }
 

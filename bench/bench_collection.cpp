@@ -1,17 +1,15 @@
 // Loading files into the list against the bare walks a C programmer would
 // write: 100,000 empty photo-named files in folders of 1000 and all in one
-// folder (goal: within 2x a readdir walk), and real photos with EXIF (goal:
-// within 1.2x of Exiv2 alone reading the same files on all cores).
+// folder (goal: within 2x a readdir walk), and camera photos (BenchMedia.h;
+// goal: within 1.2x of Exiv2 alone reading the same files on all cores).
 //
 //   bench_collection [files] [photos]      (defaults 100000 and 2000)
-#include "BenchPhotos.h"
+#include "BenchMedia.h"
 #include "BenchSupport.h"
 
 #include "engine/RenameSession.h"
 #include "engine/collect/ImageProperties.h"
 #include "engine/collect/NaturalSortKey.h"
-
-#include "../tests/engine/test_metadata_fixtures.h"
 
 #include <QCoreApplication>
 
@@ -157,19 +155,30 @@ Load load(const std::string& folder)
     return out;
 }
 
-// Ours and the floor in alternating rounds; the best of each.
-template <typename Floor> std::pair<Load, double> interleaved(int rounds, const std::string& folder, Floor&& floor)
+// Ours and the floor in alternating rounds: the times of each, and what the last load held.
+struct Rounds {
+    Load last;
+    Bench::Samples ours, floor;
+};
+
+template <typename Floor> Rounds interleaved(int rounds, const std::string& folder, Floor&& floor)
 {
-    Load best;
-    best.seconds = 1e18;
-    double b = 1e18;
+    Rounds out;
     for (int r = 0; r < rounds; ++r) {
-        const Load l = load(folder);
-        if (l.seconds < best.seconds)
-            best = l;
-        b = std::min(b, Bench::bestOf(1, floor));
+        out.last = load(folder);
+        out.ours.add(out.last.seconds);
+        out.floor.add(Bench::timeOf(floor));
     }
-    return {best, b};
+    return out;
+}
+
+// `rounds` times of `run`.
+template <typename F> Bench::Samples timesOf(int rounds, F&& run)
+{
+    Bench::Samples out;
+    for (int r = 0; r < rounds; ++r)
+        out.add(Bench::timeOf(run));
+    return out;
 }
 
 void emptyFiles(const std::string& place, int files)
@@ -185,19 +194,19 @@ void emptyFiles(const std::string& place, int files)
         Bench::readdirWalk(root); // warm-up for both sides
         load(root);
 
-        const auto [ours, walk] = interleaved(5, root, [&] { Bench::readdirWalk(root); });
-        const double statWalk = Bench::bestOf(3, [&] { readdirFstatatWalk(root); });
+        const Rounds r = interleaved(5, root, [&] { Bench::readdirWalk(root); });
+        const Bench::Samples statWalk = timesOf(5, [&] { readdirFstatatWalk(root); });
         std::printf(" %d empty files, %s (%lld listed, %.2f KiB per item)\n", files,
-                    perFolder ? "folders of 1000" : "one folder", static_cast<long long>(ours.items),
-                    ours.items ? ours.kib / double(ours.items) : 0.0);
-        Bench::ratioRow("load", ours.seconds, "readdir walk", walk, 2.0);
-        Bench::compareRow("load", ours.seconds, "readdir + fstatat walk", statWalk);
-        const double sorted = Bench::bestOf(3, [&] { readdirSortedWalk(root); });
+                    perFolder ? "folders of 1000" : "one folder", static_cast<long long>(r.last.items),
+                    r.last.items ? r.last.kib / double(r.last.items) : 0.0);
+        Bench::ratioRow("load", r.ours, "readdir walk", r.floor, 2.0);
+        Bench::compareRow("load", r.ours, "readdir + fstatat walk", statWalk);
+        const Bench::Samples sorted = timesOf(5, [&] { readdirSortedWalk(root); });
         std::vector<std::string> images;
         imageNames(root, images);
-        const double sizes = Bench::bestOf(3, [&] { lstatPool(images); });
-        Bench::compareRow("load", ours.seconds, "readdir + natural sort", sorted);
-        Bench::compareRow("load", ours.seconds, "lstat image names, all cores", sizes);
+        const Bench::Samples sizes = timesOf(5, [&] { lstatPool(images); });
+        Bench::compareRow("load", r.ours, "readdir + natural sort", sorted);
+        Bench::compareRow("load", r.ours, "lstat image names, all cores", sizes);
     }
 }
 
@@ -209,8 +218,7 @@ void realPhotos(const std::string& place, int photos)
     std::vector<std::string> paths;
     for (int i = 0; i < photos; ++i) {
         const std::string path = scratch.path() + "/" + Bench::photoName(i * 6); // all .jpg
-        if (!metadatatest::writeJpeg(QString::fromStdString(path),
-                                     [i](Exiv2::Image& im) { Bench::fillPhoto(im, i); })) {
+        if (!Bench::writeCameraPhoto(path, i)) {
             std::printf("  cannot write the photos\n");
             return;
         }
@@ -220,10 +228,10 @@ void realPhotos(const std::string& place, int photos)
     Bench::readdirWalk(scratch.path());
     exiv2Pool(paths);
 
-    const auto [ours, floor] = interleaved(5, scratch.path(), [&] { exiv2Pool(paths); });
-    std::printf(" %d photos with EXIF (%lld listed, %d with a maker)\n", photos, static_cast<long long>(ours.items),
-                ours.withMake);
-    Bench::ratioRow("load", ours.seconds, "Exiv2 on all cores", floor, 1.2);
+    const Rounds r = interleaved(5, scratch.path(), [&] { exiv2Pool(paths); });
+    std::printf(" %d camera photos (%lld listed, %d with a maker)\n", photos, static_cast<long long>(r.last.items),
+                r.last.withMake);
+    Bench::ratioRow("load", r.ours, "Exiv2 on all cores", r.floor, 1.2);
 }
 
 } // namespace

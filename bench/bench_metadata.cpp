@@ -1,19 +1,20 @@
-// Photo and audio transforms over 2,000 generated files each: microseconds per
-// file for a first pass (empty cache), a cached pass and an uncached pass,
-// against the libraries' own open-and-read of the same files and against a
-// plain transform that reads no metadata.
+// Photo and audio transforms over 1,000 camera photos and 1,000 tagged songs
+// that it makes (BenchMedia.h): microseconds per file for a first pass (empty
+// cache), a cached pass and an uncached pass, against the libraries' own
+// open-and-read of the same files and against a plain transform that reads no
+// metadata. Each is the median of interleaved rounds, with their range.
 //
-//   bench_metadata [files]      (default 2000)
-#include "BenchPhotos.h"
+//   bench_metadata [files]      (default 1000)
+#include "BenchMedia.h"
+#include "BenchSupport.h"
 #include "engine/metadata/MaskText.h"
 #include "engine/metadata/MetadataCache.h"
 #include "engine/metadata/MetadataCatalogue.h"
 #include "engine/methods/RenameMethods.h"
 #include "engine/preview/TabTransform.h"
 
-#include "../tests/engine/test_metadata_fixtures.h"
-
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <taglib/fileref.h>
@@ -34,7 +35,7 @@ struct Pass {
     const char* name;
     std::function<void()> setUp;
     std::function<void()> run;
-    double best = 1e300; // microseconds per file, best round
+    Bench::Samples us{}; // microseconds per file, one per round
 };
 
 // Rounds interleave the passes so that a busy machine slows them alike.
@@ -46,10 +47,21 @@ void measure(std::vector<Pass>& passes, int files, int rounds)
                 p.setUp();
             const auto t0 = Clock::now();
             p.run();
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / files;
-            p.best = std::min(p.best, us);
+            p.us.add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / files);
         }
     }
+}
+
+// "  name   12.34 [12.00-13.10] us   ratio 1.05 to Exiv2  (goal <= 1.2)"
+void passRow(const Pass& p, const Pass* floor = nullptr, const char* floorName = "", double goal = 0)
+{
+    std::printf("  %-40s %8.2f [%.2f-%.2f] us", p.name, p.us.median(), p.us.low(), p.us.high());
+    if (floor) {
+        const double ratio = p.us.median() / floor->us.median();
+        std::printf("   ratio %5.2f to %s  (goal <= %.1f)%s", ratio, floorName, goal,
+                    Bench::missed(ratio, goal) ? "  MISSED" : "");
+    }
+    std::printf("\n");
 }
 
 MetaDataField field(const char* tag)
@@ -62,8 +74,8 @@ MetaDataField field(const char* tag)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int files = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
-    const int rounds = 5;
+    const int files = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    const int rounds = 7;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -73,14 +85,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < files; ++i) {
         const QString photo = dir.path() + QStringLiteral("/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
         const QString song = dir.path() + QStringLiteral("/track_%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
-        if (!metadatatest::writeJpeg(photo, [i](Exiv2::Image& im) { Bench::fillPhoto(im, i); })
-            || !metadatatest::writeMp3(song, [i](TagLib::MPEG::File& f) {
-                   f.tag()->setArtist("Artist");
-                   f.tag()->setTitle(TagLib::String("Title ") + TagLib::String::number(i));
-                   f.tag()->setYear(2010);
-                   f.tag()->setTrack(i % 20 + 1);
-               })) {
-            std::fprintf(stderr, "cannot write the fixtures\n");
+        if (!Bench::writeCameraPhoto(QFile::encodeName(photo).toStdString(), i)
+            || !Bench::writeTaggedSong(QFile::encodeName(song).toStdString(), i)) {
+            std::fprintf(stderr, "cannot write the photos and songs\n");
             return 1;
         }
         auto p = std::make_shared<FileSystemItem>();
@@ -187,17 +194,27 @@ int main(int argc, char** argv)
         sample += QStringLiteral("  |  ") + songs[0]->newFilename();
     }
 
-    std::printf("%d files each, best of %d interleaved rounds, microseconds per file\n", files, rounds);
+    std::printf("%d photos (%dx%d, %lld bytes, EXIF with thumbnail, IPTC, XMP) and %d songs (%lld bytes, ID3v2 "
+                "with cover, ID3v1) in %s;\n"
+                "median [range] of %d interleaved rounds, microseconds per file\n",
+                files, 2048, 1536, static_cast<long long>(QFileInfo(photos[0]->fullPath()).size()), files,
+                static_cast<long long>(QFileInfo(songs[0]->fullPath()).size()), qPrintable(dir.path()), rounds);
     std::printf("  sample names: %s\n", sample.toUtf8().constData());
-    const double exiv = passes[0].best;
-    const double tagLib = passes[6].best;
-    for (size_t i = 0; i < passes.size(); ++i) {
-        std::printf("%-40s %8.2f", passes[i].name, passes[i].best);
-        if (i == 1 || i == 3 || i == 4)
-            std::printf("   (%.2fx Exiv2)", passes[i].best / exiv);
-        if (i == 7 || i == 9)
-            std::printf("   (%.2fx TagLib)", passes[i].best / tagLib);
-        std::printf("\n");
-    }
+    const Pass& exiv = passes[0];
+    const Pass& tagLib = passes[6];
+    // Reading a file's metadata costs the library's own read and little more;
+    // a cached pass reads no file.
+    passRow(passes[0]);
+    passRow(passes[1], &exiv, "Exiv2", 1.2);
+    passRow(passes[2], &exiv, "Exiv2", 0.1);
+    passRow(passes[3], &exiv, "Exiv2", 1.2);
+    passRow(passes[4], &exiv, "Exiv2", 1.2);
+    passRow(passes[5]);
+    passRow(passes[6]);
+    passRow(passes[7], &tagLib, "TagLib", 1.2);
+    passRow(passes[8], &tagLib, "TagLib", 0.1);
+    passRow(passes[9], &tagLib, "TagLib", 1.2);
+    passRow(passes[10]);
+    passRow(passes[11]);
     return 0;
 }

@@ -60,17 +60,16 @@ void runOne(const std::string& place, const Setup& s, int count)
     long pending = 0;
     const long beforeKiB = Bench::statusKiB("VmRSS:");
     Bench::resetPeak();
-    double ours = 1e18;
-    double floor = 1e18;
+    Bench::Samples ours, floor;
     for (int round = 0; round < kRounds; ++round) {
-        ours = std::min(ours, Bench::bestOf(1, [&] {
-                            for (int i = 0; i < repeat; ++i)
-                                session.preview(options, error);
-                        }));
-        floor = std::min(floor, Bench::bestOf(1, [&] {
-                             for (int i = 0; i < repeat; ++i)
-                                 Bench::twoLookupLoop(paths, targets);
-                         }));
+        ours.add(Bench::timeOf([&] {
+            for (int i = 0; i < repeat; ++i)
+                session.preview(options, error);
+        }));
+        floor.add(Bench::timeOf([&] {
+            for (int i = 0; i < repeat; ++i)
+                Bench::twoLookupLoop(paths, targets);
+        }));
     }
     const long peakKiB = Bench::statusKiB("VmHWM:");
     for (const FileSystemItemPtr& item : std::as_const(session.files))
@@ -94,7 +93,8 @@ int main(int argc, char** argv)
         {"100 of one folder", 0, 100},
     };
     for (const auto& [label, place] : Bench::places()) {
-        std::printf("%s (%s), %d files, best of %d interleaved rounds\n", label.c_str(), place.c_str(), count, kRounds);
+        std::printf("%s (%s), %d files, median [range] of %d interleaved rounds\n", label.c_str(), place.c_str(), count,
+                    kRounds);
         for (const Setup& s : setups)
             runOne(place, s, count);
     }

@@ -6,7 +6,8 @@
 //   bench_rename_run [count ...]      (default: 10000 100000)
 //
 // Each cycle runs the floors and our steps once, alternately, on a tree that
-// ends every step where it began; every figure is the best of the cycles.
+// ends every step where it began; every figure is the median of the cycles,
+// with their range.
 #include "BenchSupport.h"
 
 #include "engine/RenameSession.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int filesPerFolder = 1000;
-constexpr int cycles = 3;
+constexpr int cycles = 5;
 
 // The walk with the one lookup per entry that listing an item cannot do without.
 long readdirLstatWalk(const std::string& folder)
@@ -47,11 +48,6 @@ long readdirLstatWalk(const std::string& folder)
     ::closedir(dir);
     return n;
 }
-
-struct Best {
-    double value = 1e18;
-    void take(double v) { value = std::min(value, v); }
-};
 
 RenameOptions validated(RenameOptions options)
 {
@@ -105,10 +101,12 @@ void printMemory(long before, const Steps& s)
     // What the list holds before apply starts, for comparison.
     std::printf("  %-22s %8.2f KiB per listed item\n", "peak memory after preview",
                 double(s.peakAfterPreviewKiB - before) / n);
-    std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after apply",
-                double(s.peakAfterApplyKiB - before) / n);
-    std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)\n", "peak memory after undo",
-                double(s.peakAfterUndoKiB - before) / n);
+    const auto withGoal = [](const char* step, double kib) {
+        std::printf("  %-22s %8.2f KiB per listed item (goal <= 0.6)%s\n", step, kib,
+                    Bench::missed(kib, 0.6) ? "  MISSED" : "");
+    };
+    withGoal("peak memory after apply", double(s.peakAfterApplyKiB - before) / n);
+    withGoal("peak memory after undo", double(s.peakAfterUndoKiB - before) / n);
 }
 
 void runFiles(const std::string& label, const std::string& place, int count)
@@ -128,20 +126,20 @@ void runFiles(const std::string& label, const std::string& place, int count)
     Bench::readdirWalk(root); // warm both sides alike
 
     std::printf("%s: %d files in %d folders\n", label.c_str(), count, (count + filesPerFolder - 1) / filesPerFolder);
-    Best walk, lstatWalk, lookups, renames, renamesBack, bare;
-    Best collect, preview, apply, undo, job;
+    Bench::Samples walk, lstatWalk, lookups, renames, renamesBack, bare;
+    Bench::Samples collect, preview, apply, undo, job;
     Steps first;
     long before = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         long walked = 0;
-        walk.take(Bench::bestOf(1, [&] { walked = Bench::readdirWalk(root); }));
-        lstatWalk.take(Bench::bestOf(1, [&] { readdirLstatWalk(root); }));
-        lookups.take(Bench::bestOf(1, [&] { Bench::twoLookupLoop(paths, renamed); }));
+        walk.add(Bench::timeOf([&] { walked = Bench::readdirWalk(root); }));
+        lstatWalk.add(Bench::timeOf([&] { readdirLstatWalk(root); }));
+        lookups.add(Bench::timeOf([&] { Bench::twoLookupLoop(paths, renamed); }));
         long moved = 0, back = 0;
-        renames.take(Bench::bestOf(1, [&] { moved = Bench::renameLoop(paths, renamed); }));
-        renamesBack.take(Bench::bestOf(1, [&] { back = Bench::renameLoop(renamed, paths); }));
+        renames.add(Bench::timeOf([&] { moved = Bench::renameLoop(paths, renamed); }));
+        renamesBack.add(Bench::timeOf([&] { back = Bench::renameLoop(renamed, paths); }));
         long bareMoved = 0;
-        bare.take(Bench::bestOf(1, [&] { bareMoved = Bench::bareJob(root); }));
+        bare.add(Bench::timeOf([&] { bareMoved = Bench::bareJob(root); }));
         Bench::bareJob(root, true); // put back, untimed
 
         if (cycle == 0) {
@@ -152,22 +150,22 @@ void runFiles(const std::string& label, const std::string& place, int count)
         const Steps s = runOurs(QFile::decodeName(root.c_str()), QFile::decodeName(logs.c_str()), options);
         if (cycle == 0)
             first = s;
-        collect.take(s.collect);
-        preview.take(s.preview);
-        apply.take(s.apply);
-        undo.take(s.undo);
-        job.take(s.collect + s.preview + s.apply);
+        collect.add(s.collect);
+        preview.add(s.preview);
+        apply.add(s.apply);
+        undo.add(s.undo);
+        job.add(s.collect + s.preview + s.apply);
         if (s.listed != count || walked != count + (count + filesPerFolder - 1) / filesPerFolder || s.renamed != count
             || s.restored != count || moved != count || back != count || bareMoved != count)
             std::printf("  !! listed %ld, renamed %d, restored %d; bare: walked %ld, renamed %ld/%ld/%ld of %d\n",
                         s.listed, s.renamed, s.restored, walked, moved, back, bareMoved, count);
     }
-    Bench::ratioRow("collection", collect.value, "readdir walk", walk.value, 2.0);
-    Bench::compareRow("", collect.value, "readdir + lstat", lstatWalk.value);
-    Bench::ratioRow("preview", preview.value, "two lookups per item", lookups.value, 1.3);
-    Bench::ratioRow("apply with log", apply.value, "renameat2 loop", renames.value, 1.2);
-    Bench::ratioRow("undo", undo.value, "renameat2 loop back", renamesBack.value, 1.3);
-    Bench::ratioRow("whole job", job.value, "bare job", bare.value, 1.5);
+    Bench::ratioRow("collection", collect, "readdir walk", walk, 2.0);
+    Bench::compareRow("", collect, "readdir + lstat", lstatWalk);
+    Bench::ratioRow("preview", preview, "two lookups per item", lookups, 1.3);
+    Bench::ratioRow("apply with log", apply, "renameat2 by folder fd", renames, 1.2);
+    Bench::ratioRow("undo", undo, "renameat2 by fd, back", renamesBack, 1.3);
+    Bench::ratioRow("whole job", job, "bare job", bare, 1.5);
     printMemory(before, first);
 }
 
@@ -202,15 +200,6 @@ FolderTree makeFolderTree(const std::string& root, int tops)
     return tree;
 }
 
-// Renaming back: the inner folders first, under their renamed parent, then the parent.
-long renameBackLoop(const FolderTree& tree)
-{
-    long n = 0;
-    for (size_t i = tree.from.size(); i-- > 0;)
-        n += ::renameat2(AT_FDCWD, tree.to[i].c_str(), AT_FDCWD, tree.from[i].c_str(), RENAME_NOREPLACE) == 0 ? 1 : 0;
-    return n;
-}
-
 void runFolders(const std::string& label, const std::string& place, int count)
 {
     Bench::ScratchFolder scratch(place);
@@ -221,6 +210,9 @@ void runFolders(const std::string& label, const std::string& place, int count)
     ::mkdir(root.c_str(), 0755);
     ::mkdir(logs.c_str(), 0755);
     const FolderTree tree = makeFolderTree(root, count / 100);
+    // Renaming back: the inner folders first, under their renamed parent, then the parent.
+    const std::vector<std::string> backFrom(tree.to.rbegin(), tree.to.rend());
+    const std::vector<std::string> backTo(tree.from.rbegin(), tree.from.rend());
     const long folders = long(tree.from.size());
     RenameOptions job = Bench::replaceJob();
     job.isFiles = false;
@@ -229,22 +221,22 @@ void runFolders(const std::string& label, const std::string& place, int count)
     Bench::readdirWalk(root);
 
     std::printf("%s: %ld folders (folders mode, parents first)\n", label.c_str(), folders);
-    Best renames, renamesBack, collect, apply, undo;
+    Bench::Samples renames, renamesBack, collect, apply, undo;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         long moved = 0, back = 0;
-        renames.take(Bench::bestOf(1, [&] { moved = Bench::renameLoop(tree.from, tree.to); }));
-        renamesBack.take(Bench::bestOf(1, [&] { back = renameBackLoop(tree); }));
+        renames.add(Bench::timeOf([&] { moved = Bench::renameLoop(tree.from, tree.to); }));
+        renamesBack.add(Bench::timeOf([&] { back = Bench::renameLoop(backFrom, backTo); }));
         const Steps s = runOurs(QFile::decodeName(root.c_str()), QFile::decodeName(logs.c_str()), options);
-        collect.take(s.collect);
-        apply.take(s.apply);
-        undo.take(s.undo);
+        collect.add(s.collect);
+        apply.add(s.apply);
+        undo.add(s.undo);
         if (s.listed != folders || s.renamed != folders || s.restored != folders || moved != folders || back != folders)
             std::printf("  !! listed %ld, renamed %d, restored %d; bare: renamed %ld/%ld of %ld\n", s.listed, s.renamed,
                         s.restored, moved, back, folders);
     }
-    std::printf("  %-22s %8.3f s\n", "collection", collect.value);
-    Bench::ratioRow("apply with log", apply.value, "renameat2 loop, parents first", renames.value, 1.2);
-    Bench::ratioRow("undo", undo.value, "renameat2 loop back", renamesBack.value, 1.3);
+    std::printf("  %-22s %8.3f s [%.3f-%.3f]\n", "collection", collect.median(), collect.low(), collect.high());
+    Bench::ratioRow("apply with log", apply, "renameat2 by fd, parents first", renames, 1.2);
+    Bench::ratioRow("undo", undo, "renameat2 by fd, back", renamesBack, 1.3);
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 // The whole job of a user who renames a camera folder, as one process, so that
 // bench/compare-tools can time it beside the tools a user would pick instead
-// and beside the bare system-call loop, each started the same way.
+// and beside the floor (floor_rename.c), each started the same way.
 //
 //   bench_whole_job [--verbose] [--logs FOLDER] DIR   add DIR with its subfolders, preview
 //                                                     "IMG" -> "photo", apply with a log
 //   bench_whole_job --undo LOG                         undo that run from its log
-//   bench_whole_job --bare DIR                         the same renames as a bare C loop
-//   bench_whole_job --bare-back DIR                    the bare loop naming them back
 //   bench_whole_job --make DIR COUNT [PERFOLDER]       the photo-named files, in folders of
 //                                                     PERFOLDER (0: all in DIR)
 //
@@ -36,7 +34,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: bench_whole_job [--verbose] [--logs FOLDER] DIR\n"
-               "       bench_whole_job --undo LOG | --bare DIR | --bare-back DIR\n"
+               "       bench_whole_job --undo LOG\n"
                "       bench_whole_job --make DIR COUNT [PERFOLDER]\n",
                stderr);
     return 2;
@@ -92,16 +90,6 @@ int undo(const QString& log, bool verbose)
     return undone.refusal == LogRefusal::None && undone.entriesRead > 0 && undone.notRestored == 0 ? 0 : 1;
 }
 
-int bare(const std::string& folder, bool back, bool verbose)
-{
-    const auto start = Bench::Clock::now();
-    const long renamed = Bench::bareJob(folder, back);
-    std::printf("%.6f\n", Bench::secondsSince(start));
-    if (verbose)
-        std::fprintf(stderr, "renamed %ld\n", renamed);
-    return renamed > 0 ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,7 +105,7 @@ int main(int argc, char** argv)
             verbose = true;
         else if (arg == "--logs" && i + 1 < argc)
             keptLogs = QFile::decodeName(argv[++i]);
-        else if (arg == "--undo" || arg == "--bare" || arg == "--bare-back" || arg == "--make")
+        else if (arg == "--undo" || arg == "--make")
             mode = arg;
         else if (arg.size() > 1 && arg[0] == '-')
             return usage();
@@ -136,8 +124,6 @@ int main(int argc, char** argv)
         return usage();
     if (mode == "--undo")
         return undo(QFile::decodeName(rest[0].c_str()), verbose);
-    if (mode == "--bare" || mode == "--bare-back")
-        return bare(rest[0], mode == "--bare-back", verbose);
     // The list holds absolute, clean paths, as a drop hands them in.
     return wholeJob(QDir::cleanPath(QDir(QFile::decodeName(rest[0].c_str())).absolutePath()), keptLogs, verbose);
 }

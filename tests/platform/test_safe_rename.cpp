@@ -181,11 +181,10 @@ TEST_P(SafeRenameNeverReplaces, NeverReplacesAnyExistingTarget)
     const Snapshot dstBefore = snap(dst);
     ASSERT_TRUE(dstBefore.id.valid);
 
-    FaultGuard guard([&] {
-        Faults f;
-        f.noRenameNoReplace = fallback;
-        return f;
-    }());
+    // Set outside a lambda: clang 14 (clang-tidy) cannot capture a structured binding.
+    Faults faults;
+    faults.noRenameNoReplace = fallback;
+    FaultGuard guard(faults);
     const Result r = moveBy(byName, src, dst);
 
     EXPECT_FALSE(r.ok);

@@ -298,7 +298,10 @@ void MainWindow::pairButtonsWithActions()
                                                              {applyButton, applyAction},
                                                              {cancelButton, cancelAction},
                                                              {tabHelpButton, tabHelpAction}};
-    for (const auto& [button, action] : pushButtons) {
+    for (const auto& pair : pushButtons) {
+        // Plain variables, not a structured binding: clang 14 (clang-tidy) cannot capture one.
+        QPushButton* button = pair.first;
+        QAction* action = pair.second;
         button->setEnabled(action->isEnabled());
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
