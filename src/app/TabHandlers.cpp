@@ -32,6 +32,12 @@ void TabHandlers::refreshStates()
             h->refreshStates();
 }
 
+void TabHandlers::refreshStates(int tab)
+{
+    if (tab >= 0 && tab < m_byTab.size() && m_byTab[tab])
+        m_byTab[tab]->refreshStates();
+}
+
 void TabHandlers::filesFoldersOptionChanged(int tag)
 {
     if (m_ctx.runs.isExecuting()) {

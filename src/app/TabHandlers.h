@@ -26,6 +26,8 @@ public:
     void optionChanged(const QString& key);
     // The enabled states and warnings of every page, shown again.
     void refreshStates();
+    // The same for the page of one tab (the one shown: the others follow when shown).
+    void refreshStates(int tab);
 
     void filesFoldersOptionChanged(int tag);
 

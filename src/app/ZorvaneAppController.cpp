@@ -237,7 +237,7 @@ void ZorvaneAppController::executingChanged(bool executing)
         m_rulesController->setIsExecuting(executing);
     if (m_shell)
         m_shell->executingChanged(executing);
-    m_handlers->refreshStates();
+    m_handlers->refreshStates(m_options.selectedTab);
 }
 
 void ZorvaneAppController::setupVersion()
@@ -416,7 +416,7 @@ void ZorvaneAppController::actionChanged(int tab)
         m_list->updatePreviewEnabledForTab();
         m_list->updateApplyEnabled();
     }
-    m_handlers->refreshStates();
+    m_handlers->refreshStates(tab);
 }
 
 void ZorvaneAppController::optionsReplaced(bool modeChanged)
@@ -461,7 +461,7 @@ void ZorvaneAppController::quietly(const std::function<void()>& changes)
 
 void ZorvaneAppController::pulseSettingsChanged()
 {
-    m_handlers->refreshStates();
+    m_handlers->refreshStates(m_options.selectedTab);
     // Busy first: during a run the list is the worker's.
     if (!m_runs->isExecuting() && !m_session.files.isEmpty() && !isProfileLoading() && m_livePreview->isEnabled())
         m_livePreview->schedule();

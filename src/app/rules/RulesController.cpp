@@ -360,7 +360,7 @@ void RulesController::setRule()
                 store.setValue(info.key, next.value(info.key));
         }
         store.setValue(OptionKey::selectedTab, next.selectedTab);
-        m_ctx.handlers.refreshStates();
+        m_ctx.handlers.refreshStates(next.selectedTab);
         m_table->setFocus(Qt::OtherFocusReason);
         tabChanged(store.options().selectedTab);
     });

@@ -82,16 +82,6 @@ QString AudioTabPage::helpPage() const
     return QStringLiteral("Mp3-renaming.html");
 }
 
-namespace {
-
-// The options hold the empty mask as the empty text, never as an unset one.
-QVariant maskValue(const QString& mask)
-{
-    return mask.isEmpty() ? zvEmptyText() : mask;
-}
-
-} // namespace
-
 void AudioHandlers::maskActions(int tag)
 {
     m_ctx.window.endEditing();
@@ -110,7 +100,7 @@ void AudioHandlers::maskActions(int tag)
         tags.append(added);
         m_ctx.store.setValue(OptionKey::id3RenamingTagsList, tags);
     }
-    m_ctx.store.setValue(OptionKey::id3RenamingMask, maskValue(MaskText::id3Mask(options())));
+    m_ctx.store.change([](RenameOptions& o) { MaskText::resetID3Mask(o); });
 }
 
 void AudioHandlers::maskRemoveLast()
@@ -121,7 +111,7 @@ void AudioHandlers::maskRemoveLast()
     QStringList tags = options().id3RenamingTagsList;
     tags.removeLast();
     m_ctx.store.setValue(OptionKey::id3RenamingTagsList, tags);
-    m_ctx.store.setValue(OptionKey::id3RenamingMask, maskValue(MaskText::id3Mask(options())));
+    m_ctx.store.change([](RenameOptions& o) { MaskText::resetID3Mask(o); });
 }
 
 void AudioHandlers::maskClear()

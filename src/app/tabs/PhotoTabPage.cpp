@@ -103,16 +103,6 @@ QString PhotoTabPage::helpPage() const
     return QStringLiteral("Photo-renaming.html");
 }
 
-namespace {
-
-// The options hold the empty mask as the empty text, never as an unset one.
-QVariant maskValue(const QString& mask)
-{
-    return mask.isEmpty() ? zvEmptyText() : mask;
-}
-
-} // namespace
-
 void PhotoHandlers::maskEditor()
 {
     delete m_photoMaskEditor.data();
@@ -131,7 +121,7 @@ void PhotoHandlers::maskEditorDidFinish(PhotoRenamingMaskEditorController& edito
     m_ctx.window.endEditing();
     m_ctx.store.setValue(OptionKey::photoMetaDataList, QVariant::fromValue(editor.metadataFields()));
     // Also when the list is unchanged: the text always follows the list.
-    m_ctx.store.setValue(OptionKey::photoRenamingMask, maskValue(MaskText::photoMask(options())));
+    m_ctx.store.change([](RenameOptions& o) { MaskText::resetPhotoMask(o); });
 }
 
 void PhotoHandlers::maskClear()
