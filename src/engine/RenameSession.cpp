@@ -46,12 +46,8 @@ bool RenameSession::quickPreview(RenameOptions& options, const QString& livePrev
     qsizetype computed = -1;
     const bool result = PreviewPass::quick(files, isHasFilesForRenaming, options, livePreviewFilesLimit,
                                            isLivePreviewAllFiles, error, dispatch, metadataCache.get(), &computed);
-    if (computed >= 0) {
+    if (computed > 0)
         m_liveComputed = computed;
-        m_liveLeftOut.reserve(size_t(files.size() - computed));
-        for (qsizetype i = computed; i < files.size(); ++i)
-            m_liveLeftOut.push_back(files[i]);
-    }
     return result;
 }
 
@@ -83,16 +79,11 @@ qsizetype RenameSession::pendingRenameCount() const
 
 qsizetype RenameSession::livePreviewLeftOutCount() const
 {
-    if (m_liveLeftOut.empty())
+    if (m_liveComputed == 0)
         return 0;
-    QSet<const FileSystemItem*> listed;
-    listed.reserve(files.size());
-    for (const FileSystemItemPtr& item : files)
-        listed.insert(item.get());
     qsizetype n = 0;
-    for (const std::weak_ptr<FileSystemItem>& weak : m_liveLeftOut) {
-        const FileSystemItemPtr item = weak.lock();
-        if (item && listed.contains(item.get()) && item->status() == ItemStatus::NoNewName)
+    for (const FileSystemItemPtr& item : files) {
+        if (item->status() == ItemStatus::NoNewName)
             ++n;
     }
     return n;
@@ -100,7 +91,6 @@ qsizetype RenameSession::livePreviewLeftOutCount() const
 
 void RenameSession::forgetLivePreviewLimit()
 {
-    m_liveLeftOut.clear();
     m_liveComputed = 0;
 }
 

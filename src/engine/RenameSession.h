@@ -20,7 +20,6 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 class RenameSession {
 public:
@@ -68,14 +67,13 @@ public:
     // The items an apply run would rename now (a new name that is no status text).
     qsizetype pendingRenameCount() const;
 
-    // What the last live preview left out at its limit: the items it did not
-    // compute that are still listed with "No New Name", and how many it did.
-    // Any other preview, a load and an apply run forget it.
+    // What the last live preview left out at its limit: the items still listed
+    // with "No New Name" (every item shows it until a pass computes it), and how
+    // many it computed. Any other preview, a load and an apply run forget it.
     qsizetype livePreviewLeftOutCount() const;
     qsizetype livePreviewComputed() const { return m_liveComputed; }
     void forgetLivePreviewLimit();
 
 private:
-    std::vector<std::weak_ptr<FileSystemItem>> m_liveLeftOut;
-    qsizetype m_liveComputed = 0;
+    qsizetype m_liveComputed = 0; // 0: the last pass was not a live preview stopped at its limit
 };
